@@ -17,7 +17,9 @@ class SpriteRenderer;  // its body sprite
 inline constexpr int kTileCount = 28;
 
 // The id of tile (a, b), a <= b, over the double-six set ordered by low pip, then high pip.
-constexpr int TileId(int a, int b) { return 7 * a - a * (a - 1) / 2 + (b - a); }
+constexpr int TileId(int a, int b) {
+    return 7 * a - a * (a - 1) / 2 + (b - a);
+}
 
 // The pips (low, high) of a tile id in 0..27.
 constexpr std::array<int, 2> TileValues(int id) {
@@ -86,12 +88,14 @@ struct PlayerManager {
 // Legal moves of the seat on turn: playable tile -> laid tiles it may attach to (-1: empty
 // board). Keys enumerate in insertion order (the hand order), which opponents rely on.
 class MoveMap {
-public:
+  public:
     using Entry = std::pair<int, std::vector<int>>;
     void clear() { entries_.clear(); }
     bool empty() const { return entries_.empty(); }
     size_t size() const { return entries_.size(); }
-    void insert(int tile, std::vector<int> targets) { entries_.emplace_back(tile, std::move(targets)); }
+    void insert(int tile, std::vector<int> targets) {
+        entries_.emplace_back(tile, std::move(targets));
+    }
     bool contains(int tile) const { return find(tile) != nullptr; }
     const std::vector<int>* find(int tile) const {
         for (const auto& e : entries_)
@@ -102,7 +106,7 @@ public:
     auto begin() const { return entries_.begin(); }
     auto end() const { return entries_.end(); }
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 
@@ -154,4 +158,17 @@ struct Rules {
     int pointsTarget = 100;
     int startDominoCount = 7;
 };
+// Applies the mode table (boneyard, spinner, target) and the deal size: 5 tiles per seat when
+// more than two play, otherwise 7.
 Rules SetRules(int gameType, int playerCount);
+
+// The boneyard of a fresh tile set: every id 0..27 in id order. Dealing or restoring a saved
+// hand takes tiles out of it.
+std::vector<int> InitialBoneyard();
+
+// The side a seat plays for: 0 the local player's side (seat 0; seats 0 and 1 with four
+// players), 1 the opposing side.
+int SideOfSeat(int seat, int playerCount);
+
+// The seat after `seat` in turn order 0, 1, 2, 3, 0.
+int NextSeat(int seat, int playerCount);

@@ -1,0 +1,38 @@
+#pragma once
+// The deal of a new hand and the choice of the seat that opens it.
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "match/records.h"
+#include "platform/random.h"
+
+// Hands one tile to one seat. The table passes InstantiateDominoesInHand, which takes the tile
+// out of the boneyard, gives it to the seat and creates its widget.
+using GiveTile = std::function<void(int tileId, int seat)>;
+
+// Deals `startDominoCount` tiles to each of `playerCount` seats, one tile at a time around the
+// table, seat 0 first. Each tile is the one at position Range(m) of the boneyard still undealt
+// (m tiles). The draw positions are taken from a copy of `boneyard`, so the callback may remove
+// the tile from the real list (as InstantiateDominoesInHand does) or not. Stops early if the
+// boneyard runs out.
+void DistributeStartDominoes(const std::vector<int>& boneyard, int startDominoCount,
+                             int playerCount, plat::Random& random, const GiveTile& give);
+
+// Takes `tile` out of `boneyard` (keeping the order of the rest) and gives it to `seat`: the
+// record part of InstantiateDominoesInHand, without a widget.
+void GiveFromBoneyard(std::vector<int>& boneyard, std::span<PlayerManager> players, int tile,
+                      int seat);
+
+// The seat that opens a hand by its best tile, and whether that tile is a double (the caller
+// shows text key 0 if so, else key 8).
+struct StartChoice {
+    int seat = 0;
+    bool bestIsDouble = false;
+};
+
+// The best tile among the first `startDominoCount` tiles of each hand: the highest double,
+// else the highest pip total; on a tie the tile met first (seat order, then hand order) stays.
+StartChoice DecideWhichPlayerStarts(std::span<const PlayerManager> players, int playerCount,
+                                    int startDominoCount);

@@ -1,0 +1,43 @@
+#pragma once
+// The end of a hand: who won, what is shown, what is awarded; the end of the match; and the
+// steps of the score count-up.
+
+#include <array>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "match/records.h"
+
+// The decision of one hand.
+struct HandResult {
+    int winningPlayer = 0;  // the seat that won the hand
+    int msgKey = 0;         // text key: 6/7 domino won/lost, 9 blocked (2 players), 10 (4)
+    int awardSide = 0;      // 0 the local player's side, 1 the opposing side
+    int award = 0;          // points for that side (rounded to a multiple of 5 in All Fives)
+    bool domino = false;    // the hand ended by a domino, not blocked
+};
+
+// Pip total of the tiles a seat holds.
+int HandPips(const PlayerManager& player);
+
+// Decides a finished hand. It ended by a domino exactly when the seat on turn (`playerTurn`)
+// holds no tiles, and that seat wins; otherwise it is blocked and the lower pip total wins
+// (side totals with four players; the holder of the lowest tile on equal totals).
+HandResult DecideHand(std::span<const PlayerManager> players, int playerTurn, int playerCount,
+                      int gameType);
+
+// Credits the award to its side in `data` and in `playersHandPoints` ([0] local, [1] opposing),
+// then caps the scores at `pointsTarget`. Returns true when the match has ended.
+bool AwardHand(StaticData& data, const HandResult& result, int pointsTarget,
+               std::array<int, 2>& playersHandPoints);
+
+// Closes the match: when the local side won (its score is higher), adds one star and returns
+// true; the caller then stores "stars" and deletes the saved match of the mode.
+bool ApplyMatchEnd(StaticData& data);
+
+// The shown scores (local, opposing) written at each 0.1 s step of the count-up from the shown
+// numbers to the scores: step 1, or 2 when either gap exceeds 20, each clamped at its score.
+// Empty when the shown numbers already equal the scores. The caller writes the scores once
+// more at the end.
+std::vector<std::pair<int, int>> CountUpSteps(int shownYou, int shownOpp, int you, int opp);
