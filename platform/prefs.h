@@ -1,0 +1,141 @@
+#pragma once
+// The preferences store: the player's choices and progress (stars, designs, sound switches,
+// saved matches, one-shot scene flags) as named integers and strings. Kept in memory, written
+// out by Save as one JSON object, e.g. {"bgIdx":3,"savedgame_0":"{...}"}: a JSON integer is an
+// int entry, a JSON string a string entry.
+//
+// Damage policy, decided so that nothing the player earned is lost to bad input:
+// - a file that is not JSON, not an object, or over kMaxJsonBytes is set aside (renamed, its
+//   bytes intact) and the store starts empty; one log line says so and where the copy went.
+// - a file that is an object with some entries of the wrong type (not an integer within 32
+//   bits, not a string) keeps every good entry; the bad ones are dropped, the original file is
+//   set aside all the same (so the dropped values can still be recovered) and the cleaned
+//   store is written back at once. Again one log line.
+// A missing file is simply an empty store and is not reported.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/dates.h"
+
+namespace plat {
+
+// Where the engine layer writes its log lines.
+using LogSink = std::function<void(const std::string&)>;
+
+// The persistent place behind the store: a file on the desktop, localStorage on the web, memory
+// in tests.
+class StoreMedium {
+public:
+    virtual ~StoreMedium() = default;
+    // The stored text; nothing when nothing was ever stored. A medium may cut the text short
+    // just past kMaxJsonBytes, since such a text is refused anyway.
+    virtual std::optional<std::string> Read() = 0;
+    // Replaces the stored text as one step: afterwards either the new or the old text is
+    // stored, never a mix. False (the old text kept) when it could not be written.
+    virtual bool Write(const std::string& text) = 0;
+    // Moves the stored text out of the way, intact, so the store can start afresh; false when
+    // that failed.
+    virtual bool SetAside() = 0;
+    // Names the medium in log lines (a path, "memory").
+    virtual std::string Describe() = 0;
+    // Why the last Write or SetAside failed, for the log line; may be empty.
+    virtual std::string LastError() { return {}; }
+    // Where the last SetAside put the text, for the log line; may be empty.
+    virtual std::string SetAsideName() { return {}; }
+};
+
+// A JSON file. Write goes to "<path>.tmp" in the same folder (mode 0600), is flushed to disk
+// (fsync) and renamed over the file, so a crash mid-save leaves the previous file whole; a
+// leftover temporary file is never read. SetAside renames the file to
+// "<path>.damaged-YYYYMMDD-HHMMSS" (UTC from the clock; "-2", "-3"... if that name is taken).
+// An existing file that cannot be read reads as "" (damaged), so it is set aside, not
+// overwritten.
+class FileMedium final : public StoreMedium {
+public:
+    // clock: for the set-aside name; null means the system clock.
+    explicit FileMedium(std::string path, Clock* clock = nullptr);
+    std::optional<std::string> Read() override;
+    bool Write(const std::string& text) override;
+    bool SetAside() override;
+    std::string Describe() override { return path_; }
+    std::string LastError() override { return lastError_; }
+    std::string SetAsideName() override { return asideName_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    Clock* clock_;
+    SystemClock systemClock_;
+    std::string lastError_;
+    std::string asideName_;
+};
+
+// Text kept in memory. Tests reach in through its fields to plant damage or make writes fail.
+class MemoryMedium final : public StoreMedium {
+public:
+    std::optional<std::string> Read() override { return text; }
+    bool Write(const std::string& newText) override;
+    bool SetAside() override;
+    std::string Describe() override { return "memory"; }
+    std::string LastError() override { return failWrites ? "write refused" : ""; }
+    std::string SetAsideName() override { return "memory (set aside)"; }
+
+    std::optional<std::string> text;   // what is stored
+    std::optional<std::string> aside;  // what the last SetAside moved away
+    bool failWrites = false;           // makes Write fail, keeping text
+    int writes = 0;                    // successful writes
+};
+
+// The key-value store the game reads and writes through (has, get, set, delete, save).
+class PrefsStore {
+public:
+    // Loads what medium holds now (see the damage policy above); log receives at most one line
+    // per load and one per failed save.
+    explicit PrefsStore(std::unique_ptr<StoreMedium> medium, LogSink log = {});
+    // Saves unsaved changes, like a store that saves on its own at exit.
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    bool HasKey(std::string_view key) const;
+    // The int stored under key; def when the key is absent or holds a string.
+    int32_t GetInt(std::string_view key, int32_t def = 0) const;
+    void SetInt(std::string_view key, int32_t value);
+    // The string stored under key; def when the key is absent or holds an int.
+    std::string GetString(std::string_view key, std::string_view def = "") const;
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    // Writes the whole store to the medium if anything changed since the last good save. False
+    // (one log line, the old stored text kept, the changes still pending) when it could not be
+    // written, or when the store has grown past kMaxJsonBytes: such a text would be refused on
+    // the next load, so it is never written.
+    bool Save();
+
+    // The JSON text Save writes.
+    std::string Serialize() const;
+    StoreMedium& medium() { return *medium_; }
+
+private:
+    using Entry = std::variant<int32_t, std::string>;
+    void Load();
+    void Report(const std::string& line) const;
+
+    std::unique_ptr<StoreMedium> medium_;
+    LogSink log_;
+    std::map<std::string, Entry, std::less<>> entries_;
+    bool dirty_ = false;
+};
+
+// The file of the desktop game: $DOMINOES_PREFS if set and not empty, else
+// $XDG_CONFIG_HOME/dominoes/prefs.json, else ~/.config/dominoes/prefs.json (HOME, or the
+// password database when HOME is unset). The folders are created (mode 0700) if missing.
+std::string DefaultPrefsPath();
+
+}  // namespace plat
