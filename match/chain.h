@@ -18,6 +18,10 @@ inline constexpr int kStartOfBoard = -1;
 // hint (text key 4).
 bool LayDomino(Board& board, int tile, int connectedId);
 
+// The pip at which `tile` would touch the laid tile `connectedId` if laid against it: the value
+// LayDomino records on both.
+int ChainTouchingValue(const Board& board, int tile, int connectedId);
+
 // The drawing-order base k of the tile laid last: its body sprite takes order 2k and its other
 // sprites 2k + 1, so later tiles cover earlier ones. Read it right after LayDomino.
 int DrawingOrderBase(const Board& board);

@@ -1,0 +1,216 @@
+#include "match/saved.h"
+
+#include <algorithm>
+#include <array>
+#include <nlohmann/json.hpp>
+
+#include "match/chain.h"
+
+using Json = nlohmann::ordered_json;
+
+std::vector<LaidEntry> LaidEntries(const Board& board) {
+    std::vector<LaidEntry> laid;
+    laid.reserve(board.layed_ids.size());
+    for (int id : board.layed_ids)
+        laid.emplace_back(id, board.dominoManagers[static_cast<size_t>(id)].first_connected_id);
+    return laid;
+}
+
+std::vector<std::vector<int>> HandsOf(std::span<const PlayerManager> players) {
+    std::vector<std::vector<int>> hands;
+    hands.reserve(players.size());
+    for (const PlayerManager& player : players) hands.push_back(player.idsInHand);
+    return hands;
+}
+
+int SavedTurnDuringScorePopup(std::span<const PlayerManager> players, int seatThatLaid,
+                              int playerCount) {
+    const auto seat = static_cast<size_t>(seatThatLaid);
+    if (seat < players.size() && players[seat].idsInHand.empty()) return seatThatLaid;
+    return NextSeat(seatThatLaid, playerCount);
+}
+
+std::string BuildSavedRecord(const SaveInput& input) {
+    Json record = Json::object();
+    record["started"] = input.started;
+    record["laid"] = Json::array();
+    if (!input.handEnded) {
+        for (const auto& [id, connected] : input.laid)
+            record["laid"].push_back(Json::array({std::to_string(id), std::to_string(connected)}));
+        Json players = Json::array();
+        for (const auto& hand : input.hands) {
+            Json ids = Json::array();
+            for (int id : hand) ids.push_back(std::to_string(id));
+            Json seat = Json::object();
+            seat["ids"] = std::move(ids);
+            players.push_back(std::move(seat));
+        }
+        record["players"] = std::move(players);
+    }
+    record["handcount"] = std::to_string(input.handEnded ? input.handCount + 1 : input.handCount);
+    record["you"] = std::to_string(input.you);
+    record["opponent"] = std::to_string(input.opponent);
+    record["playercount"] = std::to_string(input.playerCount);
+    record["turn"] = std::to_string(input.turn);
+    // The date is ours and plain ASCII; replacing bad bytes keeps dump() from ever throwing.
+    return record.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+namespace {
+
+// Reads a number of the record: a non-empty string of decimal digits that fits an int.
+bool ReadNumber(const Json& value, int& out) {
+    if (!value.is_string()) return false;
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.empty() || text.size() > 10) return false;
+    long long n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n > 2147483647LL) return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
+bool ReadTileId(const Json& value, int& out) {
+    return ReadNumber(value, out) && out < kTileCount;
+}
+
+// Reads an optional numeric member; false when it is present but not a number.
+bool ReadMember(const Json& record, const char* key, std::optional<int>& out) {
+    const auto it = record.find(key);
+    if (it == record.end()) return true;
+    int n = 0;
+    if (!ReadNumber(*it, n)) return false;
+    out = n;
+    return true;
+}
+
+struct Outcome {
+    std::optional<SavedMatch> match;
+    std::string error;
+};
+
+Outcome Fail(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
+
+Outcome ParseChecked(std::string_view text, int gameType, int currentPlayerCount) {
+    const Json record = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (record.is_discarded()) return Fail("not JSON");
+    if (!record.is_object()) return Fail("not a JSON object");
+
+    SavedMatch saved;
+    if (const auto it = record.find("started"); it != record.end()) {
+        if (!it->is_string()) return Fail("\"started\" is not a string");
+        saved.started = it->get<std::string>();
+    }
+    for (const auto& [key, field] :
+         {std::pair{"handcount", &saved.handCount}, std::pair{"you", &saved.you},
+          std::pair{"opponent", &saved.opponent}, std::pair{"playercount", &saved.playerCount},
+          std::pair{"turn", &saved.turn}}) {
+        if (!ReadMember(record, key, *field))
+            return Fail(std::string("\"") + key + "\" is not a decimal number that fits an int");
+    }
+    const int playerCount = saved.playerCount.value_or(currentPlayerCount);
+    if (playerCount != 2 && playerCount != 4) return Fail("player count is not 2 or 4");
+    if (saved.turn && *saved.turn >= playerCount) return Fail("\"turn\" is not one of the seats");
+
+    std::array<bool, kTileCount> seen{};
+    // Marks a tile as placed; false when it is already laid or held.
+    auto place = [&seen](int id) {
+        if (seen[static_cast<size_t>(id)]) return false;
+        seen[static_cast<size_t>(id)] = true;
+        return true;
+    };
+
+    if (const auto it = record.find("laid"); it != record.end()) {
+        if (!it->is_array()) return Fail("\"laid\" is not an array");
+        if (it->size() > static_cast<size_t>(kTileCount)) return Fail("more than 28 tiles laid");
+        for (const Json& entry : *it) {
+            int id = 0;
+            int connected = 0;
+            if (!entry.is_array() || entry.size() != 2 || !ReadTileId(entry[0], id) ||
+                !ReadTileId(entry[1], connected))
+                return Fail("a \"laid\" entry is not a pair of tile ids");
+            if (!place(id)) return Fail("tile " + std::to_string(id) + " is laid twice");
+            saved.laid.emplace_back(id, connected);
+        }
+    }
+
+    if (const auto it = record.find("players"); it != record.end()) {
+        if (!it->is_array()) return Fail("\"players\" is not an array");
+        if (it->size() != static_cast<size_t>(playerCount))
+            return Fail("\"players\" does not list one entry per seat");
+        std::vector<std::vector<int>> hands;
+        size_t tiles = saved.laid.size();
+        for (const Json& seat : *it) {
+            if (!seat.is_object()) return Fail("a seat of \"players\" is not an object");
+            const auto ids = seat.find("ids");
+            if (ids == seat.end() || !ids->is_array()) return Fail("a seat has no \"ids\" array");
+            tiles += ids->size();
+            if (tiles > static_cast<size_t>(kTileCount)) return Fail("more than 28 tiles in all");
+            std::vector<int> hand;
+            for (const Json& value : *ids) {
+                int id = 0;
+                if (!ReadTileId(value, id)) return Fail("a held tile is not a tile id");
+                if (!place(id)) return Fail("tile " + std::to_string(id) + " is used twice");
+                hand.push_back(id);
+            }
+            hands.push_back(std::move(hand));
+        }
+        saved.hands = std::move(hands);
+    }
+
+    // Replay the chain: each tile must attach to an earlier one where the rules let it.
+    Board board;
+    board.gameHasSpinner = SetRules(gameType, playerCount).gameHasSpinner;
+    for (size_t k = 0; k < saved.laid.size(); ++k) {
+        const auto [id, connected] = saved.laid[k];
+        if (k == 0) {
+            LayDomino(board, id, kStartOfBoard);
+            continue;
+        }
+        if (!seen[static_cast<size_t>(connected)] ||
+            std::find(board.layed_ids.begin(), board.layed_ids.end(), connected) ==
+                board.layed_ids.end())
+            return Fail("tile " + std::to_string(id) + " is laid on a tile not laid before it");
+        const std::vector<int> targets = TargetsOf(board, id);
+        if (std::find(targets.begin(), targets.end(), connected) == targets.end())
+            return Fail("tile " + std::to_string(id) + " cannot attach to tile " +
+                        std::to_string(connected));
+        LayDomino(board, id, connected);
+    }
+    return {std::move(saved), {}};
+}
+
+Outcome ParseSafely(std::string_view text, int gameType, int currentPlayerCount) {
+    try {
+        return ParseChecked(text, gameType, currentPlayerCount);
+    } catch (const std::exception& e) {
+        return Fail(std::string("unreadable: ") + e.what());
+    } catch (...) {
+        return Fail("unreadable");
+    }
+}
+
+}  // namespace
+
+SavedRecordCheck ValidateSavedRecord(std::string_view text, int gameType, int currentPlayerCount) {
+    Outcome outcome = ParseSafely(text, gameType, currentPlayerCount);
+    if (outcome.match) return {true, {}};
+    return {false, std::move(outcome.error)};
+}
+
+std::optional<SavedMatch> ParseSavedRecord(std::string_view text, int gameType,
+                                           int currentPlayerCount) {
+    return ParseSafely(text, gameType, currentPlayerCount).match;
+}
+
+bool ReplayLaid(Board& board, const std::vector<LaidEntry>& laid) {
+    bool spinnerPosed = false;
+    for (size_t k = 0; k < laid.size(); ++k)
+        spinnerPosed |= LayDomino(board, laid[k].first, k == 0 ? kStartOfBoard : laid[k].second);
+    return spinnerPosed;
+}

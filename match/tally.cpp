@@ -1,0 +1,97 @@
+#include "match/tally.h"
+
+#include <algorithm>
+#include <numeric>
+
+int HandPips(const PlayerManager& player) {
+    int pips = 0;
+    for (int id : player.idsInHand) {
+        const auto v = TileValues(id);
+        pips += v[0] + v[1];
+    }
+    return pips;
+}
+
+HandResult DecideHand(std::span<const PlayerManager> players, int playerTurn, int playerCount,
+                      int gameType) {
+    const size_t seats = std::min(players.size(), static_cast<size_t>(std::max(playerCount, 0)));
+    std::vector<int> totals(seats, 0);
+    std::array<int, 2> sideTotals{0, 0};
+    int lowestSeat = 0;
+    int lowestPips = -1;
+    for (size_t i = 0; i < seats; ++i) {
+        totals[i] = HandPips(players[i]);
+        sideTotals[i <= 1 ? 0 : 1] += totals[i];
+        for (int id : players[i].idsInHand) {
+            const auto v = TileValues(id);
+            if (lowestPips < 0 || v[0] + v[1] < lowestPips) {
+                lowestPips = v[0] + v[1];
+                lowestSeat = static_cast<int>(i);
+            }
+        }
+    }
+
+    HandResult result;
+    const bool turnIsSeat = playerTurn >= 0 && static_cast<size_t>(playerTurn) < seats;
+    if (turnIsSeat && players[static_cast<size_t>(playerTurn)].idsInHand.empty()) {
+        // The seat on turn has laid its last tile.
+        result.domino = true;
+        result.winningPlayer = playerTurn;
+        result.msgKey = SideOfSeat(playerTurn, playerCount) == 0 ? 6 : 7;
+    } else if (playerCount > 2) {
+        result.winningPlayer = sideTotals[0] < sideTotals[1]   ? 0
+                               : sideTotals[1] < sideTotals[0] ? 2
+                                                               : lowestSeat;
+        result.msgKey = 10;
+    } else {
+        const int t0 = seats > 0 ? totals[0] : 0;
+        const int t1 = seats > 1 ? totals[1] : 0;
+        result.winningPlayer = t0 < t1 ? 0 : t1 < t0 ? 1 : lowestSeat;
+        result.msgKey = 9;
+    }
+
+    const int all = std::accumulate(totals.begin(), totals.end(), 0);
+    const size_t winner = static_cast<size_t>(result.winningPlayer);
+    result.award = all - (winner < seats ? totals[winner] : 0);
+    if (gameType == static_cast<int>(GameType::AllFives)) result.award = (result.award + 2) / 5 * 5;
+    result.awardSide = SideOfSeat(result.winningPlayer, playerCount);
+    return result;
+}
+
+bool AwardHand(StaticData& data, const HandResult& result, int pointsTarget,
+               std::array<int, 2>& playersHandPoints) {
+    if (result.awardSide == 0) {
+        playersHandPoints[0] += result.award;
+        data.yourPoints += result.award;
+    } else {
+        playersHandPoints[1] += result.award;
+        data.opponentPoints += result.award;
+    }
+    if (data.yourPoints >= pointsTarget) {
+        data.yourPoints = pointsTarget;
+        return true;
+    }
+    if (data.opponentPoints >= pointsTarget) {
+        data.opponentPoints = pointsTarget;
+        return true;
+    }
+    return false;
+}
+
+bool ApplyMatchEnd(StaticData& data) {
+    if (data.opponentPoints >= data.yourPoints) return false;
+    ++data.stars;
+    return true;
+}
+
+std::vector<std::pair<int, int>> CountUpSteps(int shownYou, int shownOpp, int you, int opp) {
+    std::vector<std::pair<int, int>> steps;
+    if (shownYou == you && shownOpp == opp) return steps;
+    const int step = (you - shownYou > 20 || opp - shownOpp > 20) ? 2 : 1;
+    while (shownYou < you || shownOpp < opp) {
+        shownYou = std::min(shownYou + step, you);
+        shownOpp = std::min(shownOpp + step, opp);
+        steps.emplace_back(shownYou, shownOpp);
+    }
+    return steps;
+}
