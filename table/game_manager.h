@@ -1,0 +1,237 @@
+#pragma once
+// The table controller: the whole state of one hand and the match rules as its operations.
+// The operations are defined in the file of the subsystem they belong to:
+//   gm_setup.cpp     scene creation and start, tile set, deal, first player   (match)
+//   gm_chain.cpp     laying and legal moves                                    (match)
+//   gm_turns.cpp     the turn cycle and passing                                (match)
+//   gm_scoring.cpp   All Fives count                                           (match)
+//   gm_hand_end.cpp  hand end, tally, match end, count-up, continue, restart   (match)
+//   gm_save.cpp      saved match and resume                                    (match)
+//   gm_board.cpp     layout pass, glides, camera framing, score pop-up         (board)
+//   gm_opponent.cpp  opponent play                                             (table)
+//   gm_hands.cpp     screen layout and hand widgets                            (table)
+//   gm_touch.cpp     touch play and highlighting                               (table)
+//   gm_boneyard.cpp  boneyard panel and drawing                                (table)
+//   gm_shell.cpp     loading cover, settings panel, panels, going to the menu  (shell duties)
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/framing.h"
+#include "board/layout.h"
+#include "match/records.h"
+#include "platform/engine.h"
+#include "platform/math.h"
+#include "platform/routine.h"
+#include "platform/transform.h"
+#include "platform/ui.h"
+#include "table/services.h"
+#include "table/table_layout.h"
+
+class TextHelp;
+
+namespace plat {
+class PrefsStore;
+class Random;
+class Clock;
+}  // namespace plat
+
+// The touch record on every touchable tile widget (the human's hand and the boneyard panel).
+struct DominoManagerUI {
+    int domino_id = 0;
+    plat::Vec2 initPosition{0, 0};
+    plat::Image* dominoImg = nullptr;
+};
+
+// Everything the table needs from outside the scene.
+struct TableContext {
+    plat::Engine* engine = nullptr;
+    StaticData* data = nullptr;
+    plat::PrefsStore* prefs = nullptr;
+    plat::Random* random = nullptr;
+    plat::Clock* clock = nullptr;
+    SoundEffects* sound = nullptr;       // the scene's effect player; may be null
+    TableAds* ads = nullptr;             // may be null: no ad requests
+    RatingPrompt* rating = nullptr;      // may be null: never prompts
+    TableObserver* observer = nullptr;   // may be null
+};
+
+class GameManager {
+public:
+    GameManager(TableContext ctx, plat::Scene& scene, TableLayout& layout, TextHelp& textHelp);
+    ~GameManager();
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+
+    // Scene creation and start (the engine calls these through the table scene).
+    void Awake();
+    void Start();
+    void Update();
+    void OnApplicationPause(bool paused);
+
+    // --- Tile set, players, rules (gm_setup.cpp) ---
+    void InstantiateDominoes();
+    void InstantiatePlayers();
+    void SetRules();
+    int GetFaceSprite(int value) const;
+    void DistributeStartDominoes();
+    void DecideWhichPlayerStarts();
+    void WriteTopBar();
+
+    // --- Chain (gm_chain.cpp) ---
+    void LayDomino(int id, int connectedId);
+    void BuildListOfPossibleMoves();
+
+    // --- Turns (gm_turns.cpp) ---
+    void NextTurn(bool advance);
+    plat::Routine DelayThenPass();
+
+    // --- All Fives (gm_scoring.cpp) ---
+    int CalculateAllFivesPoints(bool estimation, int connected_id);
+
+    // --- Hand and match end (gm_hand_end.cpp) ---
+    void EndOfHand();
+    void EndOfGame();
+    plat::Routine showEndOfGameContainer();
+    plat::Routine IncrementScore();
+    void ContinueBtn();
+    void RestartGame();
+
+    // --- Saved match (gm_save.cpp) ---
+    void SaveGame();
+    void ResumeSavedGame();
+
+    // --- Board presentation (gm_board.cpp) ---
+    void LayDominoesOnBoard();
+    void LayDominoInItsCoordinates(int id);
+    plat::Routine MoveDominoToNewPlace(int id, Float3 pos, Float3 rot);
+    void AdjustCamera();
+    plat::Routine AdjustCameraSize();
+    plat::Routine AdjustCameraPos();
+    plat::Routine DisplayAllFivePoints();
+
+    // --- Opponents (gm_opponent.cpp) ---
+    plat::Routine DelayAndPlayOpponent();
+    void PlayOpponent();
+    plat::Routine OpponnentPickFromBoneYard();
+
+    // --- Screen layout and hands (gm_hands.cpp) ---
+    void SetUISizes();
+    void InstantiateDominoesInHand(int picked_id, int i);
+    void DisplayPlayerHands();
+    plat::Vec2 pixelToBottomCenterUI(plat::Vec2 vec) const;
+    void SetHandWidgetColours(int id, bool playable);
+
+    // --- Touch play (gm_touch.cpp) ---
+    void InputStep();
+    void HighLightPossibleMoves(bool set);
+    void HighLightClosestMove();
+
+    // --- Boneyard (gm_boneyard.cpp) ---
+    void InstantiateBoneyard();
+    void ShowBoneYard();
+    void HideBoneYard();
+    plat::Routine ShowingHidingBoneYard(bool show);
+
+    // --- Shell duties (gm_shell.cpp) ---
+    void SetThemeAndBackground();
+    plat::Routine AnimationLoadingContainer(bool show);
+    plat::Routine WaitAndLoadScene();
+    void ShowSettings();
+    void HideSettings();
+    plat::Routine AnimatingContainer(bool show, plat::Widget* container, plat::Widget* body);
+    void GoToMenuBtn();
+    plat::Routine GoingToMenu();
+    void callback();
+
+    // Starts a routine owned by the table scene.
+    void StartRoutine(plat::Routine r);
+    void PlaySound(std::string_view sound, float volume);
+    void DisplayMsg(const std::string& msg, bool extraLong);
+    plat::Engine& engine() { return *ctx_.engine; }
+    StaticData& data() { return *ctx_.data; }
+    TableLayout& layout() { return layout_; }
+    const TableContext& context() const { return ctx_; }
+    // The seat the turn passes to after a scoring lay (what a save during the pop-up stores).
+    int turnToStore() const;
+
+    // ---- Match state (names as the rules speak of them) ----
+    std::vector<PlayerManager> players;
+    std::array<int, 2> playersHandPoints{0, 0};
+    Board board;  // dominoManagers, layed_ids, layed_increment_id, spinnerPosed, gameHasSpinner
+    std::array<DominoManager, kTileCount>& dominoManagers;
+    std::vector<int>& layed_ids;
+    std::vector<int> boneyardDominoes;
+    std::map<int, plat::Widget*> dominosUIRects;
+    std::map<int, std::unique_ptr<DominoManagerUI>> dominoUIRecords;
+    bool gameHasBoneyard = true;
+    bool gamePaused = false;
+    bool handEnded = false;
+    bool gameEnded = false;
+    int startDominoCount = 7;
+    int playerTurn = 0;
+    MoveMap possibleMoves;
+    int pointsTarget = 100;
+    int winningPlayer = 0;
+    bool incrementingScore = false;
+    bool showItsYourTurnHint = false;
+    float tItsYourTurnHint = 0;
+    int handCountShow = 6;
+    // Board extent and grid limits (layout pass).
+    LayoutState layoutState;
+    float boardRatio = 1;
+    // Screen layout values.
+    float widthDominoMainPlayerUI = 75;
+    float widthDominoOpponentsUI = 50;
+    float paddingDownUI = 0;
+    float boardHeightUI = 1;
+    float centerBoardFromCenterScreenUI = 0;
+    float minValidDropY = 0;
+    float screenRatio = 0.5625f;
+    plat::Vec2 screenSize{1080, 1920};
+    plat::Vec2 screenSizeUI{600, 1066.67f};
+    // Camera framing.
+    float cameraSize = 10;
+    float targetCameraSize = 10;
+    plat::Vec3 targetCameraPos{0, 0, 0};
+    bool adjustingCamera = false;
+    bool adjustingCameraPos = false;
+    // Touch play.
+    bool fingerDown = false;
+    bool fingerIsDown = false;
+    bool fingerUp = false;
+    plat::Vec2 touchPosition{0, 0};
+    plat::Widget* touchedDomino = nullptr;
+    DominoManagerUI* touchedDM = nullptr;
+    double tTouch = 0;
+    plat::Vec2 initDiffFingerDomino{0, 0};
+    std::vector<plat::Vec2> possibleMatchUIPosition;
+    int touchedDominoMovesCount = 0;
+    int closestMove = -1;
+    int currentClosestMove = -1;
+    float distanceCheck = 0;
+    float distanceCheck_tmp = 0;
+    bool onBoneYard = false;
+    std::array<plat::Color, 2> hightLightColor{plat::Color{0.55f, 1.0f, 0.55f, 1},
+                                               plat::Color{0.85f, 0.95f, 0.6f, 1}};
+    std::array<plat::Color, 2> lineColors{plat::Color{0.85f, 0.2f, 0.2f, 1},
+                                          plat::Color{0.35f, 0.35f, 0.35f, 1}};
+    std::vector<plat::Widget*> raycastResults;
+    std::vector<plat::Widget*> allFivesTextRect;
+    std::vector<plat::Text*> allFivesTextText;
+    std::vector<plat::Transform*> allFivesEndsToAnimate;
+    plat::RaycastHit groundHit{};
+    // Shell duties.
+    bool animatingContainer = false;
+    // A scoring lay's pop-up is running (a save stores the seat it will pass the turn to).
+    bool allFivesPopupRunning = false;
+
+private:
+    TableContext ctx_;
+    plat::Scene& scene_;
+    TableLayout& layout_;
+    TextHelp& textHelp_;
+};

@@ -1,0 +1,180 @@
+// Board presentation: the layout pass, tile glides, camera framing and the All Fives pop-up.
+#include <cmath>
+#include <string>
+
+#include "board/framing.h"
+#include "board/layout.h"
+#include "match/allfives.h"
+#include "platform/camera.h"
+#include "platform/easing.h"
+#include "platform/engine.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+#include "platform/ui.h"
+#include "shell/art/sprites.h"
+#include "table/game_manager.h"
+#include "table/language.h"
+
+namespace {
+plat::Vec3 ToVec3(Float3 f) { return {f.x, f.y, f.z}; }
+}  // namespace
+
+void GameManager::LayDominoesOnBoard() {
+    ::LayDominoesOnBoard(board, boardRatio, layoutState);
+    for (int id : layed_ids) LayDominoInItsCoordinates(id);
+    if (ctx_.observer) ctx_.observer->OnBoard();
+    AdjustCamera();
+}
+
+void GameManager::LayDominoInItsCoordinates(int id) {
+    TilePose pose = PoseOf(dominoManagers[id]);
+    StartRoutine(MoveDominoToNewPlace(id, pose.position, pose.rotation));
+}
+
+plat::Routine GameManager::MoveDominoToNewPlace(int id, Float3 pos, Float3 rot) {
+    DominoManager& dm = dominoManagers[id];
+    float t = 0;
+    const Float3 diffPos{pos.x - dm.lastLocalPosition.x, pos.y - dm.lastLocalPosition.y,
+                         pos.z - dm.lastLocalPosition.z};
+    const Float3 diffRot{rot.x - dm.lastLocalEulerAngles.x, rot.y - dm.lastLocalEulerAngles.y,
+                         rot.z - dm.lastLocalEulerAngles.z};
+    while (true) {
+        const Float3& lp = dm.lastLocalPosition;
+        const Float3& lr = dm.lastLocalEulerAngles;
+        dm.trans->localPosition = {lp.x + diffPos.x * t, lp.y + diffPos.y * t, lp.z + diffPos.z * t};
+        dm.trans->localEulerAngles = {lr.x + diffRot.x * t, lr.y + diffRot.y * t, lr.z + diffRot.z * t};
+        t += 3 * engine().deltaTime();
+        co_await plat::next_frame();
+        if (t >= 1) break;
+    }
+    dm.lastLocalPosition = pos;
+    dm.lastLocalEulerAngles = rot;
+    dm.trans->localPosition = ToVec3(pos);
+    dm.trans->localEulerAngles = ToVec3(rot);
+}
+
+void GameManager::AdjustCamera() {
+    FramingInputs in;
+    in.screenRatio = screenRatio;
+    in.screenSizeUI = {screenSizeUI.x, screenSizeUI.y};
+    in.boardHeightUI = boardHeightUI;
+    in.centerBoardFromCenterScreenUI = centerBoardFromCenterScreenUI;
+    in.widthDominoOpponentsUI = widthDominoOpponentsUI;
+    in.playerCount = data().playerCount;
+    in.cameraHeight = scene_.camera().position.y;
+    FramingTargets f = ComputeFraming(board, in);
+    layoutState.min_point = f.min_point;
+    layoutState.max_point = f.max_point;
+    targetCameraSize = f.targetCameraSize;
+    targetCameraPos = ToVec3(f.targetCameraPos);
+    if (!adjustingCamera) StartRoutine(AdjustCameraSize());
+    if (!adjustingCameraPos) StartRoutine(AdjustCameraPos());
+}
+
+plat::Routine GameManager::AdjustCameraSize() {
+    if (adjustingCamera) co_return;
+    adjustingCamera = true;
+    plat::Camera& cam = scene_.camera();
+    while (true) {
+        bool done = false;
+        float next = EaseCameraSize(cameraSize, targetCameraSize, engine().deltaTime(), done);
+        if (done) break;
+        cameraSize = next;
+        cam.orthographicSize = cameraSize;
+        co_await plat::next_frame();
+    }
+    cam.orthographicSize = targetCameraSize;
+    adjustingCamera = false;
+    cameraSize = targetCameraSize;
+}
+
+plat::Routine GameManager::AdjustCameraPos() {
+    if (adjustingCameraPos) co_return;
+    adjustingCameraPos = true;
+    plat::Camera& cam = scene_.camera();
+    while (true) {
+        bool done = false;
+        Float3 p{cam.position.x, cam.position.y, cam.position.z};
+        Float3 target{targetCameraPos.x, targetCameraPos.y, targetCameraPos.z};
+        Float3 next = EaseCameraPos(p, target, engine().deltaTime(), done);
+        cam.position = ToVec3(next);
+        if (done) break;
+        co_await plat::next_frame();
+    }
+    adjustingCameraPos = false;
+}
+
+plat::Routine GameManager::DisplayAllFivePoints() {
+    allFivesPopupRunning = true;
+    co_await plat::wait_seconds(0.5f);
+    PlaySound("match", 0.8f);
+
+    std::string label = layout_.topPartAllFivePtTextText->text;
+    size_t start = label.find_first_not_of('+');
+    int n = start == std::string::npos ? 0 : std::atoi(label.c_str() + start);
+    const bool ours = SideOfSeat(playerTurn, data().playerCount) == 0;
+    DisplayMsg(Text(ours ? 55 : 56, "10", std::to_string(n)), false);
+
+    // A shadow over every scored end, drawn behind the tiles.
+    std::vector<plat::Transform*> shadows;
+    std::vector<plat::SpriteRenderer*> shadowSprites;
+    for (plat::Transform* end : allFivesEndsToAnimate) {
+        plat::Transform* s = end->CreateChild("tile_shadow");
+        plat::SpriteRenderer* sr = s->AddSprite();
+        sr->sprite = art::kTileShadowSprite;
+        sr->size = {4.4f, 2.4f};
+        sr->offset = {1.0f, 0.0f};
+        sr->sortingOrder = 0;
+        s->localPosition = {0, 0, 0};
+        s->localEulerAngles = {0, 0, 0};
+        s->localScale = {1, 1, 1};
+        shadows.push_back(s);
+        shadowSprites.push_back(sr);
+    }
+    float t2 = 0;
+    const float initScale = shadows.empty() ? 1.0f : shadows[0]->localScale.x;
+    plat::Color color{1, 1, 1, 1};
+
+    plat::Widget* labelW = layout_.topPartAllFivePtText;
+    labelW->SetActive(true);
+    labelW->SetParent(layout_.topPartTransform, false);
+    labelW->anchoredPosition = {0, -220};
+    labelW->localScale = {1, 1, 1};
+    plat::Group* cg = layout_.topPartAllFivePtGroup;
+
+    while (t2 < 1) {
+        float k = plat::smoothOut(5 * t2);
+        color.a = 1 - t2;
+        cg->alpha = t2;
+        for (size_t i = 0; i < shadows.size(); ++i) {
+            float sc = initScale * (k + 1);
+            shadows[i]->localScale = {sc, sc, sc};
+            shadowSprites[i]->color = color;
+        }
+        t2 += 1.2f * engine().deltaTime();
+        co_await plat::next_frame();
+    }
+    for (plat::Transform* s : shadows) s->Destroy();
+    co_await plat::wait_seconds(0.3f);
+
+    labelW->SetParent(ours ? layout_.yourPointsCountWidget : layout_.yourOpponentCountWidget, true);
+    t2 = 0;
+    const plat::Vec2 initPos = labelW->anchoredPosition;
+    while (t2 < 1) {
+        float c = plat::smoothInSmoothOut(t2);
+        labelW->anchoredPosition = initPos * (1 - c);
+        float sc = 1 - 0.8f * c;
+        labelW->localScale = {sc, sc, sc};
+        t2 += 4 * engine().deltaTime();
+        co_await plat::next_frame();
+    }
+    StartRoutine(IncrementScore());
+    labelW->SetActive(false);
+    allFivesPopupRunning = false;
+
+    if (data().yourPoints < pointsTarget && data().opponentPoints < pointsTarget) {
+        NextTurn(true);
+    } else {
+        EndOfGame();
+    }
+}

@@ -1,0 +1,113 @@
+// The computer opponents: a pause, then the first legal move in hand order; drawing from the
+// boneyard every half second until a tile fits.
+#include <algorithm>
+
+#include "match/chain.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "table/game_manager.h"
+#include "table/language.h"
+
+plat::Routine GameManager::DelayAndPlayOpponent() {
+    co_await plat::wait_seconds(1.0f);
+    PlayOpponent();
+}
+
+void GameManager::PlayOpponent() {
+    auto [id, target] = OpponentChoice(possibleMoves);
+    const int seat = playerTurn;
+    auto it = dominosUIRects.find(id);
+    if (it != dominosUIRects.end()) {
+        plat::Widget* w = it->second;
+        // Lift the widget to the full-screen layer centred on the screen, keeping its place.
+        plat::Widget* hand = w->parent();
+        plat::Widget* layer = hand && hand->parent() ? hand->parent()->parent() : nullptr;
+        if (layer) w->SetParent(layer, true);
+        plat::Vec2 pos = w->localPosition();
+        const float uix = screenSizeUI.x, uiy = screenSizeUI.y;
+        plat::Vec2 screenPoint{(pos.x + uix / 2) / uix * screenSize.x,
+                               (pos.y + uiy / 2) / uiy * screenSize.y};
+        plat::Ray ray = scene_.camera().ScreenPointToRay(screenPoint);
+        if (scene_.camera().Raycast(ray, 20.0f, groundHit) && groundHit.transform == layout_.groundTrans)
+            dominoManagers[id].lastLocalPosition = {groundHit.point.x, 0, groundHit.point.z};
+    }
+    dominoManagers[id].lastLocalEulerAngles = {0, 90, 0};
+    PlaySound("domino", 0.8f);
+    if (ctx_.observer) ctx_.observer->OnLay(seat, id, target, layed_ids.empty());
+    LayDomino(id, target);
+    LayDominoesOnBoard();
+    if (it != dominosUIRects.end()) {
+        it->second->Destroy();
+        dominosUIRects.erase(it);
+    }
+    players[seat].RemoveFromHand(id);
+    DisplayPlayerHands();
+
+    if (data().gameType == static_cast<int>(GameType::AllFives) && CalculateAllFivesPoints(false, 0) >= 1) {
+        StartRoutine(DisplayAllFivePoints());
+    } else {
+        NextTurn(true);
+    }
+}
+
+plat::Routine GameManager::OpponnentPickFromBoneYard() {
+    const float wMain = widthDominoMainPlayerUI;
+    const float wOpp = widthDominoOpponentsUI;
+    co_await plat::wait_seconds(0.5f);
+    DisplayMsg(Text(23), false);
+    co_await plat::wait_seconds(0.5f);
+    while (true) {
+        PlayerManager& me = players[playerTurn];
+        if (!possibleMoves.empty()) {
+            me.hasPassed = false;
+            PlayOpponent();
+            co_return;
+        }
+        if (boneyardDominoes.empty()) {
+            me.hasPassed = true;
+            if (ctx_.observer) ctx_.observer->OnPass(playerTurn);
+            NextTurn(true);
+            co_return;
+        }
+        int r = ctx_.random->Range(static_cast<int>(boneyardDominoes.size()));
+        int picked_id = boneyardDominoes[r];
+        boneyardDominoes.erase(boneyardDominoes.begin() + r);
+        me.DistributeDomino(picked_id);
+        if (ctx_.observer) ctx_.observer->OnDraw(playerTurn, picked_id);
+
+        plat::Widget* w = nullptr;
+        if (auto it = dominosUIRects.find(picked_id); it != dominosUIRects.end()) w = it->second;
+        if (w) {
+            // Face-down now: no faces, no line, no touch record, no touch response.
+            while (!w->children().empty()) w->children().back()->DestroyImmediate();
+            w->userData = nullptr;
+            dominoUIRecords.erase(picked_id);
+            if (w->image()) w->image()->raycastTarget = false;
+            w->sizeDelta = {2 * wOpp, wOpp};
+            w->SetParent(layout_.handsParent, true);
+            plat::Vec2 initPos = w->localPosition();
+            plat::Widget* hand = playerTurn == 1   ? layout_.topOpponentHand
+                                 : playerTurn == 2 ? layout_.leftOpponentHand
+                                                   : layout_.rightOpponentHand;
+            w->SetParent(hand, false);
+            w->anchoredPosition = {0, 0.27f * wMain};
+            w->SetParent(layout_.handsParent, true);
+            plat::Vec2 dest = w->localPosition();
+            w->SetLocalPosition(initPos);
+            plat::Vec2 diffPos = dest - initPos;
+            float t = 0;
+            while (t < 1) {
+                w->SetLocalPosition(initPos + diffPos * t);
+                t += engine().deltaTime() * 3;
+                co_await plat::next_frame();
+            }
+            w->SetParent(hand, false);
+            w->anchoredPosition = {0, 0.27f * wMain};
+        }
+        DisplayPlayerHands();
+        BuildListOfPossibleMoves();
+        co_await plat::wait_seconds(0.5f);
+    }
+}

@@ -1,0 +1,188 @@
+// Scene creation and start, the tile set, the players, the deal and the first player.
+#include <string>
+
+#include "match/chain.h"
+#include "match/deal.h"
+#include "platform/engine.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+#include "platform/ui.h"
+#include "shell/art/sprites.h"
+#include "table/game_manager.h"
+#include "table/text_help.h"
+
+GameManager::GameManager(TableContext ctx, plat::Scene& scene, TableLayout& layout, TextHelp& textHelp)
+    : dominoManagers(board.dominoManagers),
+      layed_ids(board.layed_ids),
+      ctx_(ctx),
+      scene_(scene),
+      layout_(layout),
+      textHelp_(textHelp) {}
+
+GameManager::~GameManager() = default;
+
+void GameManager::StartRoutine(plat::Routine r) { scene_.StartRoutine(std::move(r)); }
+
+void GameManager::PlaySound(std::string_view sound, float volume) {
+    if (ctx_.sound) ctx_.sound->PlaySound(sound, volume);
+}
+
+void GameManager::DisplayMsg(const std::string& msg, bool extraLong) {
+    textHelp_.DisplayMsg(msg, extraLong);
+}
+
+// Scene creation: screen sizes, panels hidden, layout, camera values, background, ad chances.
+void GameManager::Awake() {
+    plat::Vec2 px = engine().screenSize();
+    screenRatio = px.x / px.y;
+    screenSize = px;
+    screenSizeUI = {600.0f, px.y * 600.0f / px.x};
+
+    layout_.settingsContainer->SetActive(false);
+    layout_.endOfHandContainer->SetActive(false);
+    layout_.endOfGameContainer->SetActive(false);
+    layout_.boneYardContainer->SetActive(false);
+    layout_.boneYardContainer->anchoredPosition = {580, 0};
+    onBoneYard = false;
+    if (players.empty() && data().playerCount <= 2) {
+        layout_.leftOpponentHandHolder->SetActive(false);
+        layout_.rightOpponentHandHolder->SetActive(false);
+    }
+    layout_.topPartAllFivePtText->SetActive(false);
+
+    SetUISizes();
+
+    plat::Camera& cam = scene_.camera();
+    cameraSize = cam.orthographicSize;
+    targetCameraSize = cam.orthographicSize;
+    targetCameraPos = cam.position;
+    adjustingCamera = false;
+    adjustingCameraPos = false;
+
+    SetThemeAndBackground();
+
+    // The All Fives estimate labels.
+    allFivesTextRect.clear();
+    allFivesTextText.clear();
+    if (data().gameType == static_cast<int>(GameType::AllFives)) {
+        layout_.allFivesLabelContainer->SetActive(true);
+        for (plat::Widget* label : layout_.allFivesLabelContainer->children()) {
+            allFivesTextRect.push_back(label);
+            allFivesTextText.push_back(label->children().empty() ? label->text()
+                                                                 : label->children()[0]->text());
+            label->SetActive(false);
+        }
+    } else {
+        layout_.allFivesLabelContainer->SetActive(false);
+    }
+
+    if (ctx_.ads) ctx_.ads->RequestBannerAd();
+    if (ctx_.prefs && ctx_.prefs->GetInt("ShowFullScreen") == 1) {
+        ctx_.prefs->SetInt("ShowFullScreen", 0);
+        ctx_.prefs->Save();
+        if (ctx_.ads) ctx_.ads->ShowInterstitialAd();
+    }
+}
+
+void GameManager::Start() {
+    textHelp_.Start();
+    StartRoutine(AnimationLoadingContainer(false));
+    InstantiateDominoes();
+
+    StaticData& sd = data();
+    if (!sd.pleaseLoadMe || sd.savedGame.empty()) {
+        SetRules();
+        InstantiatePlayers();
+        DistributeStartDominoes();
+        DisplayPlayerHands();
+        if (sd.gameType == static_cast<int>(GameType::AllFives) || sd.handCount == 1) {
+            DecideWhichPlayerStarts();
+        } else {
+            playerTurn = sd.playerTurn;
+            NextTurn(true);
+        }
+    } else {
+        ResumeSavedGame();
+    }
+    WriteTopBar();
+}
+
+void GameManager::WriteTopBar() {
+    layout_.handCount->text = std::to_string(data().handCount);
+    layout_.yourPointsCount->text = std::to_string(data().yourPoints);
+    layout_.yourOpponentCount->text = std::to_string(data().opponentPoints);
+}
+
+void GameManager::Update() { InputStep(); }
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused) SaveGame();
+}
+
+int GameManager::GetFaceSprite(int value) const { return art::FaceSprite(data().dominoIdx, value); }
+
+// The 28 tile objects on the table (hidden until laid), their records, and the full boneyard.
+void GameManager::InstantiateDominoes() {
+    board = Board();
+    board.gameHasSpinner = false;
+    boneyardDominoes.clear();
+    for (int id = 0; id < kTileCount; ++id) {
+        DominoManager& dm = dominoManagers[id];
+        plat::Transform* t = layout_.boardFrame->CreateChild("domino_" + std::to_string(id));
+        // The tile model: body, the two faces, and a thin centre groove. Its local origin is the
+        // centre of the values[0] half and its long axis runs along local +x.
+        plat::SpriteRenderer* body = t->AddSprite();
+        body->sprite = art::TileBodySprite(data().dominoIdx);
+        body->size = {4.0f, 2.0f};
+        body->offset = {1.0f, 0.0f};
+        plat::SpriteRenderer* face0 = t->AddSprite();
+        face0->sprite = GetFaceSprite(dm.values[0]);
+        face0->size = {1.86f, 1.86f};
+        face0->offset = {0.0f, 0.0f};
+        plat::SpriteRenderer* face1 = t->AddSprite();
+        face1->sprite = GetFaceSprite(dm.values[1]);
+        face1->size = {1.86f, 1.86f};
+        face1->offset = {2.0f, 0.0f};
+        plat::SpriteRenderer* groove = t->AddSprite();
+        groove->sprite = art::kDividerLineSprite;
+        groove->size = {0.08f, 1.6f};
+        groove->offset = {1.0f, 0.0f};
+        dm.trans = t;
+        dm.dominoBody = body;
+        t->SetActive(false);
+        boneyardDominoes.push_back(id);
+    }
+}
+
+void GameManager::InstantiatePlayers() {
+    players.clear();
+    for (int i = 0; i < data().playerCount; ++i) players.emplace_back(i);
+}
+
+void GameManager::SetRules() {
+    Rules r = ::SetRules(data().gameType, data().playerCount);
+    gameHasBoneyard = r.gameHasBoneyard;
+    board.gameHasSpinner = r.gameHasSpinner;
+    pointsTarget = r.pointsTarget;
+    startDominoCount = r.startDominoCount;
+}
+
+void GameManager::DistributeStartDominoes() {
+    dominosUIRects.clear();
+    ::DistributeStartDominoes(boneyardDominoes, startDominoCount, data().playerCount,
+                              *ctx_.random,
+                              [this](int tile, int seat) { InstantiateDominoesInHand(tile, seat); });
+    InstantiateBoneyard();
+    if (ctx_.observer) {
+        std::vector<std::vector<int>> deal;
+        for (const auto& p : players) deal.push_back(p.idsInHand);
+        ctx_.observer->OnHand(data().handCount, deal, boneyardDominoes, boardRatio);
+    }
+}
+
+void GameManager::DecideWhichPlayerStarts() {
+    StartChoice choice = ::DecideWhichPlayerStarts(players, data().playerCount, startDominoCount);
+    playerTurn = choice.seat;
+    DisplayMsg(Text(choice.bestIsDouble ? 0 : 8), false);
+    NextTurn(false);
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The table scene's layout: every widget and table object the table controller drives, built in
+// code (there are no scene files). Sizes that depend on the screen are set by SetUISizes.
+
+#include <vector>
+
+#include "platform/math.h"
+
+namespace plat {
+class Scene;
+class Widget;
+class Image;
+class Text;
+class Group;
+class Transform;
+}  // namespace plat
+
+struct TableLayout {
+    // Table layer.
+    plat::Transform* boardFrame = nullptr;   // the board's frame; tiles are its children
+    plat::Transform* groundTrans = nullptr;  // the table plane the ray casts hit
+    plat::Transform* tableBackground = nullptr;
+
+    // Full-screen layers (origin at the screen centre).
+    plat::Widget* root = nullptr;        // canvas root
+    plat::Widget* fullScreen = nullptr;  // centred full-screen layer, grandparent of the hands
+    plat::Widget* bgImgWidget = nullptr;
+    plat::Image* bgImg = nullptr;
+    plat::Widget* handsParent = nullptr;  // holds the hands and the boneyard tiles
+
+    // Hands.
+    plat::Widget* mainPlayerHandParent = nullptr;  // bottom area across the width
+    plat::Widget* mainPlayerHandHolder = nullptr;  // parent of mainPlayerHand
+    plat::Widget* mainPlayerHand = nullptr;
+    plat::Widget* topOpponentHandHolder = nullptr;
+    plat::Widget* topOpponentHand = nullptr;
+    plat::Widget* leftOpponentHandHolder = nullptr;
+    plat::Widget* leftOpponentHand = nullptr;
+    plat::Widget* rightOpponentHandHolder = nullptr;
+    plat::Widget* rightOpponentHand = nullptr;
+
+    // Top bar.
+    plat::Widget* topPartTransform = nullptr;
+    plat::Text* handCount = nullptr;
+    plat::Text* yourPointsCount = nullptr;
+    plat::Text* yourOpponentCount = nullptr;
+    plat::Widget* yourPointsCountWidget = nullptr;
+    plat::Widget* yourOpponentCountWidget = nullptr;
+    plat::Widget* settingsButton = nullptr;
+
+    // Hint banner.
+    plat::Widget* textHelpRoot = nullptr;
+    plat::Widget* textHelpShadow = nullptr;
+    plat::Image* textHelpShadowImg = nullptr;
+    plat::Widget* textHelpLine = nullptr;
+    plat::Widget* textHelpTextRect = nullptr;
+    plat::Text* textHelpText = nullptr;
+
+    // All Fives: the points label and the estimate labels.
+    plat::Widget* topPartAllFivePtText = nullptr;
+    plat::Text* topPartAllFivePtTextText = nullptr;
+    plat::Group* topPartAllFivePtGroup = nullptr;
+    plat::Widget* allFivesLabelContainer = nullptr;
+
+    // Boneyard panel.
+    plat::Widget* boneYardContainer = nullptr;
+    plat::Widget* boneYard = nullptr;
+
+    // Settings panel.
+    plat::Widget* settingsContainer = nullptr;
+    plat::Image* settingsContainerImg = nullptr;
+    plat::Widget* settingsBody = nullptr;
+    plat::Widget* settingsResumeButton = nullptr;
+    plat::Widget* settingsMenuButton = nullptr;
+
+    // End-of-hand panel.
+    plat::Widget* endOfHandContainer = nullptr;
+    plat::Text* endOfHandTitle = nullptr;
+    plat::Text* endOfHandYouTitle = nullptr;
+    plat::Text* endOfHandOpponentTitle = nullptr;
+    plat::Text* endOfHandYouRoundLabel = nullptr;
+    plat::Text* endOfHandOpponentRoundLabel = nullptr;
+    plat::Text* endOfHandYouTotalLabel = nullptr;
+    plat::Text* endOfHandOpponentTotalLabel = nullptr;
+    plat::Text* endOfHandYouHandCount = nullptr;
+    plat::Text* endOfHandOpponentHandCount = nullptr;
+    plat::Text* endOfHandYouTotalCount = nullptr;
+    plat::Text* endOfHandOpponentTotalCount = nullptr;
+    plat::Text* endOfHandRule = nullptr;
+    plat::Widget* continueButton = nullptr;
+    plat::Widget* shadowEndofhandTopPlayer = nullptr;
+
+    // End-of-match panel.
+    plat::Widget* endOfGameContainer = nullptr;
+    plat::Image* endOfGameContainerImg = nullptr;
+    plat::Widget* endOfGameBody = nullptr;
+    plat::Widget* endOfGameTitleWonImage = nullptr;
+    plat::Widget* endOfGameTitleLoseImage = nullptr;
+    plat::Text* endOfGameYouTitle = nullptr;
+    plat::Text* endOfGameOpponentTitle = nullptr;
+    plat::Text* endOfGameYouRoundLabel = nullptr;
+    plat::Text* endOfGameOpponentRoundLabel = nullptr;
+    plat::Text* endOfGameYouTotalLabel = nullptr;
+    plat::Text* endOfGameOpponentTotalLabel = nullptr;
+    plat::Text* endOfGameYouHandCount = nullptr;
+    plat::Text* endOfGameOpponentHandCount = nullptr;
+    plat::Text* endOfGameYouTotalCount = nullptr;
+    plat::Text* endOfGameOpponentTotalCount = nullptr;
+    plat::Widget* restartButton = nullptr;
+    plat::Widget* endOfGameMenuButton = nullptr;
+
+    // Loading cover.
+    plat::Widget* loadingContainer = nullptr;
+    plat::Group* loadingGroup = nullptr;
+    plat::Image* loadingImg = nullptr;
+};
+
+// Builds the table scene's widgets and objects for a screen of the given size in pixels.
+TableLayout BuildTableLayout(plat::Scene& scene, plat::Vec2 screenPixels);
