@@ -1,0 +1,58 @@
+#pragma once
+// Touch and back-key input. Backends push raw events as they come; once per frame the engine
+// turns them into the state the game reads, the first finger only:
+//   Began in the frame the finger went down, Moved or Stationary while it stays down, Ended in
+//   the frame it lifted (touchCount still 1 then), and no touch from the next frame on.
+// Each raw down and up gets its own frame: a down and an up inside one frame still give a
+// Began frame and then an Ended frame.
+
+#include <cstdint>
+#include <deque>
+
+#include "platform/math.h"
+
+namespace plat {
+
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+// Position in screen pixels, (0, 0) at the bottom-left.
+struct Touch {
+    Vec2 position{0, 0};
+    TouchPhase phase = TouchPhase::Ended;
+};
+
+class Input {
+  public:
+    // This frame's state.
+    int touchCount() const { return touching_ ? 1 : 0; }
+    // The touch of index i (only 0 exists); any other index gives the last known position
+    // with phase Ended.
+    Touch GetTouch(int i) const;
+    // True in the frame the back key (Esc on the desktop) was pressed.
+    bool backKeyDown() const { return backDown_; }
+
+    // Raw events from the backend, in pixels; called on the main thread.
+    void PushTouchDown(Vec2 pixel);
+    void PushTouchMove(Vec2 pixel);
+    void PushTouchUp(Vec2 pixel);
+    // The system took the touch away (a call, a gesture): Canceled instead of Ended.
+    void PushTouchCancel();
+    void PushBack();
+
+    // Engine, once per frame: consumes raw events into this frame's state.
+    void BeginFrame();
+
+  private:
+    enum class RawKind : uint8_t { Down, Move, Up, Cancel };
+    struct Raw {
+        RawKind kind;
+        Vec2 position;
+    };
+    std::deque<Raw> queue_;
+    int backPresses_ = 0;
+    bool touching_ = false;
+    bool backDown_ = false;
+    Touch touch_{};
+};
+
+}  // namespace plat
