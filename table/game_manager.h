@@ -124,6 +124,10 @@ public:
     void DisplayPlayerHands();
     plat::Vec2 pixelToBottomCenterUI(plat::Vec2 vec) const;
     void SetHandWidgetColours(int id, bool playable);
+    // Puts a tile widget into a hand row at rest height y, turned upright in the row.
+    void PlaceInRow(plat::Widget* w, plat::Widget* row, float y);
+    // Builds a tile widget under parent: face-up (with faces, line and touch record) or plain.
+    plat::Widget* MakeTileWidget(plat::Widget* parent, int id, bool faceUp);
 
     // --- Touch play (gm_touch.cpp) ---
     void InputStep();
@@ -153,6 +157,7 @@ public:
     void DisplayMsg(const std::string& msg, bool extraLong);
     plat::Engine& engine() { return *ctx_.engine; }
     StaticData& data() { return *ctx_.data; }
+    const StaticData& data() const { return *ctx_.data; }
     TableLayout& layout() { return layout_; }
     const TableContext& context() const { return ctx_; }
     // The seat the turn passes to after a scoring lay (what a save during the pop-up stores).

@@ -121,7 +121,7 @@ plat::Routine GameManager::DisplayAllFivePoints() {
     for (plat::Transform* end : allFivesEndsToAnimate) {
         plat::Transform* s = end->CreateChild("tile_shadow");
         plat::SpriteRenderer* sr = s->AddSprite();
-        sr->sprite = art::kTileShadowSprite;
+        sr->sprite = art::kSpriteTileShadow;
         sr->size = {4.4f, 2.4f};
         sr->offset = {1.0f, 0.0f};
         sr->sortingOrder = 0;

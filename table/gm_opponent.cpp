@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 #include "table/game_manager.h"
 #include "table/language.h"
+#include "platform/random.h"
 
 plat::Routine GameManager::DelayAndPlayOpponent() {
     co_await plat::wait_seconds(1.0f);
@@ -81,7 +82,7 @@ plat::Routine GameManager::OpponnentPickFromBoneYard() {
         if (auto it = dominosUIRects.find(picked_id); it != dominosUIRects.end()) w = it->second;
         if (w) {
             // Face-down now: no faces, no line, no touch record, no touch response.
-            while (!w->children().empty()) w->children().back()->DestroyImmediate();
+            for (plat::Widget* part : w->children()) part->Destroy();
             w->userData = nullptr;
             dominoUIRecords.erase(picked_id);
             if (w->image()) w->image()->raycastTarget = false;
@@ -91,8 +92,7 @@ plat::Routine GameManager::OpponnentPickFromBoneYard() {
             plat::Widget* hand = playerTurn == 1   ? layout_.topOpponentHand
                                  : playerTurn == 2 ? layout_.leftOpponentHand
                                                    : layout_.rightOpponentHand;
-            w->SetParent(hand, false);
-            w->anchoredPosition = {0, 0.27f * wMain};
+            PlaceInRow(w, hand, 0.27f * wMain);
             w->SetParent(layout_.handsParent, true);
             plat::Vec2 dest = w->localPosition();
             w->SetLocalPosition(initPos);
@@ -103,8 +103,7 @@ plat::Routine GameManager::OpponnentPickFromBoneYard() {
                 t += engine().deltaTime() * 3;
                 co_await plat::next_frame();
             }
-            w->SetParent(hand, false);
-            w->anchoredPosition = {0, 0.27f * wMain};
+            PlaceInRow(w, hand, 0.27f * wMain);
         }
         DisplayPlayerHands();
         BuildListOfPossibleMoves();

@@ -9,7 +9,10 @@
 #include "platform/ui.h"
 #include "shell/art/sprites.h"
 #include "table/game_manager.h"
+#include "table/language.h"
 #include "table/text_help.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
 
 GameManager::GameManager(TableContext ctx, plat::Scene& scene, TableLayout& layout, TextHelp& textHelp)
     : dominoManagers(board.dominoManagers),
@@ -144,7 +147,7 @@ void GameManager::InstantiateDominoes() {
         face1->size = {1.86f, 1.86f};
         face1->offset = {2.0f, 0.0f};
         plat::SpriteRenderer* groove = t->AddSprite();
-        groove->sprite = art::kDividerLineSprite;
+        groove->sprite = art::kSpriteDividerLine;
         groove->size = {0.08f, 1.6f};
         groove->offset = {1.0f, 0.0f};
         dm.trans = t;

@@ -1,0 +1,139 @@
+// The table screen's layout from the screen size, and the rows of tile widgets of every hand.
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "board/layout.h"
+#include "platform/ui.h"
+#include "shell/art/sprites.h"
+#include "table/game_manager.h"
+
+void GameManager::SetUISizes() {
+    if (gameEnded || handEnded) return;
+    const float uix = screenSizeUI.x, uiy = screenSizeUI.y;
+    const float s = 300 - 270 * screenRatio;
+    widthDominoMainPlayerUI = s * 0.5f;
+    widthDominoOpponentsUI = s * 0.5f / 3 * 2;
+    const float wMain = widthDominoMainPlayerUI, wOpp = widthDominoOpponentsUI;
+
+    layout_.mainPlayerHandParent->sizeDelta = {0, s + 100};  // stretched across the width
+    // The human's row: tiles rest at -0.87 wMain, so their centres sit mid-area.
+    layout_.mainPlayerHandHolder->anchoredPosition = {0, (s + 100) * 0.5f + 0.87f * wMain};
+    layout_.textHelpRoot->anchoredPosition = {0, s + 100 + 20};
+    const float topY = screenRatio * 100 - 175;
+    layout_.topOpponentHandHolder->anchoredPosition = {0, topY};
+    boardRatio = (uix - 2 * wOpp) / (uiy - 100 - 3 * wOpp);
+    paddingDownUI = s + 100;
+    // The board area lies between the top row and the human's hand; with four players the same
+    // band is used, and the framing narrows it by the side rows.
+    boardHeightUI = uiy - paddingDownUI - std::fabs(topY);
+    centerBoardFromCenterScreenUI = paddingDownUI + boardHeightUI / 2 - uiy / 2;
+    if (data().playerCount <= 2) boardRatio = uix / boardHeightUI;
+    // Side rows for four players: centred vertically on the board band.
+    layout_.leftOpponentHandHolder->anchoredPosition = {0.75f * wOpp, centerBoardFromCenterScreenUI};
+    layout_.rightOpponentHandHolder->anchoredPosition = {-0.75f * wOpp, centerBoardFromCenterScreenUI};
+
+    layoutState.maxX = 20;
+    double q = 20.0 / boardRatio;
+    layoutState.maxY = std::isfinite(q) ? RoundHalfToEven(q) : std::numeric_limits<int32_t>::min();
+    minValidDropY = paddingDownUI + wMain * -0.5f;
+    if (board.layed_increment_id > 0) AdjustCamera();
+}
+
+void GameManager::PlaceInRow(plat::Widget* w, plat::Widget* row, float y) {
+    w->SetParent(row, false);
+    w->anchorMin = w->anchorMax = w->pivot = {0.5f, 0.5f};
+    w->localRotation = 90;
+    w->localScale = {1, 1, 1};
+    w->anchoredPosition = {0, y};
+}
+
+plat::Widget* GameManager::MakeTileWidget(plat::Widget* parent, int id, bool faceUp) {
+    const float wMain = widthDominoMainPlayerUI;
+    plat::Widget* w = parent->CreateChild("tile_" + std::to_string(id));
+    w->localRotation = 90;  // long side upright on screen
+    plat::Image* img = w->AddImage();
+    img->sprite = art::TileBodySprite(data().dominoIdx);
+    img->raycastTarget = faceUp;
+    if (!faceUp) {
+        img->sprite = art::TileBackSprite(data().dominoIdx);
+        return w;
+    }
+    const auto& v = dominoManagers[id].values;
+    plat::Widget* f0 = w->CreateChild("face0");
+    f0->AddImage()->sprite = GetFaceSprite(v[0]);
+    f0->image()->raycastTarget = false;
+    f0->sizeDelta = {0.93f * wMain, 0.93f * wMain};
+    f0->anchoredPosition = {0.47f * wMain, 0};
+    plat::Widget* f1 = w->CreateChild("face1");
+    f1->AddImage()->sprite = GetFaceSprite(v[1]);
+    f1->image()->raycastTarget = false;
+    f1->sizeDelta = {0.93f * wMain, 0.93f * wMain};
+    f1->anchoredPosition = {-0.46f * wMain, 0};
+    plat::Widget* line = w->CreateChild("line");
+    line->AddImage()->sprite = art::kSpriteDividerLine;
+    line->image()->raycastTarget = false;
+    line->image()->color = lineColors[0];
+    line->sizeDelta = {2, 0.8f * wMain};
+    auto rec = std::make_unique<DominoManagerUI>();
+    rec->domino_id = id;
+    rec->dominoImg = img;
+    w->userData = rec.get();
+    dominoUIRecords[id] = std::move(rec);
+    return w;
+}
+
+void GameManager::InstantiateDominoesInHand(int picked_id, int i) {
+    for (auto it = boneyardDominoes.begin(); it != boneyardDominoes.end(); ++it) {
+        if (*it == picked_id) {
+            boneyardDominoes.erase(it);
+            break;
+        }
+    }
+    if (i < 0 || i >= static_cast<int>(players.size())) return;
+    players[i].DistributeDomino(picked_id);
+    plat::Widget* hand = i == 0   ? layout_.mainPlayerHand
+                         : i == 1 ? layout_.topOpponentHand
+                         : i == 2 ? layout_.leftOpponentHand
+                         : i == 3 ? layout_.rightOpponentHand
+                                  : nullptr;
+    if (!hand) return;
+    plat::Widget* w = MakeTileWidget(hand, picked_id, i == 0);
+    dominosUIRects[picked_id] = w;
+    if (i == 0) {
+        w->sizeDelta = {2 * widthDominoMainPlayerUI, widthDominoMainPlayerUI};
+        w->anchoredPosition = {0, -0.87f * widthDominoMainPlayerUI};
+    } else {
+        w->sizeDelta = {2 * widthDominoOpponentsUI, widthDominoOpponentsUI};
+        w->anchoredPosition = {0, 0.27f * widthDominoMainPlayerUI};
+    }
+}
+
+void GameManager::DisplayPlayerHands() {
+    for (int i = 0; i < data().playerCount && i < static_cast<int>(players.size()); ++i) {
+        const float w = i == 0 ? widthDominoMainPlayerUI : widthDominoOpponentsUI;
+        const int n = players[i].dominoes_in_hand;
+        const float b = w * n + 5.0f * (n - 1);
+        const float c = (i <= 1 && b > 595) ? 595 / b : 1.0f;
+        plat::Widget* row = i == 0   ? layout_.mainPlayerHand
+                            : i == 1 ? layout_.topOpponentHand
+                            : i == 2 ? layout_.leftOpponentHand
+                                     : layout_.rightOpponentHand;
+        row->localScale = {c, c, 1};
+        float x = -b / 2;
+        for (int id : players[i].idsInHand) {
+            auto it = dominosUIRects.find(id);
+            if (it != dominosUIRects.end()) {
+                plat::Widget* tile = it->second;
+                tile->anchoredPosition = {x + w / 2, tile->anchoredPosition.y};
+                tile->localScale = {1, 1, 1};
+            }
+            x += w + 5;
+        }
+    }
+}
+
+plat::Vec2 GameManager::pixelToBottomCenterUI(plat::Vec2 vec) const {
+    return {-screenSizeUI.x / 2 + screenSizeUI.x * vec.x / screenSize.x,
+            vec.y / screenSize.y * screenSizeUI.y};
+}

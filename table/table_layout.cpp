@@ -1,0 +1,307 @@
+// The table scene's widget tree and table objects, built in code.
+#include "table/table_layout.h"
+
+#include <string>
+
+#include "platform/scene.h"
+#include "platform/transform.h"
+#include "platform/ui.h"
+#include "shell/art/sprites.h"
+
+namespace {
+
+using plat::Color;
+using plat::Vec2;
+using plat::Widget;
+
+Widget* Stretch(Widget* parent, const std::string& name) {
+    Widget* w = parent->CreateChild(name);
+    w->anchorMin = {0, 0};
+    w->anchorMax = {1, 1};
+    w->sizeDelta = {0, 0};
+    return w;
+}
+
+Widget* Node(Widget* parent, const std::string& name, Vec2 size = {0, 0}, Vec2 pos = {0, 0}) {
+    Widget* w = parent->CreateChild(name);
+    w->sizeDelta = size;
+    w->anchoredPosition = pos;
+    return w;
+}
+
+Widget* ImageNode(Widget* parent, const std::string& name, int sprite, Vec2 size, Vec2 pos,
+                  Color color = plat::kWhite, bool touch = false) {
+    Widget* w = Node(parent, name, size, pos);
+    plat::Image* img = w->AddImage();
+    img->sprite = sprite;
+    img->color = color;
+    img->raycastTarget = touch;
+    return w;
+}
+
+plat::Text* TextNode(Widget* parent, const std::string& name, Vec2 size, Vec2 pos, float fontSize,
+                     Color color = plat::kWhite, const std::string& text = "") {
+    Widget* w = Node(parent, name, size, pos);
+    plat::Text* t = w->AddText();
+    t->fontSize = fontSize;
+    t->color = color;
+    t->text = text;
+    return t;
+}
+
+Widget* Button(Widget* parent, const std::string& name, Vec2 size, Vec2 pos, Color color,
+               const std::string& label, int icon = 0) {
+    Widget* b = ImageNode(parent, name, art::kSpriteButton, size, pos, color, true);
+    if (icon) ImageNode(b, name + "_icon", icon, {size.y * 0.6f, size.y * 0.6f}, {0, 0});
+    if (!label.empty()) TextNode(b, name + "_label", size, {0, 0}, size.y * 0.42f, plat::kWhite, label);
+    return b;
+}
+
+constexpr Color kPanelDim{0.02f, 0.05f, 0.04f, 0};
+constexpr Color kPanelBody{0.12f, 0.16f, 0.2f, 0.96f};
+constexpr Color kGreen{0.365f, 0.717f, 0.584f, 1};
+constexpr Color kBlue{0.25f, 0.5f, 0.85f, 1};
+constexpr Color kRed{0.8f, 0.3f, 0.3f, 1};
+constexpr Color kGold{1.0f, 0.84f, 0.35f, 1};
+
+// The score table shared by the two end panels: titles, round and total columns.
+struct ScoreTable {
+    plat::Text *youTitle, *oppTitle, *youRoundLabel, *oppRoundLabel, *youTotalLabel, *oppTotalLabel;
+    plat::Text *youHand, *oppHand, *youTotal, *oppTotal;
+};
+
+ScoreTable BuildScoreTable(Widget* body, float top) {
+    ScoreTable t{};
+    const float colL = -130, colR = 130;
+    t.youTitle = TextNode(body, "you_title", {220, 70}, {colL, top}, 28, kGold);
+    t.oppTitle = TextNode(body, "opp_title", {220, 70}, {colR, top}, 28, kGold);
+    t.youRoundLabel = TextNode(body, "you_round_label", {220, 36}, {colL, top - 70}, 22);
+    t.oppRoundLabel = TextNode(body, "opp_round_label", {220, 36}, {colR, top - 70}, 22);
+    t.youHand = TextNode(body, "you_round", {220, 50}, {colL, top - 110}, 40);
+    t.oppHand = TextNode(body, "opp_round", {220, 50}, {colR, top - 110}, 40);
+    t.youTotalLabel = TextNode(body, "you_total_label", {220, 36}, {colL, top - 160}, 22);
+    t.oppTotalLabel = TextNode(body, "opp_total_label", {220, 36}, {colR, top - 160}, 22);
+    t.youTotal = TextNode(body, "you_total", {220, 50}, {colL, top - 200}, 40);
+    t.oppTotal = TextNode(body, "opp_total", {220, 50}, {colR, top - 200}, 40);
+    return t;
+}
+
+}  // namespace
+
+TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
+    TableLayout L;
+    scene.canvas().SetScreenSize(screenPixels);
+    scene.camera().SetScreenSize(screenPixels);
+    scene.camera().position = {0, 10, 0};
+    scene.camera().orthographicSize = 10;
+    const float uiy = screenPixels.y * 600.0f / screenPixels.x;
+
+    // Table layer: the board's frame and the table plane the ray casts hit.
+    plat::Transform& world = scene.root();
+    L.boardFrame = world.CreateChild("board");
+    L.groundTrans = world.CreateChild("ground");
+    L.groundTrans->SetCollider(true);
+    L.groundTrans->colliderSize = {0, 0};
+
+    Widget* root = &scene.canvas().root();
+    L.root = root;
+    // Background picture behind the table (drawn under the table layer by the backends).
+    L.bgImgWidget = Stretch(root, "background");
+    L.bgImg = L.bgImgWidget->AddImage();
+    L.bgImg->raycastTarget = false;
+
+    L.fullScreen = Stretch(root, "screen");
+    L.handsParent = L.fullScreen;
+
+    // Human's hand area across the bottom edge; its origin is the bottom centre.
+    L.mainPlayerHandParent = L.handsParent->CreateChild("main_hand_area");
+    L.mainPlayerHandParent->anchorMin = {0, 0};
+    L.mainPlayerHandParent->anchorMax = {1, 0};
+    L.mainPlayerHandParent->pivot = {0.5f, 0};
+    L.mainPlayerHandParent->sizeDelta = {0, 250};
+    {
+        Widget* shade = Stretch(L.mainPlayerHandParent, "hand_shade");
+        plat::Image* img = shade->AddImage();
+        img->sprite = art::kSpriteWhitePixel;
+        img->color = {0, 0, 0, 0.28f};
+        img->raycastTarget = false;
+    }
+    L.mainPlayerHandHolder = L.mainPlayerHandParent->CreateChild("main_hand_holder");
+    L.mainPlayerHandHolder->anchorMin = L.mainPlayerHandHolder->anchorMax = {0.5f, 0};
+    L.mainPlayerHandHolder->sizeDelta = {0, 0};
+    L.mainPlayerHand = Node(L.mainPlayerHandHolder, "main_hand");
+
+    // Top row, anchored to the top edge.
+    L.topOpponentHandHolder = L.handsParent->CreateChild("top_hand_holder");
+    L.topOpponentHandHolder->anchorMin = L.topOpponentHandHolder->anchorMax = {0.5f, 1};
+    L.topOpponentHandHolder->sizeDelta = {0, 0};
+    L.topOpponentHand = Node(L.topOpponentHandHolder, "top_hand");
+    // Side rows run vertically.
+    L.leftOpponentHandHolder = L.handsParent->CreateChild("left_hand_holder");
+    L.leftOpponentHandHolder->anchorMin = L.leftOpponentHandHolder->anchorMax = {0, 0.5f};
+    L.leftOpponentHandHolder->sizeDelta = {0, 0};
+    L.leftOpponentHand = Node(L.leftOpponentHandHolder, "left_hand");
+    L.leftOpponentHand->localRotation = -90;
+    L.rightOpponentHandHolder = L.handsParent->CreateChild("right_hand_holder");
+    L.rightOpponentHandHolder->anchorMin = L.rightOpponentHandHolder->anchorMax = {1, 0.5f};
+    L.rightOpponentHandHolder->sizeDelta = {0, 0};
+    L.rightOpponentHand = Node(L.rightOpponentHandHolder, "right_hand");
+    L.rightOpponentHand->localRotation = 90;
+
+    // Shadow behind the top row while the end-of-hand panel shows its tiles.
+    L.shadowEndofhandTopPlayer = ImageNode(L.topOpponentHandHolder, "shadow_top", art::kSpriteWhitePixel,
+                                           {600, 150}, {0, 0}, {0, 0, 0, 0.35f});
+    L.shadowEndofhandTopPlayer->SetAsFirstSibling();
+    L.shadowEndofhandTopPlayer->SetActive(false);
+
+    // Top bar: hand number and the two scores.
+    L.topPartTransform = L.fullScreen->CreateChild("top_bar");
+    L.topPartTransform->anchorMin = {0, 1};
+    L.topPartTransform->anchorMax = {1, 1};
+    L.topPartTransform->pivot = {0.5f, 1};
+    L.topPartTransform->sizeDelta = {0, 56};
+    {
+        plat::Image* bar = L.topPartTransform->AddImage();
+        bar->sprite = art::kSpriteWhitePixel;
+        bar->color = {0, 0, 0, 0.45f};
+        bar->raycastTarget = false;
+    }
+    TextNode(L.topPartTransform, "you_label", {120, 24}, {-220, 10}, 18, plat::kWhite, "You");
+    L.yourPointsCountWidget = Node(L.topPartTransform, "you_points", {120, 30}, {-220, -14});
+    L.yourPointsCount = L.yourPointsCountWidget->AddText();
+    L.yourPointsCount->fontSize = 28;
+    L.yourPointsCount->color = kGold;
+    L.yourPointsCount->text = "0";
+    TextNode(L.topPartTransform, "hand_label", {120, 24}, {0, 10}, 18, plat::kWhite, "Round");
+    L.handCount = TextNode(L.topPartTransform, "hand_count", {120, 30}, {0, -14}, 28, plat::kWhite, "1");
+    TextNode(L.topPartTransform, "opp_label", {120, 24}, {150, 10}, 18, plat::kWhite, "Opponent");
+    L.yourOpponentCountWidget = Node(L.topPartTransform, "opp_points", {120, 30}, {150, -14});
+    L.yourOpponentCount = L.yourOpponentCountWidget->AddText();
+    L.yourOpponentCount->fontSize = 28;
+    L.yourOpponentCount->color = kGold;
+    L.yourOpponentCount->text = "0";
+    L.settingsButton = ImageNode(L.topPartTransform, "settings_button", art::kSpriteIconSettings,
+                                 {44, 44}, {268, -28 + 28 - 28 + 0}, plat::kWhite, true);
+    L.settingsButton->anchorMin = L.settingsButton->anchorMax = {0.5f, 1};
+    L.settingsButton->anchoredPosition = {268, -28};
+    for (Widget* child : L.topPartTransform->children()) {
+        if (child == L.settingsButton) continue;
+        child->anchorMin = child->anchorMax = {0.5f, 1};
+        child->anchoredPosition = child->anchoredPosition + Vec2{0, -28};
+    }
+
+    // Hint banner (placed above the hand area by SetUISizes; origin is the bottom centre).
+    L.textHelpRoot = L.fullScreen->CreateChild("hint_banner");
+    L.textHelpRoot->anchorMin = L.textHelpRoot->anchorMax = {0.5f, 0};
+    L.textHelpRoot->pivot = {0.5f, 0};
+    L.textHelpRoot->sizeDelta = {600, 90};
+    L.textHelpShadow = ImageNode(L.textHelpRoot, "hint_shadow", art::kSpriteBannerBackdrop,
+                                 {600, 90}, {0, 0}, {1, 1, 1, 0});
+    L.textHelpShadowImg = L.textHelpShadow->image();
+    L.textHelpShadow->SetActive(false);
+    L.textHelpLine = ImageNode(L.textHelpRoot, "hint_line", art::kSpriteBannerLine, {0, 1}, {0, 44});
+    L.textHelpLine->anchoredPosition = {0, 44};
+    {
+        Widget* clip = Node(L.textHelpRoot, "hint_text_holder", {600, 90}, {0, 0});
+        L.textHelpTextRect = Node(clip, "hint_text", {560, 80}, {0, 0});
+        L.textHelpText = L.textHelpTextRect->AddText();
+        L.textHelpText->fontSize = 22;
+        L.textHelpText->color = plat::kWhite;
+    }
+
+    // All Fives: the points label and the estimate labels.
+    L.topPartAllFivePtText = Node(L.topPartTransform, "all_fives_points", {160, 60}, {0, -220});
+    L.topPartAllFivePtText->anchorMin = L.topPartAllFivePtText->anchorMax = {0.5f, 1};
+    L.topPartAllFivePtGroup = L.topPartAllFivePtText->AddGroup();
+    L.topPartAllFivePtGroup->blocksRaycasts = false;
+    L.topPartAllFivePtTextText = TextNode(L.topPartAllFivePtText, "all_fives_points_text", {160, 60},
+                                          {0, 0}, 46, kGold, "+0");
+    L.allFivesLabelContainer = Stretch(L.fullScreen, "estimate_labels");
+    L.allFivesLabelContainer->pivot = {0, 0};
+    for (int i = 0; i < 6; ++i) {
+        Widget* label = ImageNode(L.allFivesLabelContainer, "estimate_" + std::to_string(i),
+                                  art::kSpriteRoundButton, {44, 44}, {0, 0}, {0.1f, 0.1f, 0.1f, 0.85f});
+        label->anchorMin = label->anchorMax = {0, 0};
+        TextNode(label, "estimate_text_" + std::to_string(i), {44, 44}, {0, 0}, 22, kGold);
+        label->SetActive(false);
+    }
+
+    // Boneyard panel: slides in from the right.
+    L.boneYardContainer = Stretch(L.handsParent, "boneyard_container");
+    L.boneYardContainer->anchorMin = {0, 0};
+    L.boneYardContainer->anchorMax = {1, 1};
+    {
+        Widget* panel = ImageNode(L.boneYardContainer, "boneyard_panel", art::kSpritePanel,
+                                  {560, uiy * 0.46f}, {0, 40}, kPanelBody);
+        TextNode(panel, "boneyard_title", {500, 40}, {0, uiy * 0.23f - 30}, 24, kGold, "Boneyard");
+        L.boneYard = Node(panel, "boneyard_tiles", {540, uiy * 0.46f - 80}, {0, -20});
+    }
+    L.boneYardContainer->anchoredPosition = {580, 0};
+
+    // Settings panel.
+    L.settingsContainer = Stretch(root, "settings_container");
+    L.settingsContainerImg = L.settingsContainer->AddImage();
+    L.settingsContainerImg->sprite = art::kSpriteWhitePixel;
+    L.settingsContainerImg->color = kPanelDim;
+    L.settingsBody = ImageNode(L.settingsContainer, "settings_body", art::kSpritePanel, {460, 360},
+                               {0, 0}, kPanelBody);
+    TextNode(L.settingsBody, "settings_title", {400, 50}, {0, 130}, 34, kGold, "Paused");
+    L.settingsResumeButton = Button(L.settingsBody, "settings_resume", {300, 70}, {0, 30}, kGreen, "Resume");
+    L.settingsMenuButton = Button(L.settingsBody, "settings_menu", {300, 70}, {0, -70}, kBlue, "Menu");
+
+    // End-of-hand panel: slides up from below.
+    L.endOfHandContainer = Stretch(root, "end_of_hand_container");
+    {
+        Widget* body = ImageNode(L.endOfHandContainer, "end_of_hand_body", art::kSpritePanel,
+                                 {520, 470}, {0, -60}, kPanelBody);
+        L.endOfHandTitle = TextNode(body, "end_of_hand_title", {480, 50}, {0, 195}, 36, plat::kWhite);
+        ScoreTable t = BuildScoreTable(body, 130);
+        L.endOfHandYouTitle = t.youTitle;
+        L.endOfHandOpponentTitle = t.oppTitle;
+        L.endOfHandYouRoundLabel = t.youRoundLabel;
+        L.endOfHandOpponentRoundLabel = t.oppRoundLabel;
+        L.endOfHandYouTotalLabel = t.youTotalLabel;
+        L.endOfHandOpponentTotalLabel = t.oppTotalLabel;
+        L.endOfHandYouHandCount = t.youHand;
+        L.endOfHandOpponentHandCount = t.oppHand;
+        L.endOfHandYouTotalCount = t.youTotal;
+        L.endOfHandOpponentTotalCount = t.oppTotal;
+        L.endOfHandRule = TextNode(body, "end_of_hand_rule", {480, 30}, {0, -110}, 18, {0.8f, 0.8f, 0.8f, 1});
+        L.continueButton = Button(body, "continue_button", {280, 70}, {0, -180}, kGreen, "Continue");
+    }
+
+    // End-of-match panel.
+    L.endOfGameContainer = Stretch(root, "end_of_game_container");
+    L.endOfGameContainerImg = L.endOfGameContainer->AddImage();
+    L.endOfGameContainerImg->sprite = art::kSpriteWhitePixel;
+    L.endOfGameContainerImg->color = kPanelDim;
+    L.endOfGameBody = ImageNode(L.endOfGameContainer, "end_of_game_body", art::kSpritePanel,
+                                {520, 560}, {0, 0}, kPanelBody);
+    {
+        Widget* body = L.endOfGameBody;
+        L.endOfGameTitleWonImage = Node(body, "won_title", {480, 70}, {0, 220});
+        TextNode(L.endOfGameTitleWonImage, "won_text", {480, 70}, {0, 0}, 48, kGold, "You won!");
+        L.endOfGameTitleLoseImage = Node(body, "lost_title", {480, 70}, {0, 220});
+        TextNode(L.endOfGameTitleLoseImage, "lost_text", {480, 70}, {0, 0}, 48, kRed, "You lost");
+        ScoreTable t = BuildScoreTable(body, 140);
+        L.endOfGameYouTitle = t.youTitle;
+        L.endOfGameOpponentTitle = t.oppTitle;
+        L.endOfGameYouRoundLabel = t.youRoundLabel;
+        L.endOfGameOpponentRoundLabel = t.oppRoundLabel;
+        L.endOfGameYouTotalLabel = t.youTotalLabel;
+        L.endOfGameOpponentTotalLabel = t.oppTotalLabel;
+        L.endOfGameYouHandCount = t.youHand;
+        L.endOfGameOpponentHandCount = t.oppHand;
+        L.endOfGameYouTotalCount = t.youTotal;
+        L.endOfGameOpponentTotalCount = t.oppTotal;
+        L.restartButton = Button(body, "restart_button", {300, 70}, {0, -130}, kGreen, "New match");
+        L.endOfGameMenuButton = Button(body, "end_menu_button", {300, 70}, {0, -220}, kBlue, "Menu");
+    }
+
+    // Loading cover over everything of the scene.
+    L.loadingContainer = Stretch(root, "loading_cover");
+    L.loadingGroup = L.loadingContainer->AddGroup();
+    L.loadingImg = L.loadingContainer->AddImage();
+    L.loadingImg->raycastTarget = true;
+    return L;
+}

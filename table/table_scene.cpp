@@ -1,0 +1,41 @@
+#include "table/table_scene.h"
+
+#include "platform/engine.h"
+
+TableScene::TableScene(TableContext ctx, SoundFactory makeSound)
+    : ctx_(ctx), makeSound_(std::move(makeSound)) {}
+
+TableScene::~TableScene() { StopAllRoutines(); }
+
+void TableScene::Awake() {
+    ctx_.engine = &engine();
+    if (makeSound_) {
+        sound_ = makeSound_(*this);
+        ctx_.sound = sound_.get();
+    }
+    layout_ = BuildTableLayout(*this, engine().screenSize());
+    textHelp_ = std::make_unique<TextHelp>(engine(), *this, layout_.textHelpShadowImg, layout_.textHelpShadow,
+                                           layout_.textHelpLine, layout_.textHelpTextRect,
+                                           layout_.textHelpText);
+    if (ctx_.observer) {
+        TableObserver* obs = ctx_.observer;
+        textHelp_->onRequest = [obs](const std::string& text) { obs->OnMessage(text); };
+    }
+    gameManager_ = std::make_unique<GameManager>(ctx_, *this, layout_, *textHelp_);
+    GameManager* gm = gameManager_.get();
+    layout_.continueButton->onClick = [gm] { gm->ContinueBtn(); };
+    layout_.restartButton->onClick = [gm] { gm->RestartGame(); };
+    layout_.endOfGameMenuButton->onClick = [gm] { gm->GoToMenuBtn(); };
+    layout_.settingsButton->onClick = [gm] { gm->ShowSettings(); };
+    layout_.settingsResumeButton->onClick = [gm] { gm->HideSettings(); };
+    layout_.settingsMenuButton->onClick = [gm] { gm->GoToMenuBtn(); };
+    gameManager_->Awake();
+}
+
+void TableScene::Start() { gameManager_->Start(); }
+
+void TableScene::Update() { gameManager_->Update(); }
+
+void TableScene::OnApplicationPause(bool paused) { gameManager_->OnApplicationPause(paused); }
+
+void TableScene::OnDestroy() { StopAllRoutines(); }
