@@ -57,6 +57,7 @@ StartChoice DecideWhichPlayerStarts(std::span<const PlayerManager> players, int 
             }
         }
     }
+    choice.bestTile = best;
     if (best >= 0) {
         const auto v = TileValues(best);
         choice.bestIsDouble = v[0] == v[1];

@@ -30,6 +30,7 @@ void GiveFromBoneyard(std::vector<int>& boneyard, std::span<PlayerManager> playe
 struct StartChoice {
     int seat = 0;
     bool bestIsDouble = false;
+    int bestTile = -1;  // the tile that won the choice (-1 when no seat holds a tile)
 };
 
 // The best tile among the first `startDominoCount` tiles of each hand: the highest double,
