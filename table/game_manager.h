@@ -159,6 +159,7 @@ public:
     StaticData& data() { return *ctx_.data; }
     const StaticData& data() const { return *ctx_.data; }
     TableLayout& layout() { return layout_; }
+    plat::Camera& SceneCamera();
     const TableContext& context() const { return ctx_; }
     // The seat the turn passes to after a scoring lay (what a save during the pop-up stores).
     int turnToStore() const;

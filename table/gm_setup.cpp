@@ -24,6 +24,8 @@ GameManager::GameManager(TableContext ctx, plat::Scene& scene, TableLayout& layo
 
 GameManager::~GameManager() = default;
 
+plat::Camera& GameManager::SceneCamera() { return scene_.camera(); }
+
 void GameManager::StartRoutine(plat::Routine r) { scene_.StartRoutine(std::move(r)); }
 
 void GameManager::PlaySound(std::string_view sound, float volume) {

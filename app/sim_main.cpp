@@ -1,0 +1,274 @@
+// dominoes-sim: the real table on the headless engine, both seats played by bots, the clock
+// stepped as fast as the CPU allows. Prints a JSON event log (one object per line) and a
+// one-line summary on stderr.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/layout.h"
+#include "match/records.h"
+#include "platform/dates.h"
+#include "platform/headless/headless.h"
+#include "platform/json.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "table/game_manager.h"
+#include "table/language.h"
+#include "table/table_bot.h"
+#include "table/table_scene.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: dominoes-sim [options]\n"
+    "  --mode draw|block|allfives   match mode (default draw)\n"
+    "  --players 2|4                players at the table (default 2)\n"
+    "  --matches N                  stop after N matches (default 1)\n"
+    "  --hands N                    stop after N hands in all\n"
+    "  --seed S                     seed of the run (default 1)\n"
+    "  --policy first|random        how seat 0 chooses its moves (default first)\n"
+    "  --dt SECONDS                 frame step (default 1/60)\n"
+    "  --screen WxH                 screen size in pixels (default 1080x1920)\n"
+    "  --log events|summary         what to print (default summary)\n";
+
+struct Options {
+    int mode = 0;
+    int players = 2;
+    long matches = 1;
+    long hands = -1;
+    uint64_t seed = 1;
+    BotPolicy policy = BotPolicy::First;
+    float dt = 1.0f / 60.0f;
+    float screenW = 1080, screenH = 1920;
+    bool events = false;
+};
+
+[[noreturn]] void Usage(const std::string& why) {
+    std::cerr << "dominoes-sim: " << why << "\n" << kUsage;
+    std::exit(2);
+}
+
+long ParseLong(const std::string& s, const char* what, long lo, long hi) {
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || errno != 0 || v < lo || v > hi) Usage(std::string("bad value for ") + what + ": " + s);
+    return v;
+}
+
+Options Parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) Usage("missing value for " + a);
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else if (a == "--mode") {
+            std::string v = value();
+            if (v == "draw") o.mode = 0;
+            else if (v == "block") o.mode = 1;
+            else if (v == "allfives") o.mode = 2;
+            else Usage("bad mode: " + v);
+        } else if (a == "--players") {
+            o.players = static_cast<int>(ParseLong(value(), "--players", 2, 4));
+            if (o.players != 2 && o.players != 4) Usage("--players must be 2 or 4");
+        } else if (a == "--matches") {
+            o.matches = ParseLong(value(), "--matches", 1, 1000000000);
+        } else if (a == "--hands") {
+            o.hands = ParseLong(value(), "--hands", 1, 1000000000);
+        } else if (a == "--seed") {
+            std::string v = value();
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || errno != 0 || v[0] == '-') Usage("bad seed: " + v);
+            o.seed = s;
+        } else if (a == "--policy") {
+            std::string v = value();
+            if (v == "first") o.policy = BotPolicy::First;
+            else if (v == "random") o.policy = BotPolicy::Random;
+            else Usage("bad policy: " + v);
+        } else if (a == "--dt") {
+            std::string v = value();
+            char* end = nullptr;
+            float dt = std::strtof(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(dt > 0.0f) || dt > 5.0f) Usage("bad --dt: " + v);
+            o.dt = dt;
+        } else if (a == "--screen") {
+            std::string v = value();
+            auto x = v.find('x');
+            if (x == std::string::npos) Usage("bad --screen: " + v);
+            o.screenW = static_cast<float>(ParseLong(v.substr(0, x), "--screen", 100, 20000));
+            o.screenH = static_cast<float>(ParseLong(v.substr(x + 1), "--screen", 100, 20000));
+        } else if (a == "--log") {
+            std::string v = value();
+            if (v == "events") o.events = true;
+            else if (v == "summary") o.events = false;
+            else Usage("bad --log: " + v);
+        } else {
+            Usage("unknown argument: " + a);
+        }
+    }
+    return o;
+}
+
+// Writes the table's events as JSON lines, each with the game time "t".
+class EventLog final : public TableObserver {
+public:
+    EventLog(plat::Engine& engine, bool enabled) : engine_(engine), enabled_(enabled) {}
+    GameManager* gm = nullptr;
+    long hands = 0;
+    long matches = 0;
+    bool matchEnded = false;
+
+    void Emit(plat::Json j) {
+        if (!enabled_) return;
+        j["t"] = engine_.time();
+        std::string line = j.dump();
+        line.push_back('\n');
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    void OnHand(int hand, const std::vector<std::vector<int>>& deal, const std::vector<int>& boneyard,
+                float boardRatio) override {
+        plat::Json j;
+        j["ev"] = "hand";
+        j["hand"] = hand;
+        j["deal"] = deal;
+        j["boneyard"] = boneyard;
+        j["board_ratio"] = boardRatio;
+        Emit(std::move(j));
+    }
+    void OnMessage(const std::string& text) override { Emit({{"ev", "msg"}, {"text", text}}); }
+    void OnLay(int seat, int tile, int on, bool) override { pending_ = {seat, tile, on}; }
+    void OnDraw(int seat, int tile) override { Emit({{"ev", "draw"}, {"seat", seat}, {"tile", tile}}); }
+    void OnPass(int seat) override { Emit({{"ev", "pass"}, {"seat", seat}}); }
+    void OnBoard() override {
+        if (!gm) return;
+        if (pending_) {
+            auto [seat, tile, on] = *pending_;
+            pending_.reset();
+            plat::Json j{{"ev", "lay"}, {"seat", seat}, {"tile", tile}, {"on", on}};
+            const auto& links = gm->dominoManagers[tile].connected_dominoes;
+            auto it = links.find(on);
+            if (on >= 0 && it != links.end()) j["touch"] = it->second;
+            else j["touch"] = nullptr;
+            Emit(std::move(j));
+        }
+        plat::Json tiles = plat::Json::array();
+        for (int id : gm->layed_ids) {
+            const DominoManager& d = gm->dominoManagers[id];
+            tiles.push_back({id, d.bottom_pos.x, d.bottom_pos.y, d.top_pos.x, d.top_pos.y, YawOf(d)});
+        }
+        Emit({{"ev", "board"}, {"tiles", tiles}});
+    }
+    void OnScore(int seat, int points) override {
+        const StaticData& sd = gm->data();
+        Emit({{"ev", "score"}, {"seat", seat}, {"points", points}, {"you", sd.yourPoints}, {"opponent", sd.opponentPoints}});
+    }
+    void OnHandEnd(int winner, int award) override {
+        ++hands;
+        const StaticData& sd = gm->data();
+        Emit({{"ev", "hand_end"}, {"hand", sd.handCount}, {"winner", winner}, {"award", award},
+              {"you", sd.yourPoints}, {"opponent", sd.opponentPoints}});
+    }
+    void OnMatchEnd() override {
+        ++matches;
+        matchEnded = true;
+        const StaticData& sd = gm->data();
+        Emit({{"ev", "match_end"}, {"you", sd.yourPoints}, {"opponent", sd.opponentPoints}});
+    }
+    void OnSave(const std::string& record) override {
+        auto parsed = plat::ParseJson(record);
+        Emit({{"ev", "save"}, {"record", parsed ? *parsed : plat::Json(record)}});
+    }
+    void OnResume() override { Emit({{"ev", "resume"}}); }
+
+private:
+    struct Lay {
+        int seat, tile, on;
+    };
+    plat::Engine& engine_;
+    bool enabled_;
+    std::optional<Lay> pending_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt = Parse(argc, argv);
+    auto wallStart = std::chrono::steady_clock::now();
+
+    plat::HeadlessBackend backend({opt.screenW, opt.screenH});
+    plat::Engine& engine = backend.engine();
+    plat::SeededRandom gameRandom(opt.seed);
+    plat::SeededRandom botRandom(opt.seed ^ 0x5DEECE66Dull);
+    plat::ManualClock clock(1767225600);  // 2026-01-01 00:00:00 UTC: runs do not depend on the date
+    plat::PrefsStore prefs(std::make_unique<plat::MemoryMedium>());
+    Language language;
+    language.Register();
+
+    StaticData data;
+    data.gameType = opt.mode;
+    data.playerCount = opt.players;
+
+    EventLog log(engine, opt.events);
+    TableContext ctx;
+    ctx.engine = &engine;
+    ctx.data = &data;
+    ctx.prefs = &prefs;
+    ctx.random = &gameRandom;
+    ctx.clock = &clock;
+    ctx.observer = &log;
+    TableBot bot(botRandom, opt.policy);
+
+    TableScene* table = nullptr;
+    engine.scenes().RegisterScene(2, [&]() { return std::make_unique<TableScene>(ctx); });
+    engine.scenes().AddLoadListener([&](int, plat::Scene& scene) {
+        table = static_cast<TableScene*>(&scene);
+        bot.Reset();
+    });
+    auto startMatch = [&]() {
+        log.Emit({{"ev", "match"}, {"mode", opt.mode}, {"players", opt.players}, {"seed", opt.seed}});
+    };
+    startMatch();
+    engine.scenes().LoadScene(2);
+    backend.Step(opt.dt);
+
+    uint64_t frames = 0;
+    long matchesDone = 0;
+    int exitCode = 0;
+    const uint64_t kMaxFrames = 2000000000ull;
+    while (frames < kMaxFrames) {
+        if (table) {
+            log.gm = &table->gameManager();
+            if (auto err = bot.Act(engine, table->gameManager())) {
+                std::cerr << "dominoes-sim: touch-play fault: " << *err << "\n";
+                exitCode = 1;
+                break;
+            }
+        }
+        backend.Step(opt.dt);
+        ++frames;
+        if (log.matchEnded) {
+            log.matchEnded = false;
+            ++matchesDone;
+            if (matchesDone >= opt.matches) break;
+            startMatch();
+        }
+        if (opt.hands > 0 && log.hands >= opt.hands) break;
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::fflush(stdout);
+    std::fprintf(stderr, "matches %ld, hands %ld, frames %llu, wall %.3f s, %.1f hands/s\n", log.matches, log.hands,
+                 static_cast<unsigned long long>(frames), wall, wall > 0 ? log.hands / wall : 0.0);
+    return exitCode;
+}
