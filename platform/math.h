@@ -128,11 +128,59 @@ struct Mat3 {
 
 // Rotation of Euler angles in degrees applied in the order Z, then X, then Y (Y up), the way
 // tiles on the table are turned: R = Ry * Rx * Rz.
-Mat3 RotationZXY(Vec3 eulerDegrees);
+inline Mat3 RotationZXY(Vec3 eulerDegrees) {
+    const float sx = std::sin(DegToRad(eulerDegrees.x)), cx = std::cos(DegToRad(eulerDegrees.x));
+    const float sy = std::sin(DegToRad(eulerDegrees.y)), cy = std::cos(DegToRad(eulerDegrees.y));
+    const float sz = std::sin(DegToRad(eulerDegrees.z)), cz = std::cos(DegToRad(eulerDegrees.z));
+    Mat3 r;
+    r.m[0][0] = cy * cz + sy * sx * sz;
+    r.m[0][1] = -cy * sz + sy * sx * cz;
+    r.m[0][2] = sy * cx;
+    r.m[1][0] = cx * sz;
+    r.m[1][1] = cx * cz;
+    r.m[1][2] = -sx;
+    r.m[2][0] = -sy * cz + cy * sx * sz;
+    r.m[2][1] = sy * sz + cy * sx * cz;
+    r.m[2][2] = cy * cx;
+    return r;
+}
+
 // The angles (degrees) of a pure rotation in the same convention: x in [-90, 90], y and z in
 // (-180, 180]. When x is +-90 the turn about z is folded into y (z = 0).
-Vec3 EulerZXY(const Mat3& rotation);
+inline Vec3 EulerZXY(const Mat3& r) {
+    float s = -r.m[1][2];
+    s = s > 1 ? 1 : (s < -1 ? -1 : s);
+    const float x = std::asin(s);
+    if (std::fabs(s) < 0.99999f) {
+        return {RadToDeg(x), RadToDeg(std::atan2(r.m[0][2], r.m[2][2])),
+                RadToDeg(std::atan2(r.m[1][0], r.m[1][1]))};
+    }
+    return {RadToDeg(x), RadToDeg(std::atan2(-r.m[2][0], r.m[0][0])), 0};
+}
+
 // The general inverse; a singular matrix (a zero scale) gives the zero matrix.
-Mat3 Inverse(const Mat3& m);
+inline Mat3 Inverse(const Mat3& a) {
+    const auto& m = a.m;
+    const float c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+    const float c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
+    const float c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+    const float det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
+    Mat3 r;
+    if (det == 0) {
+        r.m[0][0] = r.m[1][1] = r.m[2][2] = 0;
+        return r;
+    }
+    const float inv = 1 / det;
+    r.m[0][0] = c00 * inv;
+    r.m[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * inv;
+    r.m[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * inv;
+    r.m[1][0] = c01 * inv;
+    r.m[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * inv;
+    r.m[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * inv;
+    r.m[2][0] = c02 * inv;
+    r.m[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * inv;
+    r.m[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * inv;
+    return r;
+}
 
 }  // namespace plat

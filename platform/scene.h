@@ -40,7 +40,10 @@ class Scene {
     Scheduler& scheduler() { return scheduler_; }
     Transform& root() { return *root_; }
     Canvas& canvas() { return canvas_; }
+    const Canvas& canvas() const { return canvas_; }
     Camera& camera() { return camera_; }
+    const Camera& camera() const { return camera_; }
+    const Transform& root() const { return *root_; }
     // The engine running the scene; valid from Awake on.
     Engine& engine() { return *engine_; }
     bool hasEngine() const { return engine_ != nullptr; }
@@ -55,10 +58,11 @@ class Scene {
     friend class SceneManager;
     friend class Engine;
     Engine* engine_ = nullptr;
-    Scheduler scheduler_;
     std::unique_ptr<Transform> root_;
     Canvas canvas_;
     Camera camera_;
+    // Last, so routine frames go before the objects and widgets they may point at.
+    Scheduler scheduler_;
     bool started_ = false;
 };
 
@@ -84,6 +88,7 @@ class SceneManager {
     // -1 before the first load.
     int currentIndex() const { return currentIndex_; }
     Scene* current() { return current_.get(); }
+    const Scene* current() const { return current_.get(); }
     int AddLoadListener(LoadListener listener);
     void RemoveLoadListener(int handle);
 
