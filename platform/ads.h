@@ -64,23 +64,23 @@ struct InitializationStatus {
 
 // Notifications of a banner. Any of them may be empty.
 struct BannerEvents {
-    std::function<void()> loaded;
-    std::function<void(const AdError&)> loadFailed;
-    std::function<void()> impression;
-    std::function<void()> clicked;
-    std::function<void()> fullScreenOpened;
-    std::function<void()> fullScreenClosed;
-    std::function<void(const AdValue&)> paid;
+    std::function<void()> loaded = nullptr;
+    std::function<void(const AdError&)> loadFailed = nullptr;
+    std::function<void()> impression = nullptr;
+    std::function<void()> clicked = nullptr;
+    std::function<void()> fullScreenOpened = nullptr;
+    std::function<void()> fullScreenClosed = nullptr;
+    std::function<void(const AdValue&)> paid = nullptr;
 };
 
 // Notifications of an interstitial or app-open ad. Any of them may be empty.
 struct FullScreenEvents {
-    std::function<void()> opened;
-    std::function<void()> closed;
-    std::function<void()> impression;
-    std::function<void()> clicked;
-    std::function<void(const AdError&)> showFailed;
-    std::function<void(const AdValue&)> paid;
+    std::function<void()> opened = nullptr;
+    std::function<void()> closed = nullptr;
+    std::function<void()> impression = nullptr;
+    std::function<void()> clicked = nullptr;
+    std::function<void(const AdError&)> showFailed = nullptr;
+    std::function<void(const AdValue&)> paid = nullptr;
 };
 
 // A banner view. Methods may be called from the main thread at any time; a destroyed banner

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/json.h"
+
+namespace plat {
+namespace {
+
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+TEST(ParseJson, NestingUpToTheLimitIsAcceptedOneMoreIsRefused) {
+    EXPECT_TRUE(ParseJson(Nested(kMaxJsonDepth)));
+    EXPECT_FALSE(ParseJson(Nested(kMaxJsonDepth + 1)));
+    std::string objects;
+    for (int i = 0; i < kMaxJsonDepth + 1; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(kMaxJsonDepth + 1, '}');
+    EXPECT_FALSE(ParseJson(objects));
+    // Far deeper than any stack would take.
+    EXPECT_FALSE(ParseJson(std::string(1000000, '[')));
+}
+
+TEST(ParseJson, BracketsInsideStringsDoNotCountAsNesting) {
+    const std::string text = "[\"" + std::string(200, '[') + "\\\"{{{\"]";
+    const auto parsed = ParseJson(text);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ((*parsed)[0].get<std::string>(), std::string(200, '[') + "\"{{{");
+}
+
+TEST(ParseJson, SizeLimitIsExact) {
+    const std::string head = "{\"k\":\"";
+    const std::string tail = "\"}";
+    std::string atLimit = head + std::string(kMaxJsonBytes - head.size() - tail.size(), 'x') + tail;
+    ASSERT_EQ(atLimit.size(), kMaxJsonBytes);
+    EXPECT_TRUE(ParseJson(atLimit));
+    EXPECT_FALSE(ParseJson(atLimit + " "));
+}
+
+TEST(ParseJson, RefusesWhatIsNotOneWholeValue) {
+    for (const char* text : {"", " ", "{", "{\"a\":1", "{\"a\":1}}", "{\"a\":1} x", "[1,]",
+                             "{'a':1}", "nul", "\"\xff\"", "{\"a\":01}"}) {
+        EXPECT_FALSE(ParseJson(text)) << text;
+    }
+    EXPECT_TRUE(ParseJson(" {\"a\":1}\n"));
+}
+
+TEST(Compact, KeepsMemberOrderAndWritesNoSpaces) {
+    const auto parsed = ParseJson("{ \"started\" : \"2024-01-01 00:00:00\",\n \"laid\": [ [\"27\", \"0\"] ],"
+                                  " \"handcount\": \"2\", \"a\": {} }");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(Compact(*parsed),
+              "{\"started\":\"2024-01-01 00:00:00\",\"laid\":[[\"27\",\"0\"]],\"handcount\":\"2\","
+              "\"a\":{}}");
+}
+
+TEST(Compact, NeverThrowsOnBadUtf8) {
+    Json j = Json::object();
+    j["name"] = std::string("ab\xff\xfe" "c");
+    std::string out;
+    EXPECT_NO_THROW(out = Compact(j));
+    EXPECT_EQ(out, "{\"name\":\"ab\xEF\xBF\xBD\xEF\xBF\xBD" "c\"}");
+}
+
+struct AsIntCase {
+    const char* json;
+    std::optional<int32_t> expected;
+};
+
+class AsIntTest : public ::testing::TestWithParam<AsIntCase> {};
+
+TEST_P(AsIntTest, ConvertsDecimalStringsAndIntegersWithin32Bits) {
+    const auto parsed = ParseJson(GetParam().json);
+    ASSERT_TRUE(parsed) << GetParam().json;
+    EXPECT_EQ(AsInt(*parsed), GetParam().expected) << GetParam().json;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, AsIntTest,
+    ::testing::Values(AsIntCase{"\"27\"", 27}, AsIntCase{"\"0\"", 0}, AsIntCase{"\"-1\"", -1},
+                      AsIntCase{"\"007\"", 7}, AsIntCase{"\"2147483647\"", INT32_MAX},
+                      AsIntCase{"\"-2147483648\"", INT32_MIN},
+                      AsIntCase{"\"2147483648\"", std::nullopt},
+                      AsIntCase{"\"99999999999999999999\"", std::nullopt},
+                      AsIntCase{"\"\"", std::nullopt}, AsIntCase{"\"-\"", std::nullopt},
+                      AsIntCase{"\"+3\"", std::nullopt}, AsIntCase{"\" 3\"", std::nullopt},
+                      AsIntCase{"\"3 \"", std::nullopt}, AsIntCase{"\"3.0\"", std::nullopt},
+                      AsIntCase{"\"0x10\"", std::nullopt}, AsIntCase{"12", 12},
+                      AsIntCase{"-12", -12}, AsIntCase{"4294967296", std::nullopt},
+                      AsIntCase{"1.5", std::nullopt}, AsIntCase{"true", std::nullopt},
+                      AsIntCase{"null", std::nullopt}, AsIntCase{"[1]", std::nullopt}));
+
+TEST(Member, FindsPresentMembersOfObjectsOnly) {
+    const auto parsed = ParseJson("{\"players\":[{\"ids\":[\"1\"]}],\"you\":\"0\"}");
+    ASSERT_TRUE(parsed);
+    ASSERT_NE(Member(*parsed, "players"), nullptr);
+    EXPECT_EQ(Member(*parsed, "players")->size(), 1u);
+    EXPECT_EQ(Member(*parsed, "opponent"), nullptr);
+    EXPECT_EQ(Member((*parsed)["players"], "ids"), nullptr);  // an array has no members
+}
+
+}  // namespace
+}  // namespace plat
