@@ -1,0 +1,96 @@
+// The boneyard panel: the undealt tiles face down in two rows, sliding in from the right edge
+// when the human must draw and out again once a tile fits or nothing is left to draw.
+#include <utility>
+
+#include "platform/easing.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "platform/ui.h"
+#include "table/game_manager.h"
+#include "table/language.h"
+
+namespace {
+
+// The container's x when the panel is out of view to the right, and when it is fully shown.
+constexpr float kHiddenX = 580;
+
+}  // namespace
+
+void GameManager::InstantiateBoneyard() {
+    // The panel shows the tiles in list order, so the list is shuffled first (Fisher-Yates from
+    // the back, one draw per place).
+    const int n = static_cast<int>(boneyardDominoes.size());
+    if (n > 1) {
+        for (int m = n; m >= 2; --m) {
+            const int r = ctx_.random->Range(m);
+            std::swap(boneyardDominoes[static_cast<size_t>(r)], boneyardDominoes[static_cast<size_t>(m - 1)]);
+        }
+    }
+    if (n == 0) return;
+
+    const plat::Vec2 area = layout_.boneYard->rectSize();
+    const float w = widthDominoMainPlayerUI;
+    // The first row takes the larger half; tiles stand upright, 2w tall and w wide.
+    const int e = (n + 1) / 2;
+    const float f = (area.x - w * static_cast<float>(e)) / static_cast<float>(e + 1);
+    const float g = (area.y - 4 * w) / 3;
+    const float firstX = -area.x / 2 + f + w / 2;
+    float x = firstX;
+    float y = area.y / 2 - g - w;
+
+    for (int k = 0; k < n; ++k) {
+        const int id = boneyardDominoes[static_cast<size_t>(k)];
+        plat::Widget* tile = MakeTileWidget(layout_.boneYard, id, true);
+        // Face down until drawn: only the body shows.
+        for (plat::Widget* part : tile->children())
+            if (part->image()) part->image()->enabled = false;
+        dominosUIRects[id] = tile;
+        tile->sizeDelta = {2 * w, w};
+        tile->anchoredPosition = {x, y};
+        if (k == e - 1) {
+            y -= g + 2 * w;
+            x = firstX;
+        } else {
+            x += f + w;
+        }
+    }
+}
+
+void GameManager::ShowBoneYard() {
+    if (onBoneYard) return;
+    DisplayMsg(Text(5), false);
+    onBoneYard = true;
+    StartRoutine(ShowingHidingBoneYard(true));
+}
+
+void GameManager::HideBoneYard() {
+    if (!onBoneYard) return;
+    onBoneYard = false;
+    StartRoutine(ShowingHidingBoneYard(false));
+}
+
+plat::Routine GameManager::ShowingHidingBoneYard(bool show) {
+    plat::Widget* container = layout_.boneYardContainer;
+    if (show) {
+        // A second's pause lets the "no move" moment register before the panel arrives.
+        co_await plat::wait_seconds(1.0f);
+        PlaySound("hint", 0.8f);
+        container->SetActive(true);
+        float t = 0;
+        while (t < 1) {
+            container->anchoredPosition = {kHiddenX - plat::bloopOut(t) * kHiddenX, 0};
+            t += engine().deltaTime() * 3;
+            co_await plat::next_frame();
+        }
+        container->anchoredPosition = {0, 0};
+    } else {
+        float t = 1;
+        while (t > 0) {
+            container->anchoredPosition = {kHiddenX - plat::bloopOut(t) * kHiddenX, 0};
+            t -= engine().deltaTime() * 3;
+            co_await plat::next_frame();
+        }
+        container->SetActive(false);
+        container->anchoredPosition = {kHiddenX, 0};
+    }
+}

@@ -1,0 +1,296 @@
+// Touch play of the human (seat 0): picking up a playable tile, dragging it over the table with
+// its targets highlighted, laying it on release, quick taps, drawing from the open boneyard
+// panel, and the "It's your turn" reminder. One input step runs per frame.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "match/allfives.h"
+#include "match/chain.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/scene.h"
+#include "platform/transform.h"
+#include "platform/ui.h"
+#include "table/game_manager.h"
+#include "table/language.h"
+
+namespace {
+
+// The reminder shows after this many seconds of the human's turn without a touch.
+constexpr float kReminderSeconds = 4.0f;
+// A release this soon after the pick-up counts as a tap.
+constexpr double kQuickTapSeconds = 0.3;
+// The held tile slides under the finger within this time.
+constexpr double kCatchUpSeconds = 0.1;
+// The longest ray cast from the camera to the table.
+constexpr float kDropRayLength = 20.0f;
+
+// The touch record of a hit widget, or null. A widget's userData may belong to someone else
+// (the overlay's message box, for one), so only records the table itself made are accepted.
+DominoManagerUI* RecordOf(const std::map<int, std::unique_ptr<DominoManagerUI>>& records,
+                          const plat::Widget* w) {
+    if (!w || !w->userData) return nullptr;
+    for (const auto& entry : records)
+        if (entry.second.get() == w->userData) return entry.second.get();
+    return nullptr;
+}
+
+}  // namespace
+
+void GameManager::InputStep() {
+    if (gamePaused || handEnded || playerTurn > 0) return;
+
+    // Touch state of the first finger.
+    const plat::Input& input = engine().input();
+    const bool hasTouch = input.touchCount() > 0;
+    const plat::Touch touch = hasTouch ? input.GetTouch(0) : plat::Touch{};
+    fingerUp = false;
+    if (hasTouch && touch.phase == plat::TouchPhase::Began) {
+        fingerIsDown = true;
+        fingerDown = true;
+    } else if (fingerDown) {
+        fingerDown = false;
+    }
+    if (hasTouch && touch.phase == plat::TouchPhase::Ended) {
+        fingerUp = true;
+        fingerIsDown = false;
+    }
+    if (fingerIsDown) {
+        if (!hasTouch) {
+            // The touch vanished without an ended phase: a release all the same.
+            fingerUp = true;
+            fingerIsDown = false;
+        } else {
+            touchPosition = touch.position;
+        }
+    }
+
+    // Boneyard mode: a touch on a face-down panel tile draws it, and nothing else happens.
+    if (onBoneYard) {
+        if (!fingerDown) return;
+        raycastResults = engine().HitTest(touchPosition);
+        for (plat::Widget* hit : raycastResults) {
+            touchedDM = RecordOf(dominoUIRecords, hit);
+            if (!touchedDM) continue;
+            const int id = touchedDM->domino_id;
+            auto inYard = std::find(boneyardDominoes.begin(), boneyardDominoes.end(), id);
+            if (inYard == boneyardDominoes.end()) continue;
+
+            PlaySound("domino", 0.8f);
+            boneyardDominoes.erase(inYard);
+            players[0].DistributeDomino(id);
+            if (ctx_.observer) ctx_.observer->OnDraw(0, id);
+            for (plat::Widget* part : hit->children())
+                if (part->image()) part->image()->enabled = true;
+            const float wMain = widthDominoMainPlayerUI;
+            PlaceInRow(hit, layout_.mainPlayerHand, -0.87f * wMain);
+            hit->sizeDelta = {2 * wMain, wMain};
+            DisplayPlayerHands();
+            touchedDM = nullptr;
+            touchedDomino = nullptr;
+            BuildListOfPossibleMoves();
+
+            if (possibleMoves.empty()) {
+                if (boneyardDominoes.empty()) {
+                    DisplayMsg(Text(2), false);
+                    players[0].hasPassed = true;
+                    if (ctx_.observer) ctx_.observer->OnPass(0);
+                    HideBoneYard();
+                    NextTurn(true);
+                }
+            } else {
+                HideBoneYard();
+            }
+            break;
+        }
+        touchedDM = nullptr;
+        return;
+    }
+
+    // The turn reminder, armed by the turn cycle when the human's turn starts with a move.
+    if (showItsYourTurnHint) {
+        tItsYourTurnHint += engine().deltaTime();
+        if (tItsYourTurnHint > kReminderSeconds) {
+            DisplayMsg(Text(11), false);
+            showItsYourTurnHint = false;
+        }
+    }
+
+    if (fingerIsDown) {
+        showItsYourTurnHint = false;
+
+        // Pick-up, in the frame the touch began: the topmost playable hand tile under it.
+        if (fingerDown) {
+            touchedDomino = nullptr;
+            touchedDM = nullptr;
+            raycastResults = engine().HitTest(touchPosition);
+            for (plat::Widget* hit : raycastResults) {
+                touchedDM = RecordOf(dominoUIRecords, hit);
+                if (!touchedDM) continue;
+                const std::vector<int>* targets = possibleMoves.find(touchedDM->domino_id);
+                if (!targets) {
+                    touchedDM = nullptr;
+                    continue;
+                }
+                tTouch = engine().realtimeSinceStartup();
+                touchedDomino = hit;
+                touchedDM->initPosition = hit->anchoredPosition;
+                currentClosestMove = -1;
+                closestMove = -1;
+                touchedDominoMovesCount = static_cast<int>(targets->size());
+                possibleMatchUIPosition.clear();
+                if (board.layed_increment_id > 0) {
+                    const plat::Camera& cam = scene_.camera();
+                    for (int target : *targets) {
+                        const plat::Vec3 vp = cam.WorldToViewportPoint(dominoManagers[target].trans->position());
+                        possibleMatchUIPosition.push_back(
+                            {screenSizeUI.x * vp.x - screenSizeUI.x / 2, vp.y * screenSizeUI.y});
+                    }
+                }
+                HighLightPossibleMoves(true);
+                // Lifted out of the row so it moves in bottom-centre coordinates.
+                hit->SetParent(layout_.mainPlayerHandParent, true);
+                initDiffFingerDomino = pixelToBottomCenterUI(touchPosition) - hit->localPosition();
+                break;
+            }
+        }
+
+        // Drag: the tile follows the finger, and the target nearest to it is marked.
+        if (touchedDomino) {
+            plat::Vec2 p = pixelToBottomCenterUI(touchPosition);
+            const double elapsed = engine().realtimeSinceStartup() - tTouch;
+            if (elapsed < kCatchUpSeconds)
+                p -= initDiffFingerDomino * static_cast<float>((kCatchUpSeconds - elapsed) / kCatchUpSeconds);
+            touchedDomino->SetLocalPosition(p);
+            if (board.layed_increment_id < 1) return;
+
+            closestMove = -1;
+            const plat::Vec2 at = touchedDomino->localPosition();
+            if (at.y > minValidDropY) {
+                for (int k = 0; k < static_cast<int>(possibleMatchUIPosition.size()); ++k) {
+                    distanceCheck_tmp = plat::Distance(at, possibleMatchUIPosition[static_cast<size_t>(k)]);
+                    if (k == 0 || distanceCheck_tmp < distanceCheck) {
+                        distanceCheck = distanceCheck_tmp;
+                        closestMove = k;
+                    }
+                }
+            }
+            if (closestMove != currentClosestMove) {
+                currentClosestMove = closestMove;
+                HighLightClosestMove();
+            }
+        }
+        return;
+    }
+
+    if (!fingerUp) return;
+
+    // Release: lay the held tile, or send it back to its place in the row.
+    if (touchedDomino && touchedDM) {
+        HighLightPossibleMoves(false);
+        plat::Camera& cam = scene_.camera();
+        const bool hit = cam.Raycast(cam.ScreenPointToRay(touchPosition), kDropRayLength, groundHit);
+        const bool onTable = hit && groundHit.transform == layout_.groundTrans;
+        const bool valid = onTable && touchedDomino->localPosition().y >= minValidDropY;
+        const bool quick = engine().realtimeSinceStartup() - tTouch < kQuickTapSeconds;
+        const bool quickRules = data().gameType != static_cast<int>(GameType::AllFives);
+        bool lay = valid;
+        if (quick && quickRules) lay = valid || touchedDominoMovesCount == 1;
+
+        const int id = touchedDM->domino_id;
+        const std::vector<int>* targets = possibleMoves.find(id);
+        if (lay && targets && !targets->empty()) {
+            PlaySound("domino", 0.8f);
+            DominoManager& dm = dominoManagers[id];
+            dm.lastLocalPosition = {groundHit.point.x, 0, groundHit.point.z};
+            dm.lastLocalEulerAngles = {0, 90, 0};
+            int index = currentClosestMove;
+            if (index < 0 || index >= static_cast<int>(targets->size())) index = 0;
+            const int target = (*targets)[static_cast<size_t>(index)];
+            if (ctx_.observer) ctx_.observer->OnLay(0, id, target, layed_ids.empty());
+            LayDomino(id, target);
+            LayDominoesOnBoard();
+
+            touchedDomino->userData = nullptr;
+            touchedDomino->Destroy();
+            touchedDomino = nullptr;
+            touchedDM = nullptr;
+            dominosUIRects.erase(id);
+            dominoUIRecords.erase(id);
+            players[0].RemoveFromHand(id);
+            DisplayPlayerHands();
+
+            if (data().gameType == static_cast<int>(GameType::AllFives)) {
+                if (CalculateAllFivesPoints(false, 0) < 1) {
+                    NextTurn(true);
+                } else {
+                    StartRoutine(DisplayAllFivePoints());
+                }
+            } else {
+                NextTurn(true);
+            }
+        } else {
+            PlaceInRow(touchedDomino, layout_.mainPlayerHand, touchedDM->initPosition.y);
+            touchedDomino->anchoredPosition = touchedDM->initPosition;
+            touchedDomino = nullptr;
+            touchedDM = nullptr;
+        }
+    }
+    fingerIsDown = false;
+    fingerDown = false;
+}
+
+void GameManager::HighLightPossibleMoves(bool set) {
+    const bool allFives = data().gameType == static_cast<int>(GameType::AllFives);
+    size_t nextLabel = 0;
+    const std::vector<int>* targets = touchedDM ? possibleMoves.find(touchedDM->domino_id) : nullptr;
+    if (targets) {
+        const plat::Camera& cam = scene_.camera();
+        for (int target : *targets) {
+            if (target == kStartOfBoard) continue;
+            DominoManager& dm = dominoManagers[target];
+            if (!set) {
+                if (dm.dominoBody) dm.dominoBody->color = plat::kWhite;
+                continue;
+            }
+            if (dm.dominoBody) dm.dominoBody->color = hightLightColor[0];
+            if (!allFives) continue;
+
+            const int estimate = EstimateLabel(board, touchedDM->domino_id, target);
+            if (estimate == 0 || nextLabel >= allFivesTextRect.size()) continue;
+            // The label sits beside the target, off its long side.
+            float dx = 0, dz = 0;
+            if (dm.top_pos.y == dm.bottom_pos.y) {
+                dx = static_cast<float>(dm.top_pos.x - dm.bottom_pos.x) * 0.5f;
+                dz = 2;
+            } else {
+                dz = static_cast<float>(dm.top_pos.y - dm.bottom_pos.y) * 0.5f;
+                dx = dm.top_pos.x >= 0 ? -2.0f : 2.0f;
+            }
+            const plat::Vec3 at = dm.trans ? dm.trans->position() : plat::Vec3{};
+            const plat::Vec3 s = cam.WorldToScreenPoint({at.x + dx, at.y, at.z + dz});
+            plat::Widget* label = allFivesTextRect[nextLabel];
+            label->anchoredPosition = {s.x / screenSize.x * screenSizeUI.x, s.y / screenSize.y * screenSizeUI.y};
+            if (allFivesTextText[nextLabel]) allFivesTextText[nextLabel]->text = std::to_string(estimate);
+            label->SetActive(true);
+            ++nextLabel;
+        }
+    }
+    if (allFives)
+        for (size_t i = nextLabel; i < allFivesTextRect.size(); ++i) allFivesTextRect[i]->SetActive(false);
+}
+
+void GameManager::HighLightClosestMove() {
+    const std::vector<int>* targets = touchedDM ? possibleMoves.find(touchedDM->domino_id) : nullptr;
+    if (!targets) return;
+    for (int k = 0; k < static_cast<int>(targets->size()); ++k) {
+        const int target = (*targets)[static_cast<size_t>(k)];
+        if (target == kStartOfBoard || !dominoManagers[target].dominoBody) continue;
+        const bool nearest = currentClosestMove < 0 || k == currentClosestMove;
+        dominoManagers[target].dominoBody->color = hightLightColor[nearest ? 0 : 1];
+    }
+}
