@@ -172,9 +172,8 @@ Outcome ParseChecked(std::string_view text, int gameType, int currentPlayerCount
             LayDomino(board, id, kStartOfBoard);
             continue;
         }
-        if (!seen[static_cast<size_t>(connected)] ||
-            std::find(board.layed_ids.begin(), board.layed_ids.end(), connected) ==
-                board.layed_ids.end())
+        if (std::find(board.layed_ids.begin(), board.layed_ids.end(), connected) ==
+            board.layed_ids.end())
             return Fail("tile " + std::to_string(id) + " is laid on a tile not laid before it");
         const std::vector<int> targets = TargetsOf(board, id);
         if (std::find(targets.begin(), targets.end(), connected) == targets.end())
