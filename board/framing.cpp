@@ -14,9 +14,15 @@ constexpr float kGlideRate = 3.0f;
 // The view never shows less than 20 units of height.
 constexpr float kMinCameraSize = 10.0f;
 
-Float3 Add(Float3 a, Float3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Float3 Sub(Float3 a, Float3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Float3 Mul(Float3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
+Float3 Add(Float3 a, Float3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Float3 Sub(Float3 a, Float3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Float3 Mul(Float3 a, float k) {
+    return {a.x * k, a.y * k, a.z * k};
+}
 
 }  // namespace
 
@@ -42,8 +48,8 @@ FramingTargets ComputeFraming(const Board& board, const FramingInputs& in) {
         // The side hands cover part of the screen's width.
         w = w * in.screenSizeUI.x / (in.screenSizeUI.x - 3.5f * in.widthDominoOpponentsUI);
     }
-    const float h =
-        static_cast<float>(std::abs(lo.y) + std::abs(hi.y) + 4) / in.boardHeightUI * in.screenSizeUI.y;
+    const float h = static_cast<float>(std::abs(lo.y) + std::abs(hi.y) + 4) / in.boardHeightUI *
+                    in.screenSizeUI.y;
 
     out.targetCameraSize = std::max(0.5f * std::max(h, w / in.screenRatio), kMinCameraSize);
     out.targetCameraPos = {
@@ -53,7 +59,9 @@ FramingTargets ComputeFraming(const Board& board, const FramingInputs& in) {
     return out;
 }
 
-float EaseShare(float dt) { return std::min(std::max(kEaseRate * dt, 0.0f), 1.0f); }
+float EaseShare(float dt) {
+    return std::min(std::max(kEaseRate * dt, 0.0f), 1.0f);
+}
 
 float EaseCameraSize(float cameraSize, float target, float dt, bool& done) {
     const float d = target - cameraSize;

@@ -15,13 +15,13 @@ struct UISize {
 
 // What the framing needs from the table layout and the match.
 struct FramingInputs {
-    float screenRatio = 0.5625f;             // screen width / height, pixels
-    UISize screenSizeUI;                     // (600, 600 * height / width)
-    float boardHeightUI = 1;                 // height of the board area; must be positive
-    float centerBoardFromCenterScreenUI = 0; // board area's centre above the screen's centre
-    float widthDominoOpponentsUI = 50;       // width of a tile in an opponent's hand
+    float screenRatio = 0.5625f;              // screen width / height, pixels
+    UISize screenSizeUI;                      // (600, 600 * height / width)
+    float boardHeightUI = 1;                  // height of the board area; must be positive
+    float centerBoardFromCenterScreenUI = 0;  // board area's centre above the screen's centre
+    float widthDominoOpponentsUI = 50;        // width of a tile in an opponent's hand
     int playerCount = 2;
-    float cameraHeight = 0;                  // the camera's height above the table (kept)
+    float cameraHeight = 0;  // the camera's height above the table (kept)
 };
 
 // Where the camera should end up, and the box of half centres it frames.

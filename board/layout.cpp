@@ -9,12 +9,18 @@ namespace {
 // A step of the line is two units along one axis: one half centre to the next.
 constexpr GridPoint kFirstLineStep{2, 0};
 
-DominoManager& TileOf(Board& board, int id) { return board.dominoManagers[static_cast<size_t>(id)]; }
+DominoManager& TileOf(Board& board, int id) {
+    return board.dominoManagers[static_cast<size_t>(id)];
+}
 
-GridPoint Scaled(GridPoint v, int32_t k) { return {v.x * k, v.y * k}; }
+GridPoint Scaled(GridPoint v, int32_t k) {
+    return {v.x * k, v.y * k};
+}
 
 // The number of links a tile has at the time of the pass.
-int LinkCount(const DominoManager& tile) { return static_cast<int>(tile.connected_dominoes.size()); }
+int LinkCount(const DominoManager& tile) {
+    return static_cast<int>(tile.connected_dominoes.size());
+}
 
 // The end of a plain tile C that carries pip m, and the step that leads away from C there.
 void EndCarrying(const DominoManager& c, int m, GridPoint& start, GridPoint& vec) {
@@ -66,7 +72,8 @@ void PlaceAgainst(Board& board, DominoManager& n, LayoutState& state) {
         // The spinner's third and fourth arms leave it across the line, first to one side, then
         // to the other; an arm starts at the spinner's long edge, 3 units from its centre.
         const GridPoint iv = c.initVec;
-        const GridPoint v = c.connected_so_far == 2 ? GridPoint{-iv.y, -iv.x} : GridPoint{iv.y, iv.x};
+        const GridPoint v =
+            c.connected_so_far == 2 ? GridPoint{-iv.y, -iv.x} : GridPoint{iv.y, iv.x};
         const GridPoint p = middlePos(c.bottom_pos, c.top_pos) + v + halfVec(v);
         updateMinPointMaxPoint(state, p);
         const GridPoint a = adjustVec(state, v, p, 1);
@@ -149,14 +156,18 @@ int32_t RoundHalfToEven(double value) {
     return static_cast<int32_t>(r);
 }
 
-int32_t MaxXFor(int laidCount) { return std::max((3 * laidCount + 1) / 2, 20); }
+int32_t MaxXFor(int laidCount) {
+    return std::max((3 * laidCount + 1) / 2, 20);
+}
 
 int32_t MaxYFor(int32_t maxX, float boardRatio) {
     // In single precision, as the board ratio itself is kept.
     return RoundHalfToEven(static_cast<float>(maxX) / boardRatio);
 }
 
-bool IsTooFar(int min, int max, int d) { return d < std::abs(min) + std::abs(max); }
+bool IsTooFar(int min, int max, int d) {
+    return d < std::abs(min) + std::abs(max);
+}
 
 GridPoint middlePos(GridPoint vec1, GridPoint vec2) {
     return {RoundHalfToEven((static_cast<double>(vec1.x) + vec2.x) * 0.5),
@@ -167,7 +178,9 @@ GridPoint halfVec(GridPoint vec) {
     return {RoundHalfToEven(vec.x * 0.5), RoundHalfToEven(vec.y * 0.5)};
 }
 
-GridPoint toNegative(GridPoint vec) { return {-vec.x, -vec.y}; }
+GridPoint toNegative(GridPoint vec) {
+    return {-vec.x, -vec.y};
+}
 
 void updateMinPointMaxPoint(LayoutState& state, GridPoint point) {
     state.min_point = {std::min(state.min_point.x, point.x), std::min(state.min_point.y, point.y)};

@@ -11,7 +11,9 @@
 #include "match/records.h"
 
 // Readable failure messages for grid points and float triples.
-inline void PrintTo(GridPoint p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+inline void PrintTo(GridPoint p, std::ostream* os) {
+    *os << "(" << p.x << ", " << p.y << ")";
+}
 inline void PrintTo(Float3 p, std::ostream* os) {
     *os << "(" << p.x << ", " << p.y << ", " << p.z << ")";
 }
@@ -26,7 +28,7 @@ struct Pips {
 };
 
 class ChainBuilder {
-public:
+  public:
     explicit ChainBuilder(bool withSpinner = false) { board.gameHasSpinner = withSpinner; }
 
     // Starts the board with `tile`.
@@ -39,9 +41,9 @@ public:
     // documents the case and guards against a board that is not the one the test means).
     ChainBuilder& Lay(Pips tile, Pips onto, int touching) {
         LayDomino(board, tile.id(), onto.id());
-        EXPECT_EQ(board.dominoManagers[static_cast<size_t>(tile.id())].connected_dominoes.at(
-                      onto.id()),
-                  touching)
+        EXPECT_EQ(
+            board.dominoManagers[static_cast<size_t>(tile.id())].connected_dominoes.at(onto.id()),
+            touching)
             << "laying " << tile.a << tile.b << " on " << onto.a << onto.b;
         return *this;
     }

@@ -73,21 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                     4,
                     -4.7f},
         // w = 11 (22 tall), h = 32: the height wins.
-        FramingCase{"tall box",
-                    {{{-3, -9}, {-3, -7}}, {{5, 11}, {5, 9}}},
-                    {-3, -9},
-                    {5, 11},
-                    16,
-                    1,
-                    -0.6f},
+        FramingCase{
+            "tall box", {{{-3, -9}, {-3, -7}}, {{5, 11}, {5, 9}}}, {-3, -9}, {5, 11}, 16, 1, -0.6f},
         // The box always holds the origin, even when every tile lies to one side.
-        FramingCase{"tiles off the origin",
-                    {{{3, 4}, {5, 4}}},
-                    {0, 0},
-                    {5, 4},
-                    10,
-                    2.5f,
-                    1}));
+        FramingCase{"tiles off the origin", {{{3, 4}, {5, 4}}}, {0, 0}, {5, 4}, 10, 2.5f, 1}));
 
 TEST(FramingMorePlayers, SideHandsWidenTheNeededWidth) {
     const Board board = BoardWithHalves({{{-13, -5}, {-11, -5}}, {{21, 3}, {19, 3}}});

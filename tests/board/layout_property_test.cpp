@@ -38,8 +38,8 @@ bool TouchesTile(GridPoint half, const DominoManager& c) {
 void ExpectProperTiles(const Board& b, const char* context) {
     for (size_t i = 0; i < b.layed_ids.size(); ++i) {
         const DominoManager& n = TileOf(b, b.layed_ids[i]);
-        SCOPED_TRACE(::testing::Message() << context << " tile [" << n.values[0] << ","
-                                          << n.values[1] << "]");
+        SCOPED_TRACE(::testing::Message()
+                     << context << " tile [" << n.values[0] << "," << n.values[1] << "]");
         const GridPoint d = n.top_pos - n.bottom_pos;
         EXPECT_TRUE((std::abs(d.x) == 2 && d.y == 0) || (d.x == 0 && std::abs(d.y) == 2))
             << "halves " << d.x << "," << d.y << " apart";
@@ -104,8 +104,8 @@ TEST_P(RandomLegalBoards, EveryPassPlacesProperTilesAndRepeatsItself) {
             for (size_t i = 0; i < unlaid.size(); ++i)
                 for (int target : TargetsOf(board, unlaid[i])) moves.emplace_back(i, target);
             if (moves.empty()) break;
-            const auto [index, target] = moves[static_cast<size_t>(rng.Range(
-                static_cast<int>(moves.size())))];
+            const auto [index, target] =
+                moves[static_cast<size_t>(rng.Range(static_cast<int>(moves.size())))];
             LayDomino(board, unlaid[index], target);
             unlaid.erase(unlaid.begin() + static_cast<std::ptrdiff_t>(index));
 
@@ -114,8 +114,7 @@ TEST_P(RandomLegalBoards, EveryPassPlacesProperTilesAndRepeatsItself) {
             const std::string context = ::testing::PrintToString(GetParam().name) + " seed " +
                                         std::to_string(seed) + " step " + std::to_string(step);
             const int n = static_cast<int>(board.layed_ids.size());
-            ASSERT_EQ(state.maxX, std::max(static_cast<int>(std::ceil(1.5 * n)), 20))
-                << context;
+            ASSERT_EQ(state.maxX, std::max(static_cast<int>(std::ceil(1.5 * n)), 20)) << context;
             ExpectProperTiles(board, context.c_str());
 
             Board again = board;
@@ -133,7 +132,9 @@ TEST_P(RandomLegalBoards, EveryPassPlacesProperTilesAndRepeatsItself) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, RandomLegalBoards,
                          ::testing::Values(Mode{"no spinner", false}, Mode{"spinner", true}),
-                         [](const auto& info) { return std::string(info.param.spinner ? "Spinner" : "NoSpinner"); });
+                         [](const auto& info) {
+                             return std::string(info.param.spinner ? "Spinner" : "NoSpinner");
+                         });
 
 }  // namespace
 }  // namespace board_test

@@ -17,8 +17,8 @@ TEST(RoundHalfToEven, HalvesGoToTheEvenNeighbour) {
     const struct {
         double in;
         int32_t out;
-    } rows[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},  {3.5, 4},  {-0.5, 0}, {-1.5, -2},
-                {-2.5, -2}, {2.4, 2},   {2.6, 3},  {-2.6, -3}, {7.0, 7},  {-7.0, -7}};
+    } rows[] = {{0.5, 0},   {1.5, 2}, {2.5, 2}, {3.5, 4},   {-0.5, 0}, {-1.5, -2},
+                {-2.5, -2}, {2.4, 2}, {2.6, 3}, {-2.6, -3}, {7.0, 7},  {-7.0, -7}};
     for (const auto& r : rows) EXPECT_EQ(RoundHalfToEven(r.in), r.out) << r.in;
 }
 
@@ -74,24 +74,23 @@ TEST_P(AdjustVecTurns, AgainstBoxMinus2To2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AdjustVecTurns,
-    ::testing::Values(
-        TurnCase{"fits: unchanged", 6, 6, {2, 0}, {1, 0}, 1, {2, 0}},
-        TurnCase{"right, above the axis: down", 6, 6, {2, 0}, {3, 1}, 1, {0, -2}},
-        TurnCase{"right, below the axis: up", 6, 6, {2, 0}, {3, -1}, 1, {0, 2}},
-        TurnCase{"right on the axis: down", 6, 6, {2, 0}, {3, 0}, 1, {0, -2}},
-        TurnCase{"left on the axis: up", 6, 6, {-2, 0}, {-3, 0}, 1, {0, 2}},
-        TurnCase{"left, above the axis: down", 6, 6, {-2, 0}, {-3, 1}, 1, {0, -2}},
-        TurnCase{"left, below the axis: up", 6, 6, {-2, 0}, {-3, -1}, 1, {0, 2}},
-        TurnCase{"up, right of the axis: left", 6, 6, {0, 2}, {1, 3}, 1, {-2, 0}},
-        TurnCase{"up, left of the axis: right", 6, 6, {0, 2}, {-1, 3}, 1, {2, 0}},
-        TurnCase{"up on the axis: right", 6, 6, {0, 2}, {0, 3}, 1, {2, 0}},
-        TurnCase{"down on the axis: left", 6, 6, {0, -2}, {0, -3}, 1, {-2, 0}},
-        TurnCase{"down, right of the axis: left", 6, 6, {0, -2}, {1, -3}, 1, {-2, 0}},
-        TurnCase{"down fits", 6, 6, {0, -2}, {0, -1}, 1, {0, -2}},
-        TurnCase{"multiplier looks further ahead", 6, 6, {2, 0}, {1, 0}, 2, {0, -2}},
-        TurnCase{"width limit alone", 6, 99, {2, 0}, {3, 0}, 1, {0, -2}},
-        TurnCase{"height limit alone", 99, 6, {0, 2}, {0, 3}, 1, {2, 0}},
-        TurnCase{"inside the box never turns", 2, 2, {2, 0}, {-2, 0}, 1, {2, 0}}));
+    ::testing::Values(TurnCase{"fits: unchanged", 6, 6, {2, 0}, {1, 0}, 1, {2, 0}},
+                      TurnCase{"right, above the axis: down", 6, 6, {2, 0}, {3, 1}, 1, {0, -2}},
+                      TurnCase{"right, below the axis: up", 6, 6, {2, 0}, {3, -1}, 1, {0, 2}},
+                      TurnCase{"right on the axis: down", 6, 6, {2, 0}, {3, 0}, 1, {0, -2}},
+                      TurnCase{"left on the axis: up", 6, 6, {-2, 0}, {-3, 0}, 1, {0, 2}},
+                      TurnCase{"left, above the axis: down", 6, 6, {-2, 0}, {-3, 1}, 1, {0, -2}},
+                      TurnCase{"left, below the axis: up", 6, 6, {-2, 0}, {-3, -1}, 1, {0, 2}},
+                      TurnCase{"up, right of the axis: left", 6, 6, {0, 2}, {1, 3}, 1, {-2, 0}},
+                      TurnCase{"up, left of the axis: right", 6, 6, {0, 2}, {-1, 3}, 1, {2, 0}},
+                      TurnCase{"up on the axis: right", 6, 6, {0, 2}, {0, 3}, 1, {2, 0}},
+                      TurnCase{"down on the axis: left", 6, 6, {0, -2}, {0, -3}, 1, {-2, 0}},
+                      TurnCase{"down, right of the axis: left", 6, 6, {0, -2}, {1, -3}, 1, {-2, 0}},
+                      TurnCase{"down fits", 6, 6, {0, -2}, {0, -1}, 1, {0, -2}},
+                      TurnCase{"multiplier looks further ahead", 6, 6, {2, 0}, {1, 0}, 2, {0, -2}},
+                      TurnCase{"width limit alone", 6, 99, {2, 0}, {3, 0}, 1, {0, -2}},
+                      TurnCase{"height limit alone", 99, 6, {0, 2}, {0, 3}, 1, {2, 0}},
+                      TurnCase{"inside the box never turns", 2, 2, {2, 0}, {-2, 0}, 1, {2, 0}}));
 
 // ---- Limits ----
 
@@ -111,7 +110,8 @@ TEST(LayoutLimits, MaxYFollowsTheBoardRatioHalvesToEven) {
         int32_t maxY;
     } rows[] = {{20, 0.5f, 40}, {20, 0.8f, 25}, {20, 1.25f, 16},
                 {21, 2.0f, 10}, {23, 2.0f, 12}, {27, 2.0f, 14}};
-    for (const auto& r : rows) EXPECT_EQ(MaxYFor(r.maxX, r.ratio), r.maxY) << r.maxX << "/" << r.ratio;
+    for (const auto& r : rows)
+        EXPECT_EQ(MaxYFor(r.maxX, r.ratio), r.maxY) << r.maxX << "/" << r.ratio;
 }
 
 TEST(LayoutLimits, PassResetsBoxAndLimitsEvenOnAnEmptyBoard) {
@@ -338,8 +338,8 @@ TEST(Pose, YawAndPlacementPointFollowTheHalves) {
         t.bottom_pos = r.bottom;
         t.top_pos = r.top;
         const TilePose pose = PoseOf(t);
-        EXPECT_EQ(pose.position, (Float3{static_cast<float>(r.bottom.x), 0,
-                                         static_cast<float>(r.bottom.y)}));
+        EXPECT_EQ(pose.position,
+                  (Float3{static_cast<float>(r.bottom.x), 0, static_cast<float>(r.bottom.y)}));
         EXPECT_EQ(pose.rotation, (Float3{0, r.yaw, 0}));
     }
 }
