@@ -1,0 +1,225 @@
+// The end of a hand and of the match: the tally, the two end panels, the score count-up, and
+// the buttons that lead on to the next hand or a new match.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
+#include <system_error>
+
+#include "match/tally.h"
+#include "platform/easing.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "shell/art/sprites.h"
+#include "table/game_manager.h"
+#include "table/language.h"
+
+namespace {
+
+// The number a score text shows; 0 when it shows none (the texts are always ours).
+int ShownNumber(const plat::Text* text) {
+    if (!text) return 0;
+    int n = 0;
+    const std::string& s = text->text;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    (void)end;
+    return ec == std::errc() ? n : 0;
+}
+
+void SetText(plat::Text* text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+// The score table both end panels share: side titles, column labels, this hand's points and
+// the match totals.
+struct ScoreTexts {
+    plat::Text *youTitle, *oppTitle, *youRoundLabel, *oppRoundLabel, *youTotalLabel,
+        *oppTotalLabel, *youHand, *oppHand, *youTotal, *oppTotal;
+};
+
+void FillScoreTable(const ScoreTexts& t, const std::array<int, 2>& handPoints,
+                    const StaticData& data) {
+    SetText(t.youTitle, Text(13));
+    SetText(t.oppTitle, Text(14));
+    SetText(t.youRoundLabel, Text(12));
+    SetText(t.oppRoundLabel, Text(12));
+    SetText(t.youTotalLabel, Text(15));
+    SetText(t.oppTotalLabel, Text(15));
+    SetText(t.youHand, std::to_string(handPoints[0]));
+    SetText(t.oppHand, std::to_string(handPoints[1]));
+    SetText(t.youTotal, std::to_string(data.yourPoints));
+    SetText(t.oppTotal, std::to_string(data.opponentPoints));
+}
+
+}  // namespace
+
+void GameManager::EndOfHand() {
+    handEnded = true;
+    PlaySound("hint", 0.8f);
+
+    const HandResult result = DecideHand(players, playerTurn, data().playerCount, data().gameType);
+    winningPlayer = result.winningPlayer;
+    DisplayMsg(Text(result.msgKey), false);
+
+    gameEnded = AwardHand(data(), result, pointsTarget, playersHandPoints);
+    if (ctx_.observer) ctx_.observer->OnHandEnd(result.winningPlayer, result.award);
+
+    if (gameEnded) {
+        EndOfGame();
+    } else {
+        StartRoutine(showEndOfGameContainer());
+    }
+}
+
+void GameManager::EndOfGame() {
+    // Whichever way the match ended, touch play stops and nothing is saved from now on.
+    handEnded = true;
+    gameEnded = true;
+
+    const bool won = ApplyMatchEnd(data());
+    if (won) {
+        if (ctx_.prefs) {
+            ctx_.prefs->SetInt("stars", data().stars);
+            const std::string key = "savedgame_" + std::to_string(data().gameType);
+            if (ctx_.prefs->HasKey(key)) ctx_.prefs->DeleteKey(key);
+        }
+    }
+    layout_.endOfGameTitleWonImage->SetActive(won);
+    layout_.endOfGameTitleLoseImage->SetActive(!won);
+    if (ctx_.observer) ctx_.observer->OnMatchEnd();
+
+    FillScoreTable({layout_.endOfGameYouTitle, layout_.endOfGameOpponentTitle,
+                    layout_.endOfGameYouRoundLabel, layout_.endOfGameOpponentRoundLabel,
+                    layout_.endOfGameYouTotalLabel, layout_.endOfGameOpponentTotalLabel,
+                    layout_.endOfGameYouHandCount, layout_.endOfGameOpponentHandCount,
+                    layout_.endOfGameYouTotalCount, layout_.endOfGameOpponentTotalCount},
+                   playersHandPoints, data());
+    StartRoutine(AnimatingContainer(true, layout_.endOfGameContainer, layout_.endOfGameBody));
+}
+
+plat::Routine GameManager::showEndOfGameContainer() {
+    SetText(layout_.endOfHandTitle, Text(16));
+    FillScoreTable({layout_.endOfHandYouTitle, layout_.endOfHandOpponentTitle,
+                    layout_.endOfHandYouRoundLabel, layout_.endOfHandOpponentRoundLabel,
+                    layout_.endOfHandYouTotalLabel, layout_.endOfHandOpponentTotalLabel,
+                    layout_.endOfHandYouHandCount, layout_.endOfHandOpponentHandCount,
+                    layout_.endOfHandYouTotalCount, layout_.endOfHandOpponentTotalCount},
+                   playersHandPoints, data());
+    SetText(layout_.endOfHandRule, Text(20, "100", std::to_string(pointsTarget)));
+    co_await plat::wait_seconds(0.5f);
+
+    // Seat 1's leftover tiles are turned face up and its row slides into view (only seat 1,
+    // also with four players).
+    if (players.size() < 2 || players[1].idsInHand.empty()) {
+        co_await plat::wait_seconds(1.0f);
+    } else {
+        layout_.shadowEndofhandTopPlayer->SetActive(true);
+        const float wMain = widthDominoMainPlayerUI;
+        const float wOpp = widthDominoOpponentsUI;
+        for (int id : players[1].idsInHand) {
+            const auto it = dominosUIRects.find(id);
+            if (it == dominosUIRects.end()) continue;
+            plat::Widget* w = it->second;
+            // The faces and the line of a hand tile, at the opponents' smaller size.
+            if (w->image()) w->image()->sprite = art::TileBodySprite(data().dominoIdx);
+            const auto& v = dominoManagers[id].values;
+            plat::Widget* f0 = w->CreateChild("face0");
+            plat::Image* f0img = f0->AddImage();
+            f0img->sprite = GetFaceSprite(v[0]);
+            f0img->raycastTarget = false;
+            f0->sizeDelta = {0.93f * wOpp, 0.93f * wOpp};
+            f0->anchoredPosition = {0.47f * wOpp, 0};
+            plat::Widget* f1 = w->CreateChild("face1");
+            plat::Image* f1img = f1->AddImage();
+            f1img->sprite = GetFaceSprite(v[1]);
+            f1img->raycastTarget = false;
+            f1->sizeDelta = {0.93f * wOpp, 0.93f * wOpp};
+            f1->anchoredPosition = {-0.46f * wOpp, 0};
+            plat::Widget* line = w->CreateChild("line");
+            plat::Image* lineImg = line->AddImage();
+            lineImg->sprite = art::kSpriteDividerLine;
+            lineImg->raycastTarget = false;
+            lineImg->color = lineColors[0];
+            line->sizeDelta = {2 * wOpp / wMain, 0.8f * wOpp};
+        }
+        // The holder carries the row and its shadow, so both come down together.
+        plat::Widget* holder = layout_.topOpponentHandHolder;
+        const plat::Vec2 from = holder->anchoredPosition;
+        const plat::Vec2 to = from - plat::Vec2{0, 0.87f * wMain};
+        float t = 0;
+        while (t < 1) {
+            const float e = plat::bloopOut(t);
+            holder->anchoredPosition = from + (to - from) * e;
+            t += 2 * engine().deltaTime();
+            co_await plat::next_frame();
+        }
+        holder->anchoredPosition = to;
+    }
+
+    plat::Widget* panel = layout_.endOfHandContainer;
+    panel->SetActive(true);
+    float t = 0;
+    while (t < 1) {
+        panel->anchoredPosition = {0, 800 * plat::smoothInSmoothOut(t) - 800};
+        t += 2 * engine().deltaTime();
+        co_await plat::next_frame();
+    }
+    panel->anchoredPosition = {0, 0};
+
+    const bool allFives = data().gameType == static_cast<int>(GameType::AllFives);
+    DisplayMsg(Text(allFives ? 19 : 18), true);
+    StartRoutine(IncrementScore());
+}
+
+plat::Routine GameManager::IncrementScore() {
+    // A count-up already running (the pop-up's, just before the hand ended): start a frame
+    // later and run alongside; both end on the same scores.
+    if (incrementingScore) co_await plat::next_frame();
+
+    plat::Text* topYou = layout_.yourPointsCount;
+    plat::Text* topOpp = layout_.yourOpponentCount;
+    plat::Text* panelYou = layout_.endOfHandYouTotalCount;
+    plat::Text* panelOpp = layout_.endOfHandOpponentTotalCount;
+    int shownYou = ShownNumber(topYou);
+    int shownOpp = ShownNumber(topOpp);
+    const StaticData& sd = data();
+    if (shownYou == sd.yourPoints && shownOpp == sd.opponentPoints) co_return;
+
+    incrementingScore = true;
+    // The steps are those of CountUpSteps; the scores are read afresh at every step because a
+    // hand-end award may land while the pop-up's count is still running.
+    const int step =
+        (sd.yourPoints - shownYou > 20 || sd.opponentPoints - shownOpp > 20) ? 2 : 1;
+    while (shownYou < sd.yourPoints || shownOpp < sd.opponentPoints) {
+        shownYou = std::min(shownYou + step, sd.yourPoints);
+        shownOpp = std::min(shownOpp + step, sd.opponentPoints);
+        for (plat::Text* t : {topYou, panelYou}) SetText(t, std::to_string(shownYou));
+        for (plat::Text* t : {topOpp, panelOpp}) SetText(t, std::to_string(shownOpp));
+        co_await plat::wait_seconds(0.1f);
+    }
+    for (plat::Text* t : {topYou, panelYou}) SetText(t, std::to_string(sd.yourPoints));
+    for (plat::Text* t : {topOpp, panelOpp}) SetText(t, std::to_string(sd.opponentPoints));
+    incrementingScore = false;
+}
+
+void GameManager::ContinueBtn() {
+    PlaySound("click", 0.8f);
+    ++data().handCount;
+    // The next Draw or Block hand opens with the seat after this one.
+    data().playerTurn = playerTurn;
+    StartRoutine(AnimationLoadingContainer(true));
+    StartRoutine(WaitAndLoadScene());
+}
+
+void GameManager::RestartGame() {
+    if (ctx_.prefs) {
+        ctx_.prefs->SetInt("ShowFullScreen", 1);
+        ctx_.prefs->Save();
+        const std::string key = "savedgame_" + std::to_string(data().gameType);
+        if (ctx_.prefs->HasKey(key)) ctx_.prefs->DeleteKey(key);
+    }
+    data().RefreshDataForNewGame();
+    engine().scenes().LoadScene(2);
+}

@@ -1,0 +1,105 @@
+// The saved match: writing the record of the current mode, and rebuilding a saved hand when
+// the table starts with one.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "match/chain.h"
+#include "match/saved.h"
+#include "platform/dates.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "table/game_manager.h"
+
+int GameManager::turnToStore() const {
+    return SavedTurnDuringScorePopup(players, playerTurn, data().playerCount);
+}
+
+void GameManager::SaveGame() {
+    if (gameEnded || !ctx_.prefs) return;
+
+    plat::SystemClock systemClock;
+    plat::Clock& clock = ctx_.clock ? *ctx_.clock : systemClock;
+    SaveInput input;
+    input.started = plat::FormatDateTime(plat::UtcNow(clock));
+    input.handEnded = handEnded;
+    if (!handEnded) {
+        input.laid = LaidEntries(board);
+        input.hands = HandsOf(players);
+    }
+    input.handCount = data().handCount;
+    input.you = data().yourPoints;
+    input.opponent = data().opponentPoints;
+    input.playerCount = data().playerCount;
+    // While the All Fives pop-up runs, the seat on turn has already laid: the match resumes
+    // with the seat the pop-up would hand the turn to.
+    input.turn = allFivesPopupRunning ? turnToStore() : playerTurn;
+
+    const std::string record = BuildSavedRecord(input);
+    ctx_.prefs->SetString("savedgame_" + std::to_string(data().gameType), record);
+    if (ctx_.observer) ctx_.observer->OnSave(record);
+}
+
+void GameManager::ResumeSavedGame() {
+    StaticData& sd = data();
+    sd.pleaseLoadMe = false;
+
+    const std::optional<SavedMatch> saved =
+        ParseSavedRecord(sd.savedGame, sd.gameType, sd.playerCount);
+    if (!saved) {
+        // A damaged record is not resumed: a fresh match starts, and the stored text stays
+        // where it is, untouched.
+        sd.RefreshDataForNewGame();
+        SetRules();
+        InstantiatePlayers();
+        DistributeStartDominoes();
+        DisplayPlayerHands();
+        DecideWhichPlayerStarts();
+        return;
+    }
+
+    const int seatsBefore = sd.playerCount;
+    if (saved->playerCount) sd.playerCount = *saved->playerCount;
+    InstantiatePlayers();
+    SetRules();
+    if (sd.playerCount != seatsBefore) {
+        // The scene was laid out for the other table size: the side rows and the board band
+        // follow the restored count.
+        layout_.leftOpponentHandHolder->SetActive(sd.playerCount > 2);
+        layout_.rightOpponentHandHolder->SetActive(sd.playerCount > 2);
+        SetUISizes();
+    }
+
+    if (saved->handCount) sd.handCount = *saved->handCount;
+    if (saved->you) sd.yourPoints = *saved->you;
+    if (saved->opponent) sd.opponentPoints = *saved->opponent;
+    if (saved->turn) playerTurn = *saved->turn;
+
+    if (saved->hands) {
+        // The chain is laid again in its laying order, so links, laying numbers and the
+        // spinner come back exactly as they were played.
+        for (size_t k = 0; k < saved->laid.size(); ++k) {
+            const auto [id, connected] = saved->laid[k];
+            LayDomino(id, k == 0 ? kStartOfBoard : connected);
+            std::erase(boneyardDominoes, id);
+        }
+        const auto& hands = *saved->hands;
+        for (size_t seat = 0; seat < hands.size(); ++seat)
+            for (int id : hands[seat]) InstantiateDominoesInHand(id, static_cast<int>(seat));
+        InstantiateBoneyard();
+        LayDominoesOnBoard();
+    } else {
+        // The saved hand had ended: the next one is dealt, opened by the stored seat.
+        DistributeStartDominoes();
+    }
+    DisplayPlayerHands();
+    if (ctx_.observer) ctx_.observer->OnResume();
+
+    // Saved while the All Fives pop-up ran with points that reached the target: the match
+    // ends here as the pop-up would have ended it.
+    if (sd.yourPoints >= pointsTarget || sd.opponentPoints >= pointsTarget) {
+        EndOfGame();
+        return;
+    }
+    NextTurn(false);
+}

@@ -1,0 +1,116 @@
+// The table's shell duties: background, loading cover, the settings panel, the slide of the
+// table's panels, leaving for the menu and moving on to the next hand.
+#include "platform/easing.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "shell/art/sprites.h"
+#include "table/game_manager.h"
+
+namespace {
+
+// Sets a one-shot scene flag for the arriving scene and writes the store out at once.
+void SetFlushed(plat::PrefsStore* prefs, const char* key, int value) {
+    if (!prefs) return;
+    prefs->SetInt(key, value);
+    prefs->Save();
+}
+
+}  // namespace
+
+void GameManager::SetThemeAndBackground() {
+    const int sprite = art::BackgroundSprite(data().bgIdx);
+    if (layout_.bgImg) layout_.bgImg->sprite = sprite;
+    if (layout_.loadingImg) layout_.loadingImg->sprite = sprite;
+}
+
+plat::Routine GameManager::AnimationLoadingContainer(bool show) {
+    plat::Widget* cover = layout_.loadingContainer;
+    plat::Group* group = layout_.loadingGroup;
+    cover->SetActive(true);
+    float t = 0;
+    while (t < 1) {
+        group->alpha = show ? t : 1 - t;
+        t += engine().deltaTime() * 3;
+        co_await plat::next_frame();
+    }
+    if (show) {
+        group->alpha = 1;
+        co_await plat::wait_seconds(0.2f);
+    } else {
+        cover->SetActive(false);
+    }
+}
+
+plat::Routine GameManager::WaitAndLoadScene() {
+    co_await plat::wait_seconds(1.0f);
+    // The rating prompt, when due, shows over the opaque cover; closing it loads the table.
+    if (ctx_.rating && ctx_.rating->ShowRating([this] { callback(); })) co_return;
+    SetFlushed(ctx_.prefs, "ShowFullScreen", 1);
+    engine().scenes().LoadScene(2);
+}
+
+void GameManager::ShowSettings() {
+    if (handEnded || gameEnded || animatingContainer) return;
+    PlaySound("click", 0.8f);
+    gamePaused = true;
+    StartRoutine(AnimatingContainer(true, layout_.settingsContainer, layout_.settingsBody));
+}
+
+void GameManager::HideSettings() {
+    if (animatingContainer) return;
+    PlaySound("click", 0.8f);
+    gamePaused = false;
+    StartRoutine(AnimatingContainer(false, layout_.settingsContainer, layout_.settingsBody));
+}
+
+plat::Routine GameManager::AnimatingContainer(bool show, plat::Widget* container,
+                                              plat::Widget* body) {
+    animatingContainer = true;
+    plat::Image* dim = container->image();
+    const plat::Color colour = dim ? dim->color : plat::kClear;
+    if (show) container->SetActive(true);
+    // The body rises from just below the screen to its resting place.
+    const float h = body->rectSize().y;
+    const float y = h + (screenSizeUI.y - h) * 0.5f;
+    float t = 0;
+    while (t < 1) {
+        const float e = plat::smoothInSmoothOut(show ? t : 1 - t);
+        body->anchoredPosition = {0, -y + e * y};
+        if (dim) dim->color = {colour.r, colour.g, colour.b, 0.75f * e};
+        t += engine().deltaTime() * 3;
+        co_await plat::next_frame();
+    }
+    if (show) {
+        body->anchoredPosition = {0, 0};
+        if (dim) dim->color = {colour.r, colour.g, colour.b, 0.75f};
+    } else {
+        container->SetActive(false);
+    }
+    animatingContainer = false;
+}
+
+void GameManager::GoToMenuBtn() {
+    PlaySound("click", 0.8f);
+    SaveGame();
+    StartRoutine(GoingToMenu());
+}
+
+plat::Routine GameManager::GoingToMenu() {
+    plat::Widget* cover = layout_.loadingContainer;
+    plat::Group* group = layout_.loadingGroup;
+    cover->SetActive(true);
+    float t = 0;
+    while (t < 1) {
+        group->alpha = t;
+        t += engine().deltaTime() * 3;
+        co_await plat::next_frame();
+    }
+    group->alpha = 1;
+    SetFlushed(ctx_.prefs, "ShowFullScreen", 1);
+    co_await plat::wait_seconds(0.2f);
+    engine().scenes().LoadScene(1);
+}
+
+void GameManager::callback() { engine().scenes().LoadScene(2); }
