@@ -86,7 +86,7 @@ struct FullScreenEvents {
 // A banner view. Methods may be called from the main thread at any time; a destroyed banner
 // ignores calls and sends no more notifications.
 class BannerView {
-public:
+  public:
     virtual ~BannerView() = default;
     virtual void SetEvents(BannerEvents events) = 0;
     // Loads an ad; the banner shows itself once loaded.
@@ -101,7 +101,7 @@ public:
 // An interstitial or app-open ad that finished loading. It can be shown once: CanShowAd is true
 // from the load until Show or Destroy. Show covers the screen until the player closes it.
 class FullScreenAd {
-public:
+  public:
     virtual ~FullScreenAd() = default;
     virtual void SetEvents(FullScreenEvents events) = 0;
     virtual bool CanShowAd() const = 0;
@@ -119,7 +119,7 @@ using AppOpenLoadCallback = std::function<void(std::shared_ptr<AppOpenAd>, std::
 
 // The SDK operations the ad manager uses. Callbacks and notifications may arrive on any thread.
 class AdSdk {
-public:
+  public:
     virtual ~AdSdk() = default;
     // Whether the app is paused while a full-screen ad covers it.
     virtual void SetAppPauseOnFullScreen(bool pause) = 0;
@@ -160,7 +160,7 @@ struct LoadBehaviour {
 //   "DestroyBanner", "LoadInterstitial <unit>", "ShowInterstitial", "DestroyInterstitial",
 //   "LoadAppOpen <unit> portrait", "ShowAppOpen", "DestroyAppOpen".
 class SimulatedAdSdk final : public AdSdk {
-public:
+  public:
     explicit SimulatedAdSdk(MainThreadQueue& mainThread);
     ~SimulatedAdSdk() override;
     SimulatedAdSdk(const SimulatedAdSdk&) = delete;
@@ -203,7 +203,7 @@ public:
 
     struct Core;  // the state the worker and the handed-out ads share
 
-private:
+  private:
     std::shared_ptr<Core> core_;
     std::thread worker_;
 };

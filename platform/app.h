@@ -11,7 +11,7 @@
 namespace plat {
 
 class AppServices {
-public:
+  public:
     virtual ~AppServices() = default;
     virtual void Log(const std::string& line) = 0;
     // Asks the device to open url in its browser. Never runs a shell.
@@ -31,7 +31,7 @@ public:
     // has not been called yet is skipped).
     void NotifyPause(bool paused);
 
-private:
+  private:
     struct PauseListener {
         int handle;
         std::function<void(bool)> listener;
@@ -43,7 +43,7 @@ private:
 // The headless backend's services: remembers every log line and every URL asked for; the
 // device answers are fields a test sets.
 class RecordingAppServices : public AppServices {
-public:
+  public:
     void Log(const std::string& line) override;
     void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
     std::string deviceModel() override { return model; }

@@ -34,7 +34,7 @@ struct AudioPlay {
 // clip at a time (a new Play cuts the old one off) plus any number of one-shots over it. The
 // default hears nothing.
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     virtual void ClipRegistered(const AudioClip& /*clip*/) {}
     virtual void Play(int /*voice*/, int /*clipId*/, float /*volume*/, bool /*loop*/) {}
@@ -50,7 +50,7 @@ class Audio;
 // A player of one clip at a time (and one-shots over it). Set clip, volume and loop, then Play.
 // Made and owned by Audio.
 class AudioSource {
-public:
+  public:
     AudioSource(const AudioSource&) = delete;
     AudioSource& operator=(const AudioSource&) = delete;
 
@@ -74,7 +74,7 @@ public:
     float volume = 1.0f;
     bool loop = false;
 
-private:
+  private:
     friend class Audio;
     AudioSource(Audio& audio, std::string name, int id)
         : audio_(&audio), name_(std::move(name)), id_(id) {}
@@ -90,7 +90,7 @@ private:
 
 // Owns the clips and sources of the whole run and the play log.
 class Audio {
-public:
+  public:
     // clock: the app clock in seconds (the engine's time since start-up). output: the backend,
     // or null for none; not owned.
     explicit Audio(std::function<double()> clock, AudioOutput* output = nullptr);
@@ -120,7 +120,7 @@ public:
     const std::vector<AudioPlay>& plays() const { return plays_; }
     void ClearPlays() { plays_.clear(); }
 
-private:
+  private:
     friend class AudioSource;
     void Record(const AudioSource& source, const AudioClip& clip, float volume, bool oneShot);
     AudioOutput& out() { return output_ ? *output_ : silent_; }

@@ -30,7 +30,7 @@ struct DateTime {
 // Where "now" comes from. The game asks for UTC (the save stamp) and local time (the app-open
 // expiry); tests use ManualClock.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since 1970-01-01 00:00:00 UTC.
     virtual int64_t UtcUnixSeconds() = 0;
@@ -40,14 +40,14 @@ public:
 
 // The operating system's clock and time zone.
 class SystemClock final : public Clock {
-public:
+  public:
     int64_t UtcUnixSeconds() override;
     int LocalOffsetSeconds() override;
 };
 
 // A clock that only moves when a test moves it.
 class ManualClock final : public Clock {
-public:
+  public:
     explicit ManualClock(int64_t utcUnixSeconds = 0, int localOffsetSeconds = 0)
         : utc_(utcUnixSeconds), offset_(localOffsetSeconds) {}
     int64_t UtcUnixSeconds() override { return utc_; }
@@ -56,7 +56,7 @@ public:
     void SetLocalOffset(int seconds) { offset_ = seconds; }
     void Advance(int64_t seconds) { utc_ += seconds; }
 
-private:
+  private:
     int64_t utc_;
     int offset_;
 };

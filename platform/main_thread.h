@@ -13,7 +13,7 @@
 namespace plat {
 
 class MainThreadQueue {
-public:
+  public:
     // Any thread: queue action to run on the main thread during its next Drain.
     void Post(std::function<void()> action) {
         {
@@ -51,7 +51,7 @@ public:
         return posted_.wait_for(lock, timeout, [this] { return !actions_.empty(); });
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::condition_variable posted_;
     std::deque<std::function<void()>> actions_;

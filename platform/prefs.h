@@ -32,7 +32,7 @@ using LogSink = std::function<void(const std::string&)>;
 // The persistent place behind the store: a file on the desktop, localStorage on the web, memory
 // in tests.
 class StoreMedium {
-public:
+  public:
     virtual ~StoreMedium() = default;
     // The stored text; nothing when nothing was ever stored. A medium may cut the text short
     // just past kMaxJsonBytes, since such a text is refused anyway.
@@ -58,7 +58,7 @@ public:
 // An existing file that cannot be read reads as "" (damaged), so it is set aside, not
 // overwritten.
 class FileMedium final : public StoreMedium {
-public:
+  public:
     // clock: for the set-aside name; null means the system clock.
     explicit FileMedium(std::string path, Clock* clock = nullptr);
     std::optional<std::string> Read() override;
@@ -69,7 +69,7 @@ public:
     std::string SetAsideName() override { return asideName_; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
     Clock* clock_;
     SystemClock systemClock_;
@@ -79,7 +79,7 @@ private:
 
 // Text kept in memory. Tests reach in through its fields to plant damage or make writes fail.
 class MemoryMedium final : public StoreMedium {
-public:
+  public:
     std::optional<std::string> Read() override { return text; }
     bool Write(const std::string& newText) override;
     bool SetAside() override;
@@ -95,7 +95,7 @@ public:
 
 // The key-value store the game reads and writes through (has, get, set, delete, save).
 class PrefsStore {
-public:
+  public:
     // Loads what medium holds now (see the damage policy above); log receives at most one line
     // per load and one per failed save.
     explicit PrefsStore(std::unique_ptr<StoreMedium> medium, LogSink log = {});
@@ -122,7 +122,7 @@ public:
     std::string Serialize() const;
     StoreMedium& medium() { return *medium_; }
 
-private:
+  private:
     using Entry = std::variant<int32_t, std::string>;
     void Load();
     void Report(const std::string& line) const;

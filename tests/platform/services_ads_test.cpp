@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 // A main thread with its queue and a simulated SDK answering from its worker. What a callback
 // does is posted to the queue, as the ad manager does, and only takes effect on Drain.
 class AdsTest : public ::testing::Test {
-protected:
+  protected:
     // Records the thread a callback ran on and posts its effect to the main thread.
     template <class F>
     void OnMain(F effect) {
@@ -56,17 +56,19 @@ TEST_F(AdsTest, RunOnMainThreadWaitsForTheNextDrain) {
 TEST_F(AdsTest, InterstitialLoadsShowsOnceAndReportsOpenAndClose) {
     std::shared_ptr<InterstitialAd> ad;
     std::vector<std::string> events;
-    sdk.LoadInterstitial("unit-i", {}, [&](std::shared_ptr<InterstitialAd> a, std::optional<AdError> e) {
-        OnMain([&, a, e] {
-            EXPECT_FALSE(e);
-            ad = a;
-        });
-    });
+    sdk.LoadInterstitial("unit-i", {},
+                         [&](std::shared_ptr<InterstitialAd> a, std::optional<AdError> e) {
+                             OnMain([&, a, e] {
+                                 EXPECT_FALSE(e);
+                                 ad = a;
+                             });
+                         });
     Frame();
     ASSERT_TRUE(ad);
-    ad->SetEvents({.opened = [&] { OnMain([&] { events.push_back("opened"); }); },
-                   .closed = [&] { OnMain([&] { events.push_back("closed"); }); },
-                   .showFailed = [&](const AdError&) { OnMain([&] { events.push_back("failed"); }); }});
+    ad->SetEvents(
+        {.opened = [&] { OnMain([&] { events.push_back("opened"); }); },
+         .closed = [&] { OnMain([&] { events.push_back("closed"); }); },
+         .showFailed = [&](const AdError&) { OnMain([&] { events.push_back("failed"); }); }});
     EXPECT_TRUE(ad->CanShowAd());
     ad->Show();
     EXPECT_FALSE(ad->CanShowAd());
@@ -97,12 +99,13 @@ TEST_P(AdsFailureTest, FailingLoadReportsTheMessageAndNoAd) {
         case AdKind::Banner:
             banner = sdk.CreateBanner("unit-b", {468, 60}, AdPosition::Bottom);
             banner->SetEvents({.loaded = [&] { OnMain([&] { error = "loaded"; }); },
-                               .loadFailed = [&](const AdError& e) {
-                                   OnMain([&, e] {
-                                       error = e.message;
-                                       gotAd = false;
-                                   });
-                               }});
+                               .loadFailed =
+                                   [&](const AdError& e) {
+                                       OnMain([&, e] {
+                                           error = e.message;
+                                           gotAd = false;
+                                       });
+                                   }});
             banner->LoadAd({});
             break;
         case AdKind::Interstitial:
@@ -114,12 +117,13 @@ TEST_P(AdsFailureTest, FailingLoadReportsTheMessageAndNoAd) {
             });
             break;
         case AdKind::AppOpen:
-            sdk.LoadAppOpen("unit-a", ScreenOrientation::Portrait, {}, [&](auto ad, std::optional<AdError> e) {
-                OnMain([&, ad, e] {
-                    gotAd = ad != nullptr;
-                    error = e ? e->message : "";
-                });
-            });
+            sdk.LoadAppOpen("unit-a", ScreenOrientation::Portrait, {},
+                            [&](auto ad, std::optional<AdError> e) {
+                                OnMain([&, ad, e] {
+                                    gotAd = ad != nullptr;
+                                    error = e ? e->message : "";
+                                });
+                            });
             break;
     }
     Frame();
@@ -191,7 +195,8 @@ TEST_F(AdsTest, AppStateChangesReachTheListenerFromTheWorker) {
     sdk.SendAppState(AppState::Background);
     sdk.SendAppState(AppState::Foreground);
     Frame();
-    EXPECT_EQ(heard, (std::vector<std::string>{"App State is Background", "App State is Foreground"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"App State is Background", "App State is Foreground"}));
     ASSERT_EQ(callbackThreads.size(), 2u);
     EXPECT_NE(callbackThreads[0], mainThread);
 }

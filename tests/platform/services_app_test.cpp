@@ -30,10 +30,11 @@ TEST(AppServices, ListenerMayRemoveItselfAndOthersWhileBeingNotified) {
         app.AddPauseListener([&](bool) { heard.push_back("new"); });
     });
     later = app.AddPauseListener([&](bool) { heard.push_back("later"); });
+    app.AddPauseListener([&](bool) { heard.push_back("last"); });
     app.NotifyPause(true);
-    EXPECT_EQ(heard, (std::vector<std::string>{"self"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"self", "last"}));
     app.NotifyPause(true);
-    EXPECT_EQ(heard, (std::vector<std::string>{"self", "new"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"self", "last", "last", "new"}));
 }
 
 }  // namespace

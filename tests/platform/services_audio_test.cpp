@@ -7,7 +7,7 @@ namespace {
 
 // Hears what a backend would be told, as text.
 class RecordingOutput : public AudioOutput {
-public:
+  public:
     void ClipRegistered(const AudioClip& c) override { Add("clip " + c.name); }
     void Play(int voice, int clipId, float volume, bool loop) override {
         Add("play " + std::to_string(voice) + " " + std::to_string(clipId) + " " +
@@ -19,7 +19,8 @@ public:
     }
     void Stop(int voice) override { Add("stop " + std::to_string(voice)); }
     void SetVolume(int voice, float volume) override {
-        Add("volume " + std::to_string(voice) + " " + std::to_string(static_cast<int>(volume * 100)));
+        Add("volume " + std::to_string(voice) + " " +
+            std::to_string(static_cast<int>(volume * 100)));
     }
     void SetMuted(bool muted) override { Add(muted ? "mute" : "unmute"); }
     void Add(std::string s) { calls.push_back(std::move(s)); }
@@ -27,7 +28,7 @@ public:
 };
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     double now = 0.0;
     RecordingOutput output;
     Audio audio{[this] { return now; }, &output};
@@ -133,9 +134,9 @@ TEST_F(AudioTest, BackendHearsClipsPlaysStopsAndVolumeByVoice) {
     audio.SetMuted(true);
     audio.DestroySource(music);
     EXPECT_EQ(audio.sourceCount(), 1u);
-    EXPECT_EQ(output.calls, (std::vector<std::string>{"clip click", "clip track", "clip track",
-                                                      "play 1 1 40", "oneshot 0 0 80", "volume 1 20",
-                                                      "mute", "stop 1"}));
+    EXPECT_EQ(output.calls,
+              (std::vector<std::string>{"clip click", "clip track", "clip track", "play 1 1 40",
+                                        "oneshot 0 0 80", "volume 1 20", "mute", "stop 1"}));
 }
 
 }  // namespace

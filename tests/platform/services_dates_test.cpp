@@ -53,9 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"PlusSign", "+024-01-01 12:00:00", false},
                       ParseCase{"MinusSignInMonth", "2024--1-01 12:00:00", false},
                       ParseCase{"SpaceInsideField", "2024-01-01 1 :00:00", false},
-                      ParseCase{"NoTime", "2024-01-01", false},
-                      ParseCase{"Empty", "", false},
-                      ParseCase{"ArabicIndicDigits", "\xd9\xa2" "024-01-01 12:00:0", false}),
+                      ParseCase{"NoTime", "2024-01-01", false}, ParseCase{"Empty", "", false},
+                      ParseCase{"ArabicIndicDigits",
+                                "\xd9\xa2"
+                                "024-01-01 12:00:0",
+                                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseDateTimeExact, ReadsEveryField) {

@@ -13,11 +13,13 @@ TEST_P(EasingCurveTest, StartsAtZeroEndsAtOneAndIsFlatOutside) {
     EXPECT_FLOAT_EQ(curve.Evaluate(1.0f), 1.0f);
     for (float t : {-5.0f, -1.0f, -0.001f}) EXPECT_FLOAT_EQ(curve.Evaluate(t), 0.0f) << t;
     // The camera samples up to 5 and relies on the value staying put.
-    for (float t : {1.001f, 1.5f, 2.0f, 5.0f, 100.0f}) EXPECT_FLOAT_EQ(curve.Evaluate(t), 1.0f) << t;
+    for (float t : {1.001f, 1.5f, 2.0f, 5.0f, 100.0f})
+        EXPECT_FLOAT_EQ(curve.Evaluate(t), 1.0f) << t;
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, EasingCurveTest,
-                         ::testing::Values(Ease::SmoothInSmoothOut, Ease::SmoothOut, Ease::BloopOut));
+                         ::testing::Values(Ease::SmoothInSmoothOut, Ease::SmoothOut,
+                                           Ease::BloopOut));
 
 TEST(Easing, SmoothCurvesRiseMonotonicallyWithinTheUnitRange) {
     for (auto* f : {&smoothInSmoothOut, &smoothOut}) {

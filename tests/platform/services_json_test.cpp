@@ -7,7 +7,9 @@
 namespace plat {
 namespace {
 
-std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string Nested(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 TEST(ParseJson, NestingUpToTheLimitIsAcceptedOneMoreIsRefused) {
     EXPECT_TRUE(ParseJson(Nested(kMaxJsonDepth)));
@@ -45,8 +47,9 @@ TEST(ParseJson, RefusesWhatIsNotOneWholeValue) {
 }
 
 TEST(Compact, KeepsMemberOrderAndWritesNoSpaces) {
-    const auto parsed = ParseJson("{ \"started\" : \"2024-01-01 00:00:00\",\n \"laid\": [ [\"27\", \"0\"] ],"
-                                  " \"handcount\": \"2\", \"a\": {} }");
+    const auto parsed = ParseJson(
+        "{ \"started\" : \"2024-01-01 00:00:00\",\n \"laid\": [ [\"27\", \"0\"] ],"
+        " \"handcount\": \"2\", \"a\": {} }");
     ASSERT_TRUE(parsed);
     EXPECT_EQ(Compact(*parsed),
               "{\"started\":\"2024-01-01 00:00:00\",\"laid\":[[\"27\",\"0\"]],\"handcount\":\"2\","
@@ -55,10 +58,14 @@ TEST(Compact, KeepsMemberOrderAndWritesNoSpaces) {
 
 TEST(Compact, NeverThrowsOnBadUtf8) {
     Json j = Json::object();
-    j["name"] = std::string("ab\xff\xfe" "c");
+    j["name"] = std::string(
+        "ab\xff\xfe"
+        "c");
     std::string out;
     EXPECT_NO_THROW(out = Compact(j));
-    EXPECT_EQ(out, "{\"name\":\"ab\xEF\xBF\xBD\xEF\xBF\xBD" "c\"}");
+    EXPECT_EQ(out,
+              "{\"name\":\"ab\xEF\xBF\xBD\xEF\xBF\xBD"
+              "c\"}");
 }
 
 struct AsIntCase {

@@ -32,7 +32,7 @@ void WriteAll(const fs::path& p, const std::string& text) {
 // A private folder per test with the store file in it, a fixed clock for the set-aside names
 // and the log lines the store wrote.
 class PrefsFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* base = std::getenv("DOMINOES_TEST_TMP");
         fs::path root = base && *base ? fs::path(base) : fs::temp_directory_path();
@@ -45,8 +45,9 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     std::unique_ptr<PrefsStore> Open() {
-        return std::make_unique<PrefsStore>(std::make_unique<FileMedium>(path.string(), &clock),
-                                            [this](const std::string& line) { log.push_back(line); });
+        return std::make_unique<PrefsStore>(
+            std::make_unique<FileMedium>(path.string(), &clock),
+            [this](const std::string& line) { log.push_back(line); });
     }
     // Every file in the folder except the store itself.
     std::vector<fs::path> Others() const {
@@ -158,14 +159,12 @@ TEST_P(PrefsDamageTest, DamagedFileIsSetAsideIntactAndDefaultsAreUsed) {
 INSTANTIATE_TEST_SUITE_P(
     Contents, PrefsDamageTest,
     ::testing::Values(DamageCase{"NotJson", "stars=1000"},
-                      DamageCase{"Truncated", "{\"stars\":1000,\"bgI"},
-                      DamageCase{"Empty", ""},
-                      DamageCase{"Array", "[1000]"},
-                      DamageCase{"String", "\"stars\""},
+                      DamageCase{"Truncated", "{\"stars\":1000,\"bgI"}, DamageCase{"Empty", ""},
+                      DamageCase{"Array", "[1000]"}, DamageCase{"String", "\"stars\""},
                       DamageCase{"BinaryZeros", std::string("\0\0\0\0", 4)},
                       DamageCase{"TooDeep", std::string(100, '[') + std::string(100, ']')},
-                      DamageCase{"OverSizeLimit",
-                                 "{\"stars\":1,\"pad\":\"" + std::string(kMaxJsonBytes, 'x') + "\"}"}),
+                      DamageCase{"OverSizeLimit", "{\"stars\":1,\"pad\":\"" +
+                                                      std::string(kMaxJsonBytes, 'x') + "\"}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsFileTest, SecondDamageInTheSameSecondGetsItsOwnName) {
@@ -283,23 +282,27 @@ TEST(PrefsMemory, WriteFailureKeepsStoredTextAndChanges) {
 
 // Sets or clears environment variables for one test and puts them back afterwards.
 class EnvGuard {
-public:
+  public:
     void Set(const char* name, const char* value) {
         if (!saved_.count(name)) {
             const char* old = std::getenv(name);
             saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~EnvGuard() {
         for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
 
-private:
+  private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
