@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -36,10 +37,9 @@ void EndCarrying(const DominoManager& c, int m, GridPoint& start, GridPoint& vec
 // The look-ahead of a plain tile: a tile laid later on its other end makes the step check look
 // further ahead, so the line turns before it can run into that tile's own spread.
 int LookAhead(const Board& board, const DominoManager& n, int attachedTo) {
-    for (const auto& [other, pip] : n.connected_dominoes) {
-        (void)pip;
-        if (other == attachedTo) continue;
-        const DominoManager& t = board.dominoManagers[static_cast<size_t>(other)];
+    for (const auto& link : n.connected_dominoes) {
+        if (link.first == attachedTo) continue;
+        const DominoManager& t = board.dominoManagers[static_cast<size_t>(link.first)];
         if (t.isSpinner) return LinkCount(t) + 3;
         if (t.isDouble()) return LinkCount(t) + 2;
         return 1;
@@ -145,6 +145,11 @@ void PlaceAgainst(Board& board, DominoManager& n, LayoutState& state) {
 }  // namespace
 
 int32_t RoundHalfToEven(double value) {
+    // Out of range (a degenerate board ratio gives an infinite height limit) saturates rather
+    // than overflowing the conversion.
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
     const double lower = std::floor(value);
     const double frac = value - lower;
     double r = lower;

@@ -16,7 +16,8 @@ struct LayoutState {
 };
 
 // Rounds to the nearest integer, a half to the even neighbour (2.5 -> 2, 3.5 -> 4, -0.5 -> 0),
-// whatever the floating-point rounding mode is.
+// whatever the floating-point rounding mode is. Values beyond the int32_t range saturate; NaN
+// gives 0.
 int32_t RoundHalfToEven(double value);
 
 // Width limit of the board for `laidCount` laid tiles: max(ceil(1.5 n), 20).

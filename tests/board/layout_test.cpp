@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "chain_builder.h"
@@ -20,6 +22,14 @@ TEST(RoundHalfToEven, HalvesGoToTheEvenNeighbour) {
     } rows[] = {{0.5, 0},   {1.5, 2}, {2.5, 2}, {3.5, 4},   {-0.5, 0}, {-1.5, -2},
                 {-2.5, -2}, {2.4, 2}, {2.6, 3}, {-2.6, -3}, {7.0, 7},  {-7.0, -7}};
     for (const auto& r : rows) EXPECT_EQ(RoundHalfToEven(r.in), r.out) << r.in;
+}
+
+TEST(RoundHalfToEven, SaturatesOutsideTheIntRange) {
+    EXPECT_EQ(RoundHalfToEven(HUGE_VAL), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(RoundHalfToEven(-HUGE_VAL), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(RoundHalfToEven(1e12), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(RoundHalfToEven(std::nan("")), 0);
+    EXPECT_EQ(MaxYFor(20, 0.0f), std::numeric_limits<int32_t>::max());
 }
 
 TEST(GridHelpers, HalfVecAndMiddlePosRoundHalvesToEven) {
