@@ -174,8 +174,9 @@ TEST(FirstTile, DoubleStandsAcrossTheLine) {
 }
 
 // A Draw hand of five tiles, as the pass after the fifth places them:
-//   [2,5] first (4), [5,6] on [2,5] at 5 (5d, k = 4), [6,6] on [5,6] at 6 (5c, k = 3),
-//   [1,6] on [6,6] at 6 (5b), [2,3] on [2,5] at 2 (5d, k = 1).
+//   [2,5] first; [5,6] on [2,5] at 5 (plain on plain, looking k = 4 ahead for the double beyond);
+//   [6,6] on [5,6] at 6 (double across the line, k = 3); [1,6] on [6,6] at 6 (plain on a
+//   double, no check); [2,3] on [2,5] at 2 (plain on plain, k = 1).
 ChainBuilder WorkedExample() {
     ChainBuilder b;
     b.Start({2, 5}).Lay({5, 6}, {2, 5}, 5).Lay({6, 6}, {5, 6}, 6).Lay({1, 6}, {6, 6}, 6);
