@@ -45,10 +45,10 @@ struct Catalogue {
         Set(ModeTitleSprite(0), "title_draw", 4.0f, 96);
         Set(ModeTitleSprite(1), "title_block", 4.0f, 96);
         Set(ModeTitleSprite(2), "title_all_fives", 4.0f, 96);
-        Set(kSpriteSoundOn, "icon_sound_on", 1.0f, 72);
-        Set(kSpriteSoundOff, "icon_sound_off", 1.0f, 72);
-        Set(kSpriteMusicOn, "icon_music_on", 1.0f, 72);
-        Set(kSpriteMusicOff, "icon_music_off", 1.0f, 72);
+        Set(kSpriteSoundOn, "icon_sound_on", 1.0f, 72, true);
+        Set(kSpriteSoundOff, "icon_sound_off", 1.0f, 72, true);
+        Set(kSpriteMusicOn, "icon_music_on", 1.0f, 72, true);
+        Set(kSpriteMusicOff, "icon_music_off", 1.0f, 72, true);
         Set(kSpriteStarFull, "star_full", 1.0f, 64);
         Set(kSpriteStarEmpty, "star_empty", 1.0f, 64);
         Set(kSpritePanel, "panel", 1.0f, 128, false, 0.25f);
@@ -70,8 +70,8 @@ struct Catalogue {
         Set(kSpriteIconClose, "icon_close", 1.0f, 64, true);
         Set(kSpriteIconHome, "icon_home", 1.0f, 64, true);
         Set(kSpriteIconRestart, "icon_restart", 1.0f, 64, true);
-        Set(kSpriteVignette, "vignette", 0.5625f, 256);
-        Set(kSpriteSelectionFrame, "selection_frame", 1.0f, 96, true, 0.25f);
+        Set(kSpriteVignette, "vignette", 0.5625f, 256);  // smooth: stretch it
+        Set(kSpriteSelectionFrame, "selection_frame", 1.0f, 96, false, 0.25f);
     }
 };
 

@@ -54,7 +54,7 @@ inline constexpr int kSpriteIconClose = 86;       // cross
 inline constexpr int kSpriteIconHome = 87;        // house
 inline constexpr int kSpriteIconRestart = 88;     // circular arrow
 inline constexpr int kSpriteVignette = 89;        // transparent centre, darker edges; stretch over
-inline constexpr int kSpriteSelectionFrame = 90;  // rounded frame around a chosen design button
+inline constexpr int kSpriteSelectionFrame = 90;  // gold frame around the chosen design button
 
 // One past the last id: valid ids are 1 .. kSpriteCount - 1.
 inline constexpr int kSpriteCount = 91;
