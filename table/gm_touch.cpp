@@ -42,7 +42,9 @@ DominoManagerUI* RecordOf(const std::map<int, std::unique_ptr<DominoManagerUI>>&
 }  // namespace
 
 void GameManager::InputStep() {
-    if (gamePaused || handEnded || playerTurn > 0) return;
+    // While a scoring lay's pop-up runs the turn has not passed yet, but the move is made: the
+    // human must not lay a second tile in it.
+    if (gamePaused || handEnded || playerTurn > 0 || allFivesPopupRunning) return;
 
     // Touch state of the first finger.
     const plat::Input& input = engine().input();

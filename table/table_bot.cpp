@@ -64,7 +64,7 @@ std::optional<std::string> TableBot::Act(plat::Engine& engine, GameManager& gm) 
             TapButton(engine, L.continueButton);
         return std::nullopt;
     }
-    if (gm.gamePaused || gm.playerTurn != 0) {
+    if (gm.gamePaused || gm.playerTurn != 0 || gm.allFivesPopupRunning) {
         idleSince_ = -1;
         return std::nullopt;
     }
