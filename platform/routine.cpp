@@ -1,6 +1,7 @@
 #include "platform/routine.h"
 
 #include <exception>
+#include <limits>
 #include <vector>
 
 namespace plat {
@@ -155,6 +156,24 @@ std::size_t Scheduler::Count() const {
 bool Scheduler::IsRunning(RoutineId id) const {
     auto it = entries_.find(id);
     return it != entries_.end() && !it->second.stopRequested;
+}
+
+bool Scheduler::AnyNextFrameWaiters() const {
+    for (const auto& [id, e] : entries_) {
+        if (e.stopRequested || !e.routine.valid()) continue;
+        if (e.routine.handle_.promise().wait_ == Routine::Wait::NextFrame) return true;
+    }
+    return false;
+}
+
+double Scheduler::NextDueTime() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& [id, e] : entries_) {
+        if (e.stopRequested || !e.routine.valid()) continue;
+        const Routine::promise_type& root = e.routine.handle_.promise();
+        if (root.wait_ == Routine::Wait::Seconds && root.dueTime_ < due) due = root.dueTime_;
+    }
+    return due;
 }
 
 }  // namespace plat

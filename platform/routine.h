@@ -162,6 +162,12 @@ class Scheduler {
     std::size_t Count() const;
     bool IsRunning(RoutineId id) const;
 
+    // For a backend that sleeps while nothing moves: whether a kept routine waits for the next
+    // frame, and the scene time at which the earliest timed wait falls due (+infinity when no
+    // routine waits for time).
+    bool AnyNextFrameWaiters() const;
+    double NextDueTime() const;
+
   private:
     friend struct NextFrameAwaiter;
     friend struct WaitSecondsAwaiter;
