@@ -26,7 +26,8 @@ class Scene {
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // Right after the scene is made (at the end of the frame that asked for it).
+    // Right after the scene is made (at the end of the frame that asked for it). Routines
+    // started here or in Start both take their second step at the scene's second Tick.
     virtual void Awake() {}
     // At the beginning of the scene's first frame, before its first Update.
     virtual void Start() {}
@@ -81,6 +82,7 @@ class SceneManager {
     void RegisterScene(int index, Factory factory);
     // A request: it takes effect after the current frame. The last request of a frame wins;
     // an unregistered number is ignored. Loading the current number makes the scene afresh.
+    // While no scene exists yet (at start-up), the next frame applies it at its beginning.
     void LoadScene(int index);
     bool loadPending() const { return pending_ >= 0; }
     int pendingIndex() const { return pending_; }
