@@ -1,0 +1,123 @@
+#include "shell/app.h"
+
+#include <cstdio>
+
+#include "platform/app.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "shell/ad_manager.h"
+#include "shell/art/sprites.h"
+#include "shell/loading_scene.h"
+#include "shell/menu_scene.h"
+#include "shell/message_box.h"
+#include "shell/music_manager.h"
+#include "shell/prefs_keys.h"
+#include "shell/sound_manager.h"
+#include "table/language.h"
+#include "table/table_scene.h"
+
+namespace {
+
+std::unique_ptr<plat::StoreMedium> MediumOrMemory(std::unique_ptr<plat::StoreMedium> m) {
+    if (m) return m;
+    return std::make_unique<plat::MemoryMedium>();
+}
+
+}  // namespace
+
+DominoesApp::DominoesApp(AppEnvironment env)
+    : env_(std::move(env)),
+      prefs_(std::make_unique<plat::PrefsStore>(
+          MediumOrMemory(std::move(env_.prefsMedium)),
+          [services = env_.services](const std::string& line) { services->Log(line); })),
+      audio_([engine = env_.engine] { return engine->time(); }, env_.audioOutput),
+      clips_(RegisterGameClips(audio_)),
+      rating_(*prefs_) {
+    SettingsResult loaded = env_.settingsText ? ParseExternalSettings(*env_.settingsText)
+                                              : ReadExternalSettings(env_.settingsPath);
+    if (loaded.settings) {
+        settings_ = std::move(loaded.settings);
+    } else if (env_.adSdk) {
+        env_.services->Log("Advertising is off: " + loaded.error + ".");
+    }
+    plat::Engine* engine = env_.engine;
+    pauseListener_ = env_.services->AddPauseListener(
+        [engine](bool paused) { engine->NotifyApplicationPause(paused); });
+}
+
+DominoesApp::~DominoesApp() {
+    env_.services->RemovePauseListener(pauseListener_);
+    // Scenes hold references into the app: they go first.
+    env_.engine->scenes().UnloadCurrent();
+    ads_.reset();
+    messageBox_.reset();
+    music_.reset();
+    language_.reset();
+    AlertMessageBox::logWarning = [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    };
+}
+
+void DominoesApp::EnsureServices() {
+    if (servicesMade_) return;
+    servicesMade_ = true;
+    // Effects stay off in every run once the player turned them off.
+    if (prefs_->HasKey(keys::kNoSound)) data_.hasSound = false;
+
+    language_ = std::make_unique<Language>();
+    if (!language_->Register()) language_.reset();
+
+    music_ = MusicManager::Create(*env_.engine, audio_, data_, *prefs_, *env_.random, clips_.music);
+    if (music_) music_->Start();
+
+    plat::AppServices* services = env_.services;
+    AlertMessageBox::logWarning = [services](const std::string& line) { services->Log(line); };
+    messageBox_ = std::make_unique<AlertMessageBox>(
+        *env_.engine, *prefs_, *env_.services, settings_ ? settings_->store_page_prefix : "");
+
+    if (env_.adSdk && settings_) {
+        ads_ = AdManager::Create(*env_.engine, *env_.adSdk, *env_.services, *env_.clock,
+                                 *settings_);
+        if (ads_) ads_->Start();
+    }
+}
+
+void DominoesApp::Launch() {
+    plat::SceneManager& scenes = env_.engine->scenes();
+    scenes.RegisterScene(0, [this]() {
+        return std::make_unique<LoadingScene>(
+            *prefs_, *env_.services, [this] { EnsureServices(); }, art::BackgroundSprite(0));
+    });
+    scenes.RegisterScene(1, [this]() -> std::unique_ptr<plat::Scene> {
+        EnsureServices();
+        MenuContext ctx;
+        ctx.engine = env_.engine;
+        ctx.data = &data_;
+        ctx.prefs = prefs_.get();
+        ctx.clock = env_.clock;
+        return std::make_unique<MenuScene>(ctx, [this] {
+            return std::make_unique<SoundManager>(audio_, clips_, data_, *env_.random, "menu_sfx");
+        });
+    });
+    scenes.RegisterScene(2, [this]() -> std::unique_ptr<plat::Scene> {
+        EnsureServices();
+        TableContext ctx;
+        ctx.engine = env_.engine;
+        ctx.data = &data_;
+        ctx.prefs = prefs_.get();
+        ctx.random = env_.random;
+        ctx.clock = env_.clock;
+        ctx.ads = AdManager::Instance;
+        ctx.rating = &rating_;
+        ctx.observer = env_.tableObserver;
+        return std::make_unique<TableScene>(ctx, [this](plat::Scene&) {
+            // The table scene has no start hook for its effect player: its pool is made with
+            // the scene.
+            auto sm = std::make_unique<SoundManager>(audio_, clips_, data_, *env_.random,
+                                                     "table_sfx");
+            sm->Start();
+            return std::unique_ptr<SoundEffects>(std::move(sm));
+        });
+    });
+    scenes.LoadScene(0);
+}

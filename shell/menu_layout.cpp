@@ -1,0 +1,145 @@
+#include "shell/menu_layout.h"
+
+#include <string>
+
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "shell/art/sprites.h"
+#include "shell/widgets.h"
+
+using namespace shellui;
+using plat::Color;
+using plat::Vec2;
+using plat::Widget;
+
+namespace {
+
+constexpr Color kPanelDim{0.02f, 0.05f, 0.04f, 0};
+constexpr Color kPanelBody{0.12f, 0.16f, 0.2f, 0.97f};
+constexpr Color kGreen{0.365f, 0.717f, 0.584f, 1};
+constexpr Color kBlue{0.25f, 0.5f, 0.85f, 1};
+constexpr Color kOrange{0.9f, 0.55f, 0.2f, 1};
+constexpr Color kGrey{0.35f, 0.38f, 0.42f, 1};
+constexpr Color kGold{1.0f, 0.84f, 0.35f, 1};
+// Room kept free at the bottom for the banner.
+constexpr float kBannerRoom = 110;
+
+// A panel: a full-screen dimming layer that takes every touch, with a body at its centre.
+Widget* Panel(Widget* root, const std::string& name, Vec2 bodySize, plat::Image** dimOut,
+              Widget** bodyOut) {
+    Widget* container = Stretch(root, name);
+    plat::Image* dim = container->AddImage();
+    dim->sprite = art::kSpriteWhitePixel;
+    dim->color = kPanelDim;
+    dim->raycastTarget = true;
+    *dimOut = dim;
+    *bodyOut = ImageNode(container, name + "_body", art::kSpritePanel, bodySize, {0, 0},
+                         kPanelBody, true);
+    return container;
+}
+
+// A round button carrying an icon image; returns the icon's image through iconOut.
+Widget* IconButton(Widget* parent, const std::string& name, Vec2 pos, int icon, Color color,
+                   plat::Image** iconOut = nullptr) {
+    Widget* b = ImageNode(parent, name, art::kSpriteRoundButton, {100, 100}, pos, color, true);
+    Widget* i = ImageNode(b, name + "_icon", icon, {60, 60}, {0, 0});
+    if (iconOut) *iconOut = i->image();
+    return b;
+}
+
+}  // namespace
+
+MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
+    MenuLayout L;
+    scene.canvas().SetScreenSize(screenPixels);
+    const float uiy = screenPixels.y * 600.0f / screenPixels.x;
+    Widget* root = &scene.canvas().root();
+    L.root = root;
+
+    Widget* bg = Stretch(root, "background");
+    L.bgImg = bg->AddImage();
+    L.bgImg->raycastTarget = false;
+    Widget* vignette = Stretch(root, "vignette");
+    plat::Image* v = vignette->AddImage();
+    v->sprite = art::kSpriteVignette;
+    v->raycastTarget = false;
+
+    // Title.
+    ImageNode(root, "app_icon", art::kSpriteAppIcon, {150, 150}, {0, uiy * 0.5f - 170});
+    TextNode(root, "app_title", {560, 80}, {0, uiy * 0.5f - 290}, 56, kGold, "Dominoes");
+
+    // Mode buttons.
+    const char* modeNames[3] = {"Draw", "Block", "All Fives"};
+    const Color modeColors[3] = {kGreen, kBlue, kOrange};
+    for (int m = 0; m < 3; ++m) {
+        L.modeButtons[static_cast<size_t>(m)] =
+            Button(root, std::string("mode_button_") + std::to_string(m), {380, 96},
+                   {0, 90.0f - 130.0f * static_cast<float>(m)}, modeColors[m], modeNames[m]);
+    }
+
+    // Design, sound and music buttons along the bottom, above the banner.
+    const float rowY = -uiy * 0.5f + kBannerRoom + 70;
+    L.designButton = IconButton(root, "design_button", {-150, rowY}, art::kSpriteIconSettings, kGrey);
+    L.soundButton = IconButton(root, "sound_button", {0, rowY}, art::kSpriteSoundOn, kGrey, &L.soundImg);
+    L.musicButton = IconButton(root, "music_button", {150, rowY}, art::kSpriteMusicOn, kGrey, &L.musicImg);
+
+    // Mode panel.
+    L.newGameContainer = Panel(root, "mode_panel", {500, 560}, &L.newGameContainerImg, &L.newGameBody);
+    {
+        Widget* body = L.newGameBody;
+        Widget* title = ImageNode(body, "mode_title", art::ModeTitleSprite(0), {400, 100}, {0, 195});
+        L.newGameTitleImage = title->image();
+        L.newGameButton = Button(body, "new_game_button", {340, 90}, {0, 60}, kGreen, "New Match",
+                                 0);
+        L.newGameLoadSaveGameBtn =
+            Button(body, "resume_button", {340, 90}, {0, -70}, kBlue, "Resume", 0);
+        L.savedSummaryText = TextNode(L.newGameLoadSaveGameBtn, "saved_summary", {460, 34},
+                                      {0, -75}, 22, plat::kWhite);
+        L.savedElapsedText = TextNode(L.newGameLoadSaveGameBtn, "saved_elapsed", {460, 30},
+                                      {0, -108}, 20, {0.8f, 0.85f, 0.9f, 1});
+        L.newGameCloseButton = ImageNode(body, "mode_close_button", art::kSpriteIconClose,
+                                         {64, 64}, {205, 235}, plat::kWhite, true);
+    }
+
+    // Design panel: backgrounds above, tile designs below, three by two each.
+    L.designContainer = Panel(root, "design_panel", {560, 760}, &L.designContainerImg, &L.designBody);
+    {
+        Widget* body = L.designBody;
+        TextNode(body, "backgrounds_title", {400, 50}, {0, 330}, 30, kGold, "Table");
+        Widget* bgGrid = Node(body, "backgrounds", {520, 300}, {0, 170});
+        for (int i = 0; i < 6; ++i) {
+            const float x = -170.0f + 170.0f * static_cast<float>(i % 3);
+            const float y = i < 3 ? 70.0f : -70.0f;
+            Widget* b = ImageNode(bgGrid, "bg_button_" + std::to_string(i), art::BackgroundSprite(i),
+                                  {150, 120}, {x, y}, plat::kWhite, true);
+            Widget* border = ImageNode(b, "bg_border_" + std::to_string(i),
+                                       art::kSpriteSelectionFrame, {166, 136}, {0, 0});
+            L.bgBtns[static_cast<size_t>(i)] = b;
+            L.bgBorderImgs[static_cast<size_t>(i)] = border->image();
+        }
+        TextNode(body, "dominoes_title", {400, 50}, {0, 0}, 30, kGold, "Tiles");
+        Widget* tileGrid = Node(body, "dominoes", {520, 240}, {0, -150});
+        for (int i = 0; i < 6; ++i) {
+            const float x = -170.0f + 170.0f * static_cast<float>(i % 3);
+            const float y = i < 3 ? 60.0f : -60.0f;
+            Widget* b = ImageNode(tileGrid, "domino_button_" + std::to_string(i),
+                                  art::TileBodySprite(i), {140, 70}, {x, y}, plat::kWhite, true);
+            ImageNode(b, "domino_face_a", art::FaceSprite(i, 6), {65, 65}, {-35, 0});
+            ImageNode(b, "domino_face_b", art::FaceSprite(i, 3), {65, 65}, {35, 0});
+            Widget* border = ImageNode(b, "domino_border_" + std::to_string(i),
+                                       art::kSpriteSelectionFrame, {160, 90}, {0, 0});
+            L.dominoesBtns[static_cast<size_t>(i)] = b;
+            L.dominoBorderImgs[static_cast<size_t>(i)] = border->image();
+        }
+        L.designCloseButton = ImageNode(body, "design_close_button", art::kSpriteIconClose,
+                                        {64, 64}, {235, 335}, plat::kWhite, true);
+    }
+
+    // Loading cover over everything of the scene.
+    L.loadingContainer = Stretch(root, "loading_cover");
+    L.loadingGroup = L.loadingContainer->AddGroup();
+    L.loadingImg = L.loadingContainer->AddImage();
+    L.loadingImg->raycastTarget = true;
+    L.loadingContainer->SetActive(false);
+    return L;
+}

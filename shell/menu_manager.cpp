@@ -1,0 +1,275 @@
+#include "shell/menu_manager.h"
+
+#include "match/records.h"
+#include "platform/dates.h"
+#include "platform/engine.h"
+#include "platform/json.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "shell/ad_manager.h"
+#include "shell/art/sprites.h"
+#include "shell/music_manager.h"
+#include "shell/prefs_keys.h"
+#include "shell/saved_summary.h"
+#include "table/services.h"
+
+namespace {
+
+constexpr int kDesigns = 6;
+
+bool IsDesignIndex(int i) { return i >= 0 && i < kDesigns; }
+
+// Appends each integer element of the array member key of object to out.
+void AppendOwned(const plat::Json& object, const char* key, std::vector<int>& out) {
+    const plat::Json* list = plat::Member(object, key);
+    if (!list || !list->is_array()) return;
+    for (const plat::Json& element : *list)
+        if (const std::optional<int32_t> v = plat::AsInt(element)) out.push_back(*v);
+}
+
+}  // namespace
+
+MenuManager::MenuManager(MenuContext ctx, plat::Scene& scene, MenuLayout& layout,
+                         SoundEffects* sound)
+    : _SM(sound), ctx_(ctx), scene_(scene), layout_(layout) {
+    bgImg = layout.bgImg;
+    for (int i = 0; i < kDesigns; ++i) bgSprites[static_cast<size_t>(i)] = art::BackgroundSprite(i);
+    loadingContainer = layout.loadingContainer;
+    loadingGroup = layout.loadingGroup;
+    loadingImg = layout.loadingImg;
+    newGameContainer = layout.newGameContainer;
+    newGameBody = layout.newGameBody;
+    newGameTitleImage = layout.newGameTitleImage;
+    for (int m = 0; m < 3; ++m) newtitleSprites[static_cast<size_t>(m)] = art::ModeTitleSprite(m);
+    newGameLoadSaveGameBtn = layout.newGameLoadSaveGameBtn;
+    designContainer = layout.designContainer;
+    designBody = layout.designBody;
+    bgBorderImgs = layout.bgBorderImgs;
+    dominoBorderImgs = layout.dominoBorderImgs;
+    bgBtns = layout.bgBtns;
+    dominoesBtns = layout.dominoesBtns;
+    soundImg = layout.soundImg;
+    musicImg = layout.musicImg;
+    hasSoundSprite = art::kSpriteSoundOn;
+    hasNoSoundSprite = art::kSpriteSoundOff;
+    hasMusicSprite = art::kSpriteMusicOn;
+    hasNoMusicSprite = art::kSpriteMusicOff;
+}
+
+void MenuManager::PlaySound(const char* name, float volume) {
+    if (_SM) _SM->PlaySound(name, volume);
+}
+
+void MenuManager::Awake() {
+    LoadSavedData();
+    SetThemeAndBackground();
+    newGameContainer->SetActive(false);
+    designContainer->SetActive(false);
+    loadingContainer->SetActive(false);
+    // The icons show the switches really in force (effects may have been turned off in an
+    // earlier run, music by "nomusic").
+    soundImg->sprite = data().hasSound ? hasSoundSprite : hasNoSoundSprite;
+    musicImg->sprite = data().hasMusic ? hasMusicSprite : hasNoMusicSprite;
+    if (AdManager::Instance) AdManager::Instance->RequestBannerAd();
+}
+
+void MenuManager::Start() {
+    plat::PrefsStore& prefs = *ctx_.prefs;
+    if (prefs.GetInt(keys::kAppOpenAds) == 1) {
+        prefs.SetInt(keys::kAppOpenAds, 0);
+        prefs.Save();
+        if (AdManager::Instance) AdManager::Instance->ShowAppOpenAd();
+    }
+    if (prefs.GetInt(keys::kShowFullScreen) == 1) {
+        prefs.SetInt(keys::kShowFullScreen, 0);
+        prefs.Save();
+        if (AdManager::Instance) AdManager::Instance->ShowInterstitialAd();
+    }
+}
+
+void MenuManager::LoadSavedData() {
+    StaticData& sd = data();
+    if (sd.gameHasStarted) return;
+    sd.gameHasStarted = true;
+    plat::PrefsStore& prefs = *ctx_.prefs;
+    if (prefs.HasKey(keys::kStars)) sd.stars = prefs.GetInt(keys::kStars);
+    // A design index outside the six designs (a damaged store) would pick no picture at all;
+    // it is ignored and the default kept.
+    if (prefs.HasKey(keys::kBgIdx) && IsDesignIndex(prefs.GetInt(keys::kBgIdx, -1)))
+        sd.bgIdx = prefs.GetInt(keys::kBgIdx);
+    if (prefs.HasKey(keys::kDominoIdx) && IsDesignIndex(prefs.GetInt(keys::kDominoIdx, -1)))
+        sd.dominoIdx = prefs.GetInt(keys::kDominoIdx);
+    sd.bgAvailables.push_back(0);
+    sd.dominoesAvailables.push_back(0);
+    if (!prefs.HasKey(keys::kPurchases)) return;
+    const std::optional<plat::Json> purchases =
+        plat::ParseJson(prefs.GetString(keys::kPurchases));
+    if (!purchases || !purchases->is_object()) {
+        prefs.DeleteKey(keys::kPurchases);
+        return;
+    }
+    AppendOwned(*purchases, "backgrounds", sd.bgAvailables);
+    AppendOwned(*purchases, "dominoes", sd.dominoesAvailables);
+}
+
+void MenuManager::SetThemeAndBackground() {
+    const int idx = IsDesignIndex(data().bgIdx) ? data().bgIdx : 0;
+    bgImg->sprite = bgSprites[static_cast<size_t>(idx)];
+    loadingImg->sprite = bgSprites[static_cast<size_t>(idx)];
+}
+
+void MenuManager::SetDesignBtnBorders() {
+    for (int i = 0; i < kDesigns; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        bgBorderImgs[k]->enabled = i == data().bgIdx;
+        if (bgBorderImgs[k]->enabled) bgBtns[k]->SetAsLastSibling();
+        dominoBorderImgs[k]->enabled = i == data().dominoIdx;
+        if (dominoBorderImgs[k]->enabled) dominoesBtns[k]->SetAsLastSibling();
+    }
+}
+
+void MenuManager::OpenNewGameContainer(int mode) {
+    if (animatingContainer) return;
+    if (mode < 0 || mode > 2) return;
+    PlaySound("click", 0.8f);
+    StaticData& sd = data();
+    sd.gameType = mode;
+    newGameTitleImage->sprite = newtitleSprites[static_cast<size_t>(mode)];
+
+    const std::string key = keys::SavedGameKey(mode);
+    std::optional<plat::Json> record;
+    if (ctx_.prefs->HasKey(key))
+        record = UsableSavedRecord(ctx_.prefs->GetString(key), mode, sd.playerCount);
+    if (record) {
+        sd.savedGame = plat::Compact(*record);
+        ShowSavedSummary(sd.savedGame);
+    }
+    newGameLoadSaveGameBtn->SetActive(record.has_value());
+    scene_.StartRoutine(AnimatingContainer(true, newGameContainer, newGameBody));
+}
+
+void MenuManager::ShowSavedSummary(const std::string& record) {
+    const std::optional<plat::Json> parsed = plat::ParseJson(record);
+    if (!parsed) return;
+    if (layout_.savedSummaryText) layout_.savedSummaryText->text = SavedMatchSummary(*parsed);
+    if (layout_.savedElapsedText) {
+        layout_.savedElapsedText->text =
+            ctx_.clock ? SavedElapsedText(*parsed, plat::UtcNow(*ctx_.clock)) : "";
+    }
+}
+
+void MenuManager::HideNewGameContainer() {
+    if (animatingContainer) return;
+    PlaySound("click", 0.8f);
+    scene_.StartRoutine(AnimatingContainer(false, newGameContainer, newGameBody));
+}
+
+void MenuManager::StartNewGame() {
+    PlaySound("click", 0.8f);
+    StaticData& sd = data();
+    sd.pleaseLoadMe = false;
+    const std::string key = keys::SavedGameKey(sd.gameType);
+    if (ctx_.prefs->HasKey(key)) ctx_.prefs->DeleteKey(key);
+    sd.RefreshDataForNewGame();
+    scene_.StartRoutine(StartingNewGame());
+}
+
+void MenuManager::LoadSavedGame() {
+    PlaySound("click", 0.8f);
+    data().pleaseLoadMe = true;
+    scene_.StartRoutine(StartingNewGame());
+}
+
+plat::Routine MenuManager::StartingNewGame() {
+    loadingContainer->SetActive(true);
+    float t = 0;
+    while (t < 1) {
+        loadingGroup->alpha = t;
+        t += ctx_.engine->deltaTime() * 3;
+        co_await plat::next_frame();
+    }
+    loadingGroup->alpha = 1;
+    co_await plat::wait_seconds(0.2f);
+    ctx_.prefs->SetInt(keys::kShowFullScreen, 1);
+    ctx_.prefs->Save();
+    ctx_.engine->scenes().LoadScene(2);
+}
+
+void MenuManager::ShowDesignContainer() {
+    if (animatingContainer) return;
+    PlaySound("click", 0.8f);
+    SetDesignBtnBorders();
+    scene_.StartRoutine(AnimatingContainer(true, designContainer, designBody));
+}
+
+void MenuManager::HideDesign() {
+    if (animatingContainer) return;
+    PlaySound("click", 0.8f);
+    scene_.StartRoutine(AnimatingContainer(false, designContainer, designBody));
+}
+
+void MenuManager::ChangeBackground(int idx) {
+    if (!IsDesignIndex(idx)) return;
+    PlaySound("hint", 0.8f);
+    data().bgIdx = idx;
+    SetThemeAndBackground();
+    ctx_.prefs->SetInt(keys::kBgIdx, idx);
+    SetDesignBtnBorders();
+}
+
+void MenuManager::ChangeDominoes(int idx) {
+    if (!IsDesignIndex(idx)) return;
+    data().dominoIdx = idx;
+    ctx_.prefs->SetInt(keys::kDominoIdx, idx);
+    SetDesignBtnBorders();
+    PlaySound("hint", 0.8f);
+}
+
+void MenuManager::ToggleSound() {
+    StaticData& sd = data();
+    sd.hasSound = !sd.hasSound;
+    if (!sd.hasSound) {
+        soundImg->sprite = hasNoSoundSprite;
+        ctx_.prefs->SetInt(keys::kNoSound, 1);
+    } else {
+        soundImg->sprite = hasSoundSprite;
+        if (ctx_.prefs->HasKey(keys::kNoSound)) ctx_.prefs->DeleteKey(keys::kNoSound);
+        PlaySound("click", 0.8f);
+    }
+}
+
+void MenuManager::ToggleMusic() {
+    StaticData& sd = data();
+    sd.hasMusic = !sd.hasMusic;
+    if (!sd.hasMusic) {
+        musicImg->sprite = hasNoMusicSprite;
+        ctx_.prefs->SetInt(keys::kNoMusic, 1);
+        if (MusicManager::Instance()) MusicManager::Instance()->StopMusic();
+    } else {
+        musicImg->sprite = hasMusicSprite;
+        if (ctx_.prefs->HasKey(keys::kNoMusic)) ctx_.prefs->DeleteKey(keys::kNoMusic);
+        if (MusicManager::Instance()) MusicManager::Instance()->PlayMusic();
+    }
+}
+
+plat::Routine MenuManager::AnimatingContainer(bool show, plat::Widget* container,
+                                              plat::Widget* /*body*/) {
+    animatingContainer = true;
+    plat::Image* bg = container->image();
+    const plat::Color c = bg ? bg->color : plat::Color{0, 0, 0, 0};
+    if (show) container->SetActive(true);
+    float t = 0;
+    while (t < 1) {
+        const float e = show ? smoothInSmoothOut.Evaluate(t) : smoothInSmoothOut.Evaluate(1 - t);
+        if (bg) bg->color = {c.r, c.g, c.b, 0.5f * e};
+        t += ctx_.engine->deltaTime() * 3;
+        co_await plat::next_frame();
+    }
+    if (show) {
+        if (bg) bg->color = {c.r, c.g, c.b, 0.5f};
+    } else {
+        container->SetActive(false);
+    }
+    animatingContainer = false;
+}

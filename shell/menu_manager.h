@@ -1,0 +1,100 @@
+#pragma once
+// The menu controller (scene 1): loads the player's stored choices once per run, offers the
+// three modes with a new or a saved match each, the design panel with six backgrounds and six
+// tile designs, and the sound and music switches. Its buttons are bound by the menu scene.
+
+#include <array>
+#include <string>
+
+#include "platform/easing.h"
+#include "platform/routine.h"
+#include "shell/menu_layout.h"
+
+namespace plat {
+class Clock;
+class Engine;
+class PrefsStore;
+class Scene;
+}  // namespace plat
+class SoundEffects;
+struct StaticData;
+
+// What the menu needs from outside its scene.
+struct MenuContext {
+    plat::Engine* engine = nullptr;
+    StaticData* data = nullptr;
+    plat::PrefsStore* prefs = nullptr;
+    plat::Clock* clock = nullptr;  // UTC now, for the age of a saved match
+};
+
+class MenuManager {
+public:
+    MenuManager(MenuContext ctx, plat::Scene& scene, MenuLayout& layout, SoundEffects* sound);
+    MenuManager(const MenuManager&) = delete;
+    MenuManager& operator=(const MenuManager&) = delete;
+
+    // Scene creation: stored choices, background, panels hidden, banner.
+    void Awake();
+    // Scene start: the app-open and interstitial chances signalled by the previous scene.
+    void Start();
+
+    // Bound to the menu's buttons.
+    void OpenNewGameContainer(int mode);
+    void HideNewGameContainer();
+    void StartNewGame();
+    void LoadSavedGame();
+    void ShowDesignContainer();
+    void HideDesign();
+    void ChangeBackground(int idx);
+    void ChangeDominoes(int idx);
+    void ToggleSound();
+    void ToggleMusic();
+
+    // Once per run: "stars", "bgIdx", "dominoIdx" and the owned designs ("purchases").
+    void LoadSavedData();
+    void SetThemeAndBackground();
+    void SetDesignBtnBorders();
+    // Fades a panel's dimming background in or out (the body stays where it is).
+    plat::Routine AnimatingContainer(bool show, plat::Widget* container, plat::Widget* body);
+    // Covers the menu and loads the table.
+    plat::Routine StartingNewGame();
+
+    // Layout references.
+    plat::Image* bgImg = nullptr;
+    std::array<int, 6> bgSprites{};
+    plat::Widget* loadingContainer = nullptr;
+    plat::Group* loadingGroup = nullptr;
+    plat::Image* loadingImg = nullptr;
+    plat::Widget* newGameContainer = nullptr;
+    plat::Widget* newGameBody = nullptr;
+    plat::Image* newGameTitleImage = nullptr;
+    std::array<int, 3> newtitleSprites{};
+    plat::Widget* newGameLoadSaveGameBtn = nullptr;
+    plat::Widget* designContainer = nullptr;
+    plat::Widget* designBody = nullptr;
+    std::array<plat::Image*, 6> bgBorderImgs{};
+    std::array<plat::Image*, 6> dominoBorderImgs{};
+    std::array<plat::Widget*, 6> bgBtns{};
+    std::array<plat::Widget*, 6> dominoesBtns{};
+    plat::Image* soundImg = nullptr;
+    plat::Image* musicImg = nullptr;
+    int hasSoundSprite = 0;
+    int hasNoSoundSprite = 0;
+    int hasMusicSprite = 0;
+    int hasNoMusicSprite = 0;
+    plat::EasingCurve smoothInSmoothOut{plat::Ease::SmoothInSmoothOut};
+    bool animatingContainer = false;
+    SoundEffects* _SM = nullptr;
+
+    StaticData& data() { return *ctx_.data; }
+    MenuLayout& layout() { return layout_; }
+
+private:
+    void PlaySound(const char* name, float volume);
+    // Fills the summary beside the resume button from a usable record.
+    void ShowSavedSummary(const std::string& record);
+
+    MenuContext ctx_;
+    plat::Scene& scene_;
+    MenuLayout& layout_;
+};

@@ -1,0 +1,20 @@
+#include "shell/rating.h"
+
+#include "platform/prefs.h"
+#include "shell/message_box.h"
+#include "shell/prefs_keys.h"
+
+bool RatingCheck::ShowRating(std::function<void()> onClosed) {
+    if (prefs_.GetInt(keys::kRating) == 1) return false;
+    const int n = prefs_.HasKey(keys::kRateCalls) ? prefs_.GetInt(keys::kRateCalls) + 1 : 1;
+    if (n < handCountShow) {
+        prefs_.SetInt(keys::kRateCalls, n);
+        return false;
+    }
+    // Without a message box nobody could ever close the prompt (and load the next hand), so
+    // the chance is kept for the next continuation instead.
+    if (!AlertMessageBox::Instance) return false;
+    prefs_.SetInt(keys::kRateCalls, 0);
+    AlertMessageBox::Show(true, "Rate Game", "OK", std::move(onClosed));
+    return true;
+}

@@ -1,0 +1,60 @@
+#include "shell/saved_summary.h"
+
+#include "match/saved.h"
+#include "table/language.h"
+
+std::optional<plat::Json> UsableSavedRecord(std::string_view text, int mode, int playerCount) {
+    std::optional<plat::Json> parsed = plat::ParseJson(text);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    if (const plat::Json* started = plat::Member(*parsed, "started")) {
+        if (!started->is_string()) return std::nullopt;
+        if (!plat::ParseDateTimeExact(started->get_ref<const std::string&>())) return std::nullopt;
+    }
+    if (!ValidateSavedRecord(text, mode, playerCount).usable) return std::nullopt;
+    return parsed;
+}
+
+namespace {
+
+std::string IntText(const plat::Json* value) {
+    if (!value) return "";
+    const std::optional<int32_t> v = plat::AsInt(*value);
+    return v ? std::to_string(*v) : "";
+}
+
+}  // namespace
+
+std::string SavedMatchSummary(const plat::Json& record) {
+    std::string out;
+    const std::string hand = IntText(plat::Member(record, "handcount"));
+    const std::string you = IntText(plat::Member(record, "you"));
+    const std::string opponent = IntText(plat::Member(record, "opponent"));
+    const bool scores = !you.empty() && !opponent.empty();
+    if (!hand.empty()) {
+        out = Text(12) + " " + hand;
+        if (scores) out += " - ";
+    }
+    if (scores) out += Text(33) + " " + you + " / " + opponent + " " + Text(34);
+    return out;
+}
+
+std::string ElapsedText(int64_t seconds) {
+    if (seconds <= 0) return "just now";
+    auto phrase = [](int64_t n, const char* unit) {
+        return std::to_string(n) + " " + unit + (n == 1 ? "" : "s") + " ago";
+    };
+    const int64_t minutes = (seconds + 59) / 60;
+    if (minutes < 60) return phrase(minutes, "minute");
+    const int64_t hours = (seconds + 3599) / 3600;
+    if (hours < 24) return phrase(hours, "hour");
+    return phrase((seconds + 86399) / 86400, "day");
+}
+
+std::string SavedElapsedText(const plat::Json& record, const plat::DateTime& nowUtc) {
+    const plat::Json* started = plat::Member(record, "started");
+    if (!started || !started->is_string()) return "";
+    const std::optional<plat::DateTime> when =
+        plat::ParseDateTimeExact(started->get_ref<const std::string&>());
+    if (!when) return "";
+    return ElapsedText(plat::ToUnixSeconds(nowUtc) - plat::ToUnixSeconds(*when));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The menu's view of a saved match: whether the stored record can be resumed, and the
+// one-line summary shown beside the resume button ("This Round 3 - You 40 / 25 Opponent")
+// with the time since it was saved ("5 minutes ago").
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dates.h"
+#include "platform/json.h"
+
+// The parsed record when text can be resumed in mode with playerCount seats: a JSON object
+// whose "started", when present, reads exactly "yyyy-MM-dd HH:mm:ss", and which the saved-match
+// check accepts (ids, links, hands, seats). Nothing otherwise; never throws.
+std::optional<plat::Json> UsableSavedRecord(std::string_view text, int mode, int playerCount);
+
+// "This Round 3 - You 40 / 25 Opponent": the hand count part when "handcount" is present, the
+// score part when "you" and "opponent" are; empty when neither is.
+std::string SavedMatchSummary(const plat::Json& record);
+
+// The time since "started" (UTC) as people say it: "just now", "1 minute ago", "5 minutes
+// ago", "2 hours ago", "3 days ago". Each unit is rounded up; a count that would reach the
+// next unit moves to it (59 min 30 s is "1 hour ago"). Empty without a readable "started".
+std::string SavedElapsedText(const plat::Json& record, const plat::DateTime& nowUtc);
+std::string ElapsedText(int64_t seconds);
