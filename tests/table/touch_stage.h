@@ -1,0 +1,131 @@
+#pragma once
+// Puts a loaded table into a chosen position (hands, laid chain, boneyard, seat on turn) and
+// drives the human's finger in pixels, for the touch play and boneyard tests.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "match/chain.h"
+#include "platform/camera.h"
+#include "platform/ui.h"
+#include "table_fixture.h"
+
+// A position to play from. Tiles named nowhere are set aside (in no hand, not in the boneyard).
+struct Position {
+    std::vector<int> human;
+    std::vector<int> opponent;
+    std::vector<std::pair<int, int>> laid;  // (tile, laid tile it attaches to; kStartOfBoard first)
+    std::vector<int> yard;                  // the boneyard, before the panel's shuffle
+    int turn = 0;                           // the seat whose turn then starts
+};
+
+// Replaces the dealt hand by `pos`, lets the tiles glide and the camera settle, then starts the
+// turn of `pos.turn` as the turn cycle would at the start of a hand.
+inline void Stage(TableFixture& f, const Position& pos) {
+    GameManager& gm = f.gm();
+    f.scene().StopAllRoutines();
+    f.scene().textHelp().isDisplaying = false;
+    f.scene().textHelp().newRequest = false;
+    gm.layout().loadingContainer->SetActive(false);
+    for (auto& entry : gm.dominosUIRects) entry.second->Destroy();
+    gm.dominosUIRects.clear();
+    gm.dominoUIRecords.clear();
+    for (DominoManager& dm : gm.dominoManagers)
+        if (dm.trans) dm.trans->Destroy();
+    gm.InstantiateDominoes();
+    gm.SetRules();
+    gm.InstantiatePlayers();
+    gm.handEnded = false;
+    gm.onBoneYard = false;
+    gm.showItsYourTurnHint = false;
+    gm.layout().boneYardContainer->SetActive(false);
+    gm.layout().boneYardContainer->anchoredPosition = {580, 0};
+
+    for (int id : pos.human) gm.InstantiateDominoesInHand(id, 0);
+    for (int id : pos.opponent) gm.InstantiateDominoesInHand(id, 1);
+    for (auto [tile, target] : pos.laid) gm.LayDomino(tile, target);
+    gm.boneyardDominoes = pos.yard;
+    gm.InstantiateBoneyard();
+    gm.DisplayPlayerHands();
+
+    // Frozen input while the board settles: no seat 0 turn yet.
+    gm.playerTurn = 1;
+    if (!pos.laid.empty()) {
+        gm.LayDominoesOnBoard();
+        ASSERT_TRUE(f.RunUntil([&] { return !gm.adjustingCamera && !gm.adjustingCameraPos; }, 10));
+        f.RunFor(0.5);
+    }
+    f.observer.messages.clear();
+    f.observer.draws.clear();
+    f.observer.passes.clear();
+    f.sounds.clear();
+    gm.playerTurn = pos.turn;
+    gm.NextTurn(false);
+}
+
+// Pixels of a point in bottom-centre UI units (x from the centre line, y up from the bottom).
+inline plat::Vec2 PixelOfUI(TableFixture& f, plat::Vec2 ui) {
+    const GameManager& gm = f.gm();
+    return {(ui.x + gm.screenSizeUI.x / 2) / gm.screenSizeUI.x * gm.screenSize.x,
+            ui.y / gm.screenSizeUI.y * gm.screenSize.y};
+}
+
+// The screen pixel of a laid tile's on-table position.
+inline plat::Vec2 PixelOfLaid(TableFixture& f, int tile) {
+    plat::Vec3 s = f.scene().camera().WorldToScreenPoint(f.gm().dominoManagers[tile].trans->position());
+    return {s.x, s.y};
+}
+
+inline plat::Vec2 PixelOfHandTile(TableFixture& f, int tile) {
+    return f.PixelOf(*f.gm().dominosUIRects.at(tile));
+}
+
+// Puts the finger down at `from` and keeps it there for one frame (the pick-up frame).
+inline void FingerDown(TableFixture& f, plat::Vec2 from) {
+    f.backend.TouchDown(from);
+    f.Step();
+}
+
+// Moves the held finger to `to` in a straight line over `seconds` (at least one frame).
+inline void FingerMove(TableFixture& f, plat::Vec2 from, plat::Vec2 to, double seconds) {
+    const int frames = std::max(1, static_cast<int>(seconds / f.dt + 0.5));
+    for (int i = 1; i <= frames; ++i) {
+        f.backend.TouchMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+        f.Step();
+    }
+}
+
+// Lifts the finger (where it was last seen) and steps the release frame.
+inline void FingerUp(TableFixture& f, plat::Vec2 at) {
+    f.backend.TouchUp(at);
+    f.Step();
+}
+
+// A whole drag: down at `from`, `seconds` of movement to `to`, a short rest, release.
+inline void Drag(TableFixture& f, plat::Vec2 from, plat::Vec2 to, double seconds = 0.5) {
+    FingerDown(f, from);
+    FingerMove(f, from, to, seconds);
+    f.Step();
+    FingerUp(f, to);
+}
+
+inline bool InHand(const GameManager& gm, int tile) {
+    const auto& hand = gm.players[0].idsInHand;
+    return std::find(hand.begin(), hand.end(), tile) != hand.end();
+}
+
+inline bool IsLaid(const GameManager& gm, int tile) {
+    return std::find(gm.layed_ids.begin(), gm.layed_ids.end(), tile) != gm.layed_ids.end();
+}
+
+inline int CountMessages(const TableFixture& f, const std::string& text) {
+    return static_cast<int>(std::count(f.observer.messages.begin(), f.observer.messages.end(), text));
+}
+
+inline int CountSounds(const TableFixture& f, const std::string& name) {
+    return static_cast<int>(std::count_if(f.sounds.begin(), f.sounds.end(),
+                                          [&](const RecordedSound& s) { return s.name == name; }));
+}
