@@ -1,0 +1,272 @@
+// The saved match on the table: a save taken during a hand, after it, or during the All Fives
+// pop-up, and the table rebuilt from it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "hand_end_stage.h"
+#include "match/saved.h"
+#include "platform/random.h"
+
+namespace {
+
+// Everything a resumed hand must give back, taken from a live table.
+struct HandState {
+    struct Laid {
+        int id, layedId, firstConnected, connectedCount;
+        std::map<int, int> connected;
+        bool spinner;
+        GridPoint bottom, top;
+        friend bool operator==(const Laid&, const Laid&) = default;
+    };
+    std::vector<Laid> laid;
+    bool spinnerPosed = false;
+    std::vector<std::vector<int>> hands;
+    std::set<int> yard;
+    int you = 0, opponent = 0, handCount = 0, turn = 0;
+    friend bool operator==(const HandState&, const HandState&) = default;
+};
+
+HandState Take(TableFixture& f) {
+    GameManager& gm = f.gm();
+    HandState s;
+    for (int id : gm.layed_ids) {
+        const DominoManager& dm = gm.dominoManagers[id];
+        s.laid.push_back({id, dm.layed_id, dm.first_connected_id, dm.connected_count,
+                          dm.connected_dominoes, dm.isSpinner, dm.bottom_pos, dm.top_pos});
+    }
+    s.spinnerPosed = gm.board.spinnerPosed;
+    for (const PlayerManager& p : gm.players) s.hands.push_back(p.idsInHand);
+    s.yard = {gm.boneyardDominoes.begin(), gm.boneyardDominoes.end()};
+    s.you = f.data.yourPoints;
+    s.opponent = f.data.opponentPoints;
+    s.handCount = f.data.handCount;
+    s.turn = gm.playerTurn;
+    return s;
+}
+
+struct RoundTripCase {
+    const char* name;
+    GameType mode;
+    int playerCount;
+    uint64_t seed;
+    size_t laidAtLeast;
+    bool needSpinner;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
+const RoundTripCase kRoundTrips[] = {
+    {"DrawMidHand", GameType::Draw, 2, 11, 5, false},
+    {"BlockMidHand", GameType::Block, 2, 12, 4, false},
+    {"AllFivesWithSpinner", GameType::AllFives, 2, 13, 4, true},
+    {"FourPlayers", GameType::Draw, 4, 14, 6, false},
+};
+
+class SaveRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+// A hand played for a while, saved, and resumed comes back with the same chain (links, laying
+// numbers, spinner, places on the table), the same hands in the same order, the same scores,
+// hand number and seat on turn; the boneyard holds exactly the other tiles.
+TEST_P(SaveRoundTrip, ResumedHandIsTheSavedOne) {
+    const RoundTripCase& c = GetParam();
+    TableFixture f(static_cast<int>(c.mode), c.playerCount, c.seed);
+    f.data.handCount = 3;
+    f.data.yourPoints = 15;
+    f.data.opponentPoints = 35;
+    f.Load();
+    plat::SeededRandom botRandom(c.seed);
+    TableBot bot(botRandom, BotPolicy::Random);
+    bot.pressContinue = false;  // stay in this hand
+    GameManager* gm = &f.gm();
+    ASSERT_TRUE(PlayUntil(f, bot, [&] {
+        return gm->layed_ids.size() >= c.laidAtLeast && !gm->allFivesPopupRunning &&
+               (!c.needSpinner || gm->board.spinnerPosed);
+    }, 60)) << "the hand never reached the wanted position";
+    ASSERT_FALSE(gm->handEnded) << "the hand ended first; pick another seed";
+
+    const HandState before = Take(f);
+    gm->SaveGame();
+    const std::string key = "savedgame_" + std::to_string(static_cast<int>(c.mode));
+    const std::string record = f.prefs->GetString(key);
+    ASSERT_EQ(f.observer.saves, std::vector<std::string>{record});
+    ASSERT_TRUE(ValidateSavedRecord(record, static_cast<int>(c.mode), c.playerCount).usable);
+
+    f.data.handCount = 1;
+    f.data.yourPoints = 0;
+    f.data.opponentPoints = 0;
+    f.observer = RecordingObserver{};
+    ResumeWith(f, record);
+    gm = &f.gm();
+
+    EXPECT_FALSE(f.data.pleaseLoadMe);
+    const HandState after = Take(f);
+    EXPECT_EQ(after.laid, before.laid);
+    EXPECT_EQ(after.spinnerPosed, before.spinnerPosed);
+    EXPECT_EQ(after.hands, before.hands);
+    EXPECT_EQ(after.yard, before.yard);
+    EXPECT_EQ(after.you, before.you);  // All Fives may have scored since the deal
+    EXPECT_EQ(after.opponent, before.opponent);
+    EXPECT_EQ(after.handCount, 3);
+    EXPECT_EQ(after.turn, before.turn);
+    EXPECT_EQ(gm->layout().yourOpponentCount->text, std::to_string(before.opponent));
+    for (size_t seat = 0; seat < after.hands.size(); ++seat)
+        for (int id : after.hands[seat]) EXPECT_TRUE(gm->dominosUIRects.count(id)) << id;
+    // The spinner hint comes back with a restored All Fives board holding a double.
+    EXPECT_EQ(Count(f.observer.messages, Text(4)), c.needSpinner ? 1 : 0);
+
+    // The resumed hand plays on.
+    bot.Reset();
+    EXPECT_TRUE(PlayUntil(f, bot, [&] { return f.gm().handEnded; }, 300));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveRoundTrip, ::testing::ValuesIn(kRoundTrips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Saved while the end-of-hand panel is up: no chain, no hands, the next hand's number; resumed,
+// a fresh hand is dealt and the stored seat opens it, without the first-player choice.
+class SaveAfterHandEnded : public ::testing::TestWithParam<std::pair<GameType, int>> {};
+
+TEST_P(SaveAfterHandEnded, StandsForTheNextHand) {
+    const auto [mode, turn] = GetParam();
+    TableFixture f(static_cast<int>(mode), 2);
+    f.data.handCount = 2;
+    f.Load();
+    // The seat on turn lays its last tile; the other keeps (3,4) and (6,6).
+    std::vector<std::vector<int>> hands{{}, {}};
+    hands[static_cast<size_t>(1 - turn)] = {TileId(3, 4), TileId(6, 6)};
+    Freeze(f, {hands, {}, {}, turn});
+    f.gm().EndOfHand();
+    f.RunFor(0.2);
+    f.gm().SaveGame();
+
+    const int award = mode == GameType::AllFives ? 20 : 19;
+    const std::string record = f.prefs->GetString("savedgame_" + std::to_string(static_cast<int>(mode)));
+    EXPECT_EQ(record, "{\"started\":\"2026-01-01 00:00:00\",\"laid\":[],\"handcount\":\"3\",\"you\":\"" +
+                          std::to_string(turn == 0 ? award : 0) + "\",\"opponent\":\"" +
+                          std::to_string(turn == 1 ? award : 0) +
+                          "\",\"playercount\":\"2\",\"turn\":\"" + std::to_string(turn) + "\"}");
+
+    f.observer = RecordingObserver{};
+    ResumeWith(f, record);
+    GameManager& gm = f.gm();
+    EXPECT_EQ(f.data.handCount, 3);
+    EXPECT_EQ(gm.playerTurn, turn);
+    ASSERT_EQ(gm.players.size(), 2u);
+    EXPECT_EQ(gm.players[0].idsInHand.size(), 7u);
+    EXPECT_EQ(gm.players[1].idsInHand.size(), 7u);
+    EXPECT_EQ(gm.boneyardDominoes.size(), 14u);
+    EXPECT_TRUE(gm.layed_ids.empty());
+    EXPECT_EQ(Count(f.observer.messages, Text(0)) + Count(f.observer.messages, Text(8)), 0);
+    if (turn == 0) {
+        EXPECT_EQ(gm.possibleMoves.size(), 7u);  // anything opens an empty board
+    } else {
+        f.RunFor(1.1);
+        ASSERT_EQ(gm.layed_ids.size(), 1u);
+        EXPECT_EQ(gm.players[1].idsInHand.size(), 6u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, SaveAfterHandEnded,
+                         ::testing::Values(std::pair{GameType::Draw, 0}, std::pair{GameType::Draw, 1},
+                                           std::pair{GameType::AllFives, 1}));
+
+// A four-player record restores four seats; a fresh deal from it gives each seat 5 tiles.
+TEST(SaveResume, FourPlayerRecordDealsFiveEach) {
+    TableFixture f(static_cast<int>(GameType::Draw), 2);
+    f.data.pleaseLoadMe = true;
+    f.data.savedGame =
+        "{\"started\":\"2026-01-01 00:00:00\",\"laid\":[],\"handcount\":\"2\",\"you\":\"10\","
+        "\"opponent\":\"20\",\"playercount\":\"4\",\"turn\":\"2\"}";
+    f.Load();
+    GameManager& gm = f.gm();
+    EXPECT_EQ(f.data.playerCount, 4);
+    ASSERT_EQ(gm.players.size(), 4u);
+    for (const PlayerManager& p : gm.players) EXPECT_EQ(p.idsInHand.size(), 5u);
+    EXPECT_EQ(gm.boneyardDominoes.size(), 8u);
+    EXPECT_EQ(gm.playerTurn, 2);
+    EXPECT_TRUE(gm.layout().leftOpponentHandHolder->activeSelf());
+    EXPECT_TRUE(gm.layout().rightOpponentHandHolder->activeSelf());
+    EXPECT_EQ(gm.layout().handCount->text, "2");
+    EXPECT_EQ(gm.layout().yourOpponentCount->text, "20");
+}
+
+// Saves taken while the All Fives pop-up runs.
+struct PopupCase {
+    const char* name;
+    std::vector<int> opponentHand;  // seat 1 leads (0,5) from it: 5 points
+    int opponentBefore;
+    int storedTurn;
+};
+
+void PrintTo(const PopupCase& c, std::ostream* os) { *os << c.name; }
+
+const PopupCase kPopupCases[] = {
+    {"TurnPassesToSeat0", {TileId(0, 5), TileId(2, 2)}, 0, 0},
+    {"PointsReachTheTarget", {TileId(0, 5), TileId(2, 2)}, 145, 0},
+    {"LastTileOfSeat1", {TileId(0, 5)}, 0, 1},
+};
+
+class SaveDuringPopup : public ::testing::TestWithParam<PopupCase> {};
+
+TEST_P(SaveDuringPopup, ResumesAsThePopupWouldHaveGoneOn) {
+    const PopupCase& c = GetParam();
+    TableFixture f(static_cast<int>(GameType::AllFives), 2);
+    f.data.opponentPoints = c.opponentBefore;
+    f.Load();
+    const std::vector<int> mine{TileId(1, 5), TileId(6, 6)};
+    Freeze(f, {{mine, c.opponentHand}, {}, {}, 1});
+    GameManager& gm = f.gm();
+    gm.NextTurn(false);
+    ASSERT_TRUE(f.RunUntil([&] { return gm.allFivesPopupRunning; }, 3));
+    f.RunFor(0.6);
+    ASSERT_TRUE(gm.allFivesPopupRunning);
+    gm.SaveGame();
+
+    std::vector<int> theirs = c.opponentHand;
+    theirs.erase(theirs.begin());
+    std::string theirIds;
+    for (int id : theirs) theirIds += (theirIds.empty() ? "\"" : ",\"") + std::to_string(id) + "\"";
+    const std::string record = f.prefs->GetString("savedgame_2");
+    EXPECT_EQ(record, "{\"started\":\"2026-01-01 00:00:00\",\"laid\":[[\"5\",\"0\"]],\"players\":[{\"ids\":"
+                      "[\"11\",\"27\"]},{\"ids\":[" +
+                          theirIds + "]}],\"handcount\":\"1\",\"you\":\"0\",\"opponent\":\"" +
+                          std::to_string(std::min(c.opponentBefore + 5, 150)) +
+                          "\",\"playercount\":\"2\",\"turn\":\"" + std::to_string(c.storedTurn) +
+                          "\"}");
+
+    f.observer = RecordingObserver{};
+    ResumeWith(f, record);
+    GameManager& resumed = f.gm();
+    EXPECT_EQ(resumed.layed_ids, std::vector<int>{TileId(0, 5)});
+    EXPECT_EQ(resumed.players[1].idsInHand, theirs);
+    EXPECT_EQ(resumed.playerTurn, c.storedTurn);
+    if (c.opponentBefore + 5 >= 150) {
+        // The pop-up would have closed the match: so does the resumed table.
+        EXPECT_TRUE(resumed.gameEnded);
+        EXPECT_EQ(f.observer.matchEnds, 1);
+        EXPECT_TRUE(resumed.layout().endOfGameContainer->activeSelf());
+        EXPECT_TRUE(resumed.layout().endOfGameTitleLoseImage->activeSelf());
+    } else if (theirs.empty()) {
+        // Seat 1 had laid its last tile: the hand ends at once, a domino for seat 1, and seat
+        // 0's 18 pips round to 20.
+        EXPECT_TRUE(resumed.handEnded);
+        EXPECT_EQ(resumed.winningPlayer, 1);
+        EXPECT_EQ(Count(f.observer.messages, Text(7)), 1);
+        EXPECT_EQ(f.data.opponentPoints, 25);
+    } else {
+        EXPECT_FALSE(resumed.handEnded);
+        EXPECT_EQ(f.data.opponentPoints, 5);
+        // Seat 0 is on turn and (1,5) fits the open 5.
+        EXPECT_TRUE(resumed.possibleMoves.contains(TileId(1, 5)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveDuringPopup, ::testing::ValuesIn(kPopupCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
