@@ -1,0 +1,103 @@
+// The table's settings panel, its menu button and the background choice.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "hand_end_stage.h"
+#include "match/saved.h"
+#include "shell/art/sprites.h"
+
+namespace {
+
+class SettingsPanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.backend.engine().scenes().RegisterScene(1, [] { return std::make_unique<EmptyScene>(); });
+        f.Load();
+        Freeze(f, {{{TileId(1, 2), TileId(2, 5)}, {TileId(3, 3), TileId(0, 6)}},
+                   {{TileId(2, 6), kStartOfBoard}}, {TileId(4, 4)}, 0});
+    }
+    GameManager& gm() { return f.gm(); }
+    const TableLayout& L() { return f.gm().layout(); }
+    TableFixture f;
+};
+
+// The second press falls in the opening slide and is ignored, as is closing mid-slide; the
+// panel rests in place with the backdrop dimmed to 75 %, and closing reverses it.
+TEST_F(SettingsPanel, OpensOnceAndCloses) {
+    f.backend.TapWidget(*L().settingsButton);
+    ASSERT_TRUE(L().settingsContainer->activeSelf());
+    EXPECT_TRUE(gm().gamePaused);
+    EXPECT_LT(L().settingsBody->anchoredPosition.y, 0);  // rising from below
+    gm().ShowSettings();
+    f.backend.TapWidget(*L().settingsButton);
+    gm().HideSettings();
+    EXPECT_EQ(SoundCount(f, "click"), 1);
+    EXPECT_TRUE(gm().gamePaused);
+
+    f.RunFor(0.35);
+    EXPECT_FALSE(gm().animatingContainer);
+    EXPECT_EQ(L().settingsBody->anchoredPosition, (plat::Vec2{0, 0}));
+    EXPECT_FLOAT_EQ(L().settingsContainerImg->color.a, 0.75f);
+
+    f.backend.TapWidget(*L().settingsResumeButton);
+    EXPECT_EQ(SoundCount(f, "click"), 2);
+    EXPECT_FALSE(gm().gamePaused);
+    EXPECT_TRUE(L().settingsContainer->activeSelf());
+    f.RunFor(0.35);
+    EXPECT_FALSE(L().settingsContainer->activeSelf());
+    EXPECT_FALSE(gm().animatingContainer);
+}
+
+TEST_F(SettingsPanel, DoesNothingOnceTheHandEnded) {
+    gm().players[0].idsInHand.clear();
+    gm().players[0].dominoes_in_hand = 0;
+    gm().EndOfHand();
+    f.sounds.clear();
+    f.backend.TapWidget(*L().settingsButton);
+    gm().ShowSettings();
+    EXPECT_FALSE(L().settingsContainer->activeSelf());
+    EXPECT_FALSE(gm().gamePaused);
+    EXPECT_EQ(SoundCount(f, "click"), 0);
+}
+
+// The menu button saves the match before the cover fades in, so the menu finds it; the menu
+// is loaded about half a second later with an interstitial chance flagged and written out.
+TEST_F(SettingsPanel, GoingToTheMenuSavesFirst) {
+    f.backend.TapWidget(*L().settingsButton);
+    f.RunFor(0.35);
+    f.backend.TapWidget(*L().settingsMenuButton);
+
+    ASSERT_EQ(f.observer.saves.size(), 1u);
+    const std::string record = f.prefs->GetString("savedgame_0");
+    EXPECT_EQ(record, f.observer.saves[0]);
+    const auto saved = ParseSavedRecord(record, 0, 2);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->laid, (std::vector<LaidEntry>{{TileId(2, 6), 0}}));
+    ASSERT_TRUE(saved->hands.has_value());
+    EXPECT_EQ((*saved->hands)[1], (std::vector<int>{TileId(3, 3), TileId(0, 6)}));
+    EXPECT_EQ(f.backend.engine().scenes().currentIndex(), 2);
+    EXPECT_TRUE(L().loadingContainer->activeSelf());
+
+    f.RunFor(0.35);
+    EXPECT_FLOAT_EQ(L().loadingGroup->alpha, 1.0f);
+    EXPECT_EQ(f.backend.engine().scenes().currentIndex(), 2);
+    ASSERT_TRUE(f.memory->text.has_value());
+    EXPECT_NE(f.memory->text->find("\"ShowFullScreen\":1"), std::string::npos);
+    EXPECT_NE(f.memory->text->find("savedgame_0"), std::string::npos);
+    f.RunFor(0.25);
+    EXPECT_EQ(f.backend.engine().scenes().currentIndex(), 1);
+}
+
+// The chosen background is the table's and its loading cover's picture.
+TEST(TableBackground, FollowsTheChoice) {
+    for (int idx : {0, 4}) {
+        TableFixture f;
+        f.data.bgIdx = idx;
+        f.Load();
+        EXPECT_EQ(f.gm().layout().bgImg->sprite, art::BackgroundSprite(idx));
+        EXPECT_EQ(f.gm().layout().loadingImg->sprite, art::BackgroundSprite(idx));
+    }
+}
+
+}  // namespace
