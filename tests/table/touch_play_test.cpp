@@ -73,8 +73,9 @@ TEST_P(DropLine, OnlyAReleaseAboveTheLineLays) {
     EXPECT_EQ(InHand(gm, tile), !c.lays);
     EXPECT_EQ(gm.touchedDomino, nullptr);
     if (c.lays) {
+        // Its widget is gone (removed at the end of the release frame).
         EXPECT_EQ(gm.dominosUIRects.count(tile), 0u);
-        EXPECT_TRUE(w->destroyPending());
+        EXPECT_EQ(gm.layout().mainPlayerHandParent->Find("tile_" + std::to_string(tile)), nullptr);
         EXPECT_EQ(gm.dominoManagers[tile].connected_dominoes.count(TileId(2, 4)), 1u);
         EXPECT_EQ(gm.playerTurn, 1);
         // The row closed up: the one tile left sits in the middle.
