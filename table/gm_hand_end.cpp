@@ -35,8 +35,8 @@ void SetText(plat::Text* text, const std::string& value) {
 // The score table both end panels share: side titles, column labels, this hand's points and
 // the match totals.
 struct ScoreTexts {
-    plat::Text *youTitle, *oppTitle, *youRoundLabel, *oppRoundLabel, *youTotalLabel,
-        *oppTotalLabel, *youHand, *oppHand, *youTotal, *oppTotal;
+    plat::Text *youTitle, *oppTitle, *youRoundLabel, *oppRoundLabel, *youTotalLabel, *oppTotalLabel,
+        *youHand, *oppHand, *youTotal, *oppTotal;
 };
 
 void FillScoreTable(const ScoreTexts& t, const std::array<int, 2>& handPoints,
@@ -190,8 +190,7 @@ plat::Routine GameManager::IncrementScore() {
     incrementingScore = true;
     // The steps are those of CountUpSteps; the scores are read afresh at every step because a
     // hand-end award may land while the pop-up's count is still running.
-    const int step =
-        (sd.yourPoints - shownYou > 20 || sd.opponentPoints - shownOpp > 20) ? 2 : 1;
+    const int step = (sd.yourPoints - shownYou > 20 || sd.opponentPoints - shownOpp > 20) ? 2 : 1;
     while (shownYou < sd.yourPoints || shownOpp < sd.opponentPoints) {
         shownYou = std::min(shownYou + step, sd.yourPoints);
         shownOpp = std::min(shownOpp + step, sd.opponentPoints);

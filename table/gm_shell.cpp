@@ -113,4 +113,6 @@ plat::Routine GameManager::GoingToMenu() {
     engine().scenes().LoadScene(1);
 }
 
-void GameManager::callback() { engine().scenes().LoadScene(2); }
+void GameManager::callback() {
+    engine().scenes().LoadScene(2);
+}

@@ -20,7 +20,7 @@ struct Shown {
 };
 
 class CountUpTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         f.Load();
         Freeze(f, {{{TileId(1, 2)}, {TileId(3, 4)}}, {}, {}, 0});
@@ -63,10 +63,10 @@ protected:
 // 0.1 s (6 frames of 1/60 s), the last step clamped at the score.
 TEST_F(CountUpTest, StepsOfTwoAbove20AndOfOneOtherwise) {
     for (const auto& [score, expected] :
-         {std::pair{75, std::vector<int>{42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 62, 64, 66, 68,
-                                         70, 72, 74, 75}},
-          std::pair{55, std::vector<int>{41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54,
-                                         55}}}) {
+         {std::pair{75, std::vector<int>{42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 62, 64, 66, 68, 70,
+                                         72, 74, 75}},
+          std::pair{
+              55, std::vector<int>{41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55}}}) {
         SCOPED_TRACE(score);
         Show(40, 12);
         f.data.yourPoints = score;

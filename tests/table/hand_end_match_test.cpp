@@ -19,8 +19,11 @@ struct MatchEndCase {
     int youAfter, opponentAfter;
 };
 
-void PrintTo(const MatchEndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MatchEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
+// clang-format off
 const MatchEndCase kMatchEndCases[] = {
     {"WonDraw", GameType::Draw, 90, 40, {{}, {TileId(6, 6), TileId(5, 6), TileId(0, 2)}}, 0, true,
      100, 40},
@@ -28,6 +31,7 @@ const MatchEndCase kMatchEndCases[] = {
     {"LostDraw", GameType::Draw, 10, 95, {{TileId(6, 6)}, {}}, 1, false, 10, 100},
     {"LostBlock", GameType::Block, 99, 99, {{TileId(6, 6)}, {}}, 1, false, 99, 100},
 };
+// clang-format on
 
 class MatchEnd : public ::testing::TestWithParam<MatchEndCase> {};
 

@@ -23,8 +23,11 @@ struct TallyCase {
     bool matchEnds;
 };
 
-void PrintTo(const TallyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TallyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
+// clang-format off
 const TallyCase kTallyCases[] = {
     // Seat 0 lays its last tile; seat 1 keeps (3,4) and (6,6): 19 points.
     {"DominoDraw", GameType::Draw, 2, {{}, {TileId(3, 4), TileId(6, 6)}}, 0, 0, 0, 0, 6, 19, 0,
@@ -40,8 +43,8 @@ const TallyCase kTallyCases[] = {
     {"AllFives2To0", GameType::AllFives, 2, {{TileId(0, 2)}, {}}, 1, 10, 20, 1, 7, 10, 20,
      {0, 0}, false},
     // Blocked with 10 against 10: the holder of the lowest tile, (0,1) at seat 1, wins.
-    {"BlockedEqualLowestAtSeat1", GameType::Block, 2, {{TileId(4, 6)}, {TileId(0, 1), TileId(4, 5)}},
-     0, 0, 0, 1, 9, 0, 10, {0, 10}, false},
+    {"BlockedEqualLowestAtSeat1", GameType::Block, 2,
+     {{TileId(4, 6)}, {TileId(0, 1), TileId(4, 5)}}, 0, 0, 0, 1, 9, 0, 10, {0, 10}, false},
     // ... and with the lowest tiles tied, (0,2) of seat 0 and (1,1) of seat 1, the earlier seat.
     {"BlockedEqualLowestTied", GameType::Block, 2,
      {{TileId(0, 2), TileId(3, 5)}, {TileId(1, 1), TileId(4, 4)}}, 1, 0, 0, 0, 9, 10, 0, {10, 0},
@@ -62,6 +65,7 @@ const TallyCase kTallyCases[] = {
     {"OpponentReachesTarget", GameType::Draw, 2, {{TileId(6, 6)}, {}}, 1, 10, 95, 1, 7, 10, 100,
      {0, 12}, true},
 };
+// clang-format on
 
 class TallyOnTable : public ::testing::TestWithParam<TallyCase> {};
 
@@ -93,7 +97,8 @@ TEST_P(TallyOnTable, DecidesCreditsAndShowsThePanel) {
     EXPECT_EQ(L.endOfHandContainer->activeSelf(), !c.matchEnds);
     EXPECT_EQ(L.endOfGameContainer->activeSelf(), c.matchEnds);
     plat::Text* shownYou = c.matchEnds ? L.endOfGameYouTotalCount : L.endOfHandYouTotalCount;
-    plat::Text* shownOpp = c.matchEnds ? L.endOfGameOpponentTotalCount : L.endOfHandOpponentTotalCount;
+    plat::Text* shownOpp =
+        c.matchEnds ? L.endOfGameOpponentTotalCount : L.endOfHandOpponentTotalCount;
     EXPECT_EQ(shownYou->text, std::to_string(c.youAfter));
     EXPECT_EQ(shownOpp->text, std::to_string(c.opponentAfter));
 }

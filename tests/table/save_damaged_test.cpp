@@ -13,7 +13,9 @@ struct DamagedCase {
     const char* record;
 };
 
-void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const DamagedCase kDamaged[] = {
     {"NotJson", "{\"laid\":[[\"27\",\"0\"]"},
@@ -29,7 +31,8 @@ const DamagedCase kDamaged[] = {
     {"SeatsMissing", "{\"laid\":[],\"players\":[{\"ids\":[\"4\"]}],\"playercount\":\"2\"}"},
     {"TurnNotASeat", "{\"laid\":[],\"handcount\":\"2\",\"playercount\":\"2\",\"turn\":\"2\"}"},
     {"LaidWhereItCannotAttach",
-     "{\"laid\":[[\"27\",\"0\"],[\"0\",\"27\"]],\"players\":[{\"ids\":[\"1\"]},{\"ids\":[\"2\"]}]}"},
+     "{\"laid\":[[\"27\",\"0\"],[\"0\",\"27\"]],"
+     "\"players\":[{\"ids\":[\"1\"]},{\"ids\":[\"2\"]}]}"},
     {"ScoreNotANumber", "{\"laid\":[],\"you\":\"ten\",\"playercount\":\"2\"}"},
 };
 
@@ -64,7 +67,8 @@ TEST_P(DamagedRecord, FreshMatchAndTheStoredTextUntouched) {
     // The fresh match plays: the first player is chosen and opens within a couple of seconds.
     plat::SeededRandom botRandom(3);
     TableBot bot(botRandom, BotPolicy::First);
-    EXPECT_TRUE(PlayUntil(f, bot, [&] { return !f.gm().layed_ids.empty(); }, 5));
+    EXPECT_TRUE(PlayUntil(
+        f, bot, [&] { return !f.gm().layed_ids.empty(); }, 5));
     EXPECT_EQ(f.prefs->GetString("savedgame_0"), c.record);
 }
 

@@ -58,7 +58,9 @@ struct RoundTripCase {
     bool needSpinner;
 };
 
-void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const RoundTripCase kRoundTrips[] = {
     {"DrawMidHand", GameType::Draw, 2, 11, 5, false},
@@ -83,10 +85,14 @@ TEST_P(SaveRoundTrip, ResumedHandIsTheSavedOne) {
     TableBot bot(botRandom, BotPolicy::Random);
     bot.pressContinue = false;  // stay in this hand
     GameManager* gm = &f.gm();
-    ASSERT_TRUE(PlayUntil(f, bot, [&] {
-        return gm->layed_ids.size() >= c.laidAtLeast && !gm->allFivesPopupRunning &&
-               (!c.needSpinner || gm->board.spinnerPosed);
-    }, 60)) << "the hand never reached the wanted position";
+    ASSERT_TRUE(PlayUntil(
+        f, bot,
+        [&] {
+            return gm->layed_ids.size() >= c.laidAtLeast && !gm->allFivesPopupRunning &&
+                   (!c.needSpinner || gm->board.spinnerPosed);
+        },
+        60))
+        << "the hand never reached the wanted position";
     ASSERT_FALSE(gm->handEnded) << "the hand ended first; pick another seed";
 
     const HandState before = Take(f);
@@ -121,7 +127,8 @@ TEST_P(SaveRoundTrip, ResumedHandIsTheSavedOne) {
 
     // The resumed hand plays on.
     bot.Reset();
-    EXPECT_TRUE(PlayUntil(f, bot, [&] { return f.gm().handEnded; }, 300));
+    EXPECT_TRUE(PlayUntil(
+        f, bot, [&] { return f.gm().handEnded; }, 300));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveRoundTrip, ::testing::ValuesIn(kRoundTrips),
@@ -145,11 +152,13 @@ TEST_P(SaveAfterHandEnded, StandsForTheNextHand) {
     f.gm().SaveGame();
 
     const int award = mode == GameType::AllFives ? 20 : 19;
-    const std::string record = f.prefs->GetString("savedgame_" + std::to_string(static_cast<int>(mode)));
-    EXPECT_EQ(record, "{\"started\":\"2026-01-01 00:00:00\",\"laid\":[],\"handcount\":\"3\",\"you\":\"" +
-                          std::to_string(turn == 0 ? award : 0) + "\",\"opponent\":\"" +
-                          std::to_string(turn == 1 ? award : 0) +
-                          "\",\"playercount\":\"2\",\"turn\":\"" + std::to_string(turn) + "\"}");
+    const std::string record =
+        f.prefs->GetString("savedgame_" + std::to_string(static_cast<int>(mode)));
+    EXPECT_EQ(record,
+              "{\"started\":\"2026-01-01 00:00:00\",\"laid\":[],\"handcount\":\"3\",\"you\":\"" +
+                  std::to_string(turn == 0 ? award : 0) + "\",\"opponent\":\"" +
+                  std::to_string(turn == 1 ? award : 0) + "\",\"playercount\":\"2\",\"turn\":\"" +
+                  std::to_string(turn) + "\"}");
 
     f.observer = RecordingObserver{};
     ResumeWith(f, record);
@@ -172,7 +181,8 @@ TEST_P(SaveAfterHandEnded, StandsForTheNextHand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, SaveAfterHandEnded,
-                         ::testing::Values(std::pair{GameType::Draw, 0}, std::pair{GameType::Draw, 1},
+                         ::testing::Values(std::pair{GameType::Draw, 0},
+                                           std::pair{GameType::Draw, 1},
                                            std::pair{GameType::AllFives, 1}));
 
 // A four-player record restores four seats; a fresh deal from it gives each seat 5 tiles.
@@ -203,7 +213,9 @@ struct PopupCase {
     int storedTurn;
 };
 
-void PrintTo(const PopupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PopupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const PopupCase kPopupCases[] = {
     {"TurnPassesToSeat0", {TileId(0, 5), TileId(2, 2)}, 0, 0},
@@ -232,12 +244,12 @@ TEST_P(SaveDuringPopup, ResumesAsThePopupWouldHaveGoneOn) {
     std::string theirIds;
     for (int id : theirs) theirIds += (theirIds.empty() ? "\"" : ",\"") + std::to_string(id) + "\"";
     const std::string record = f.prefs->GetString("savedgame_2");
-    EXPECT_EQ(record, "{\"started\":\"2026-01-01 00:00:00\",\"laid\":[[\"5\",\"0\"]],\"players\":[{\"ids\":"
-                      "[\"11\",\"27\"]},{\"ids\":[" +
-                          theirIds + "]}],\"handcount\":\"1\",\"you\":\"0\",\"opponent\":\"" +
-                          std::to_string(std::min(c.opponentBefore + 5, 150)) +
-                          "\",\"playercount\":\"2\",\"turn\":\"" + std::to_string(c.storedTurn) +
-                          "\"}");
+    EXPECT_EQ(record,
+              "{\"started\":\"2026-01-01 00:00:00\",\"laid\":[[\"5\",\"0\"]],\"players\":[{\"ids\":"
+              "[\"11\",\"27\"]},{\"ids\":[" +
+                  theirIds + "]}],\"handcount\":\"1\",\"you\":\"0\",\"opponent\":\"" +
+                  std::to_string(std::min(c.opponentBefore + 5, 150)) +
+                  "\",\"playercount\":\"2\",\"turn\":\"" + std::to_string(c.storedTurn) + "\"}");
 
     f.observer = RecordingObserver{};
     ResumeWith(f, record);

@@ -9,7 +9,7 @@
 namespace {
 
 class TableFlow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         f.ctx.ads = &ads;
         f.ctx.rating = &rating;

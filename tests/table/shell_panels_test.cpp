@@ -10,12 +10,14 @@
 namespace {
 
 class SettingsPanel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         f.backend.engine().scenes().RegisterScene(1, [] { return std::make_unique<EmptyScene>(); });
         f.Load();
         Freeze(f, {{{TileId(1, 2), TileId(2, 5)}, {TileId(3, 3), TileId(0, 6)}},
-                   {{TileId(2, 6), kStartOfBoard}}, {TileId(4, 4)}, 0});
+                   {{TileId(2, 6), kStartOfBoard}},
+                   {TileId(4, 4)},
+                   0});
     }
     GameManager& gm() { return f.gm(); }
     const TableLayout& L() { return f.gm().layout(); }
