@@ -23,7 +23,8 @@ void GameManager::InstantiateBoneyard() {
     if (n > 1) {
         for (int m = n; m >= 2; --m) {
             const int r = ctx_.random->Range(m);
-            std::swap(boneyardDominoes[static_cast<size_t>(r)], boneyardDominoes[static_cast<size_t>(m - 1)]);
+            std::swap(boneyardDominoes[static_cast<size_t>(r)],
+                      boneyardDominoes[static_cast<size_t>(m - 1)]);
         }
     }
     if (n == 0) return;

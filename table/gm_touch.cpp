@@ -148,7 +148,8 @@ void GameManager::InputStep() {
                 if (board.layed_increment_id > 0) {
                     const plat::Camera& cam = scene_.camera();
                     for (int target : *targets) {
-                        const plat::Vec3 vp = cam.WorldToViewportPoint(dominoManagers[target].trans->position());
+                        const plat::Vec3 vp =
+                            cam.WorldToViewportPoint(dominoManagers[target].trans->position());
                         possibleMatchUIPosition.push_back(
                             {screenSizeUI.x * vp.x - screenSizeUI.x / 2, vp.y * screenSizeUI.y});
                     }
@@ -166,7 +167,8 @@ void GameManager::InputStep() {
             plat::Vec2 p = pixelToBottomCenterUI(touchPosition);
             const double elapsed = engine().realtimeSinceStartup() - tTouch;
             if (elapsed < kCatchUpSeconds)
-                p -= initDiffFingerDomino * static_cast<float>((kCatchUpSeconds - elapsed) / kCatchUpSeconds);
+                p -= initDiffFingerDomino *
+                     static_cast<float>((kCatchUpSeconds - elapsed) / kCatchUpSeconds);
             touchedDomino->SetLocalPosition(p);
             if (board.layed_increment_id < 1) return;
 
@@ -174,7 +176,8 @@ void GameManager::InputStep() {
             const plat::Vec2 at = touchedDomino->localPosition();
             if (at.y > minValidDropY) {
                 for (int k = 0; k < static_cast<int>(possibleMatchUIPosition.size()); ++k) {
-                    distanceCheck_tmp = plat::Distance(at, possibleMatchUIPosition[static_cast<size_t>(k)]);
+                    distanceCheck_tmp =
+                        plat::Distance(at, possibleMatchUIPosition[static_cast<size_t>(k)]);
                     if (k == 0 || distanceCheck_tmp < distanceCheck) {
                         distanceCheck = distanceCheck_tmp;
                         closestMove = k;
@@ -195,7 +198,8 @@ void GameManager::InputStep() {
     if (touchedDomino && touchedDM) {
         HighLightPossibleMoves(false);
         plat::Camera& cam = scene_.camera();
-        const bool hit = cam.Raycast(cam.ScreenPointToRay(touchPosition), kDropRayLength, groundHit);
+        const bool hit =
+            cam.Raycast(cam.ScreenPointToRay(touchPosition), kDropRayLength, groundHit);
         const bool onTable = hit && groundHit.transform == layout_.groundTrans;
         const bool valid = onTable && touchedDomino->localPosition().y >= minValidDropY;
         const bool quick = engine().realtimeSinceStartup() - tTouch < kQuickTapSeconds;
@@ -249,7 +253,8 @@ void GameManager::InputStep() {
 void GameManager::HighLightPossibleMoves(bool set) {
     const bool allFives = data().gameType == static_cast<int>(GameType::AllFives);
     size_t nextLabel = 0;
-    const std::vector<int>* targets = touchedDM ? possibleMoves.find(touchedDM->domino_id) : nullptr;
+    const std::vector<int>* targets =
+        touchedDM ? possibleMoves.find(touchedDM->domino_id) : nullptr;
     if (targets) {
         const plat::Camera& cam = scene_.camera();
         for (int target : *targets) {
@@ -276,18 +281,22 @@ void GameManager::HighLightPossibleMoves(bool set) {
             const plat::Vec3 at = dm.trans ? dm.trans->position() : plat::Vec3{};
             const plat::Vec3 s = cam.WorldToScreenPoint({at.x + dx, at.y, at.z + dz});
             plat::Widget* label = allFivesTextRect[nextLabel];
-            label->anchoredPosition = {s.x / screenSize.x * screenSizeUI.x, s.y / screenSize.y * screenSizeUI.y};
-            if (allFivesTextText[nextLabel]) allFivesTextText[nextLabel]->text = std::to_string(estimate);
+            label->anchoredPosition = {s.x / screenSize.x * screenSizeUI.x,
+                                       s.y / screenSize.y * screenSizeUI.y};
+            if (allFivesTextText[nextLabel])
+                allFivesTextText[nextLabel]->text = std::to_string(estimate);
             label->SetActive(true);
             ++nextLabel;
         }
     }
     if (allFives)
-        for (size_t i = nextLabel; i < allFivesTextRect.size(); ++i) allFivesTextRect[i]->SetActive(false);
+        for (size_t i = nextLabel; i < allFivesTextRect.size(); ++i)
+            allFivesTextRect[i]->SetActive(false);
 }
 
 void GameManager::HighLightClosestMove() {
-    const std::vector<int>* targets = touchedDM ? possibleMoves.find(touchedDM->domino_id) : nullptr;
+    const std::vector<int>* targets =
+        touchedDM ? possibleMoves.find(touchedDM->domino_id) : nullptr;
     if (!targets) return;
     for (int k = 0; k < static_cast<int>(targets->size()); ++k) {
         const int target = (*targets)[static_cast<size_t>(k)];

@@ -103,7 +103,9 @@ TEST_P(BoneyardLayout, TwoRowsWithEqualGapsLargerHalfFirst) {
 INSTANTIATE_TEST_SUITE_P(Counts, BoneyardLayout,
                          ::testing::Values(LayoutCase{14, 7}, LayoutCase{13, 7}, LayoutCase{8, 4},
                                            LayoutCase{1, 1}, LayoutCase{0, 0}),
-                         [](const auto& info) { return std::to_string(info.param.tiles) + "Tiles"; });
+                         [](const auto& info) {
+                             return std::to_string(info.param.tiles) + "Tiles";
+                         });
 
 // --- Opening and closing ---
 

@@ -93,7 +93,8 @@ TEST_P(DropLine, OnlyAReleaseAboveTheLineLays) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, DropLine,
                          ::testing::Values(DropCase{Draw, -2, false}, DropCase{Draw, 2, true},
-                                           DropCase{AllFives, -2, false}, DropCase{AllFives, 2, true},
+                                           DropCase{AllFives, -2, false},
+                                           DropCase{AllFives, 2, true},
                                            DropCase{Block, -40, false}),
                          [](const auto& info) {
                              return std::string(ModeName(info.param.mode)) +
@@ -196,8 +197,8 @@ struct TapCase {
     const char* name;
     int mode;
     int tile;
-    int holdFrames;      // frames between the down frame and the release frame
-    bool releaseAbove;   // the finger moved above the drop line before lifting
+    int holdFrames;     // frames between the down frame and the release frame
+    bool releaseAbove;  // the finger moved above the drop line before lifting
     bool lays;
 };
 
@@ -226,16 +227,15 @@ TEST_P(QuickTap, LaysOnlyWhereTheModeAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, QuickTap,
-    ::testing::Values(
-        TapCase{"DrawSingleTarget", Draw, TileId(6, 6), 0, false, true},
-        TapCase{"BlockSingleTarget", Block, TileId(6, 6), 0, false, true},
-        TapCase{"DrawJustUnderLimit", Draw, TileId(6, 6), 16, false, true},
-        TapCase{"DrawPastLimit", Draw, TileId(6, 6), 19, false, false},
-        TapCase{"DrawTwoTargets", Draw, TileId(2, 6), 0, false, false},
-        TapCase{"BlockTwoTargets", Block, TileId(2, 6), 0, false, false},
-        TapCase{"AllFivesSingleTarget", AllFives, TileId(6, 6), 0, false, false},
-        TapCase{"AllFivesQuickValidDrop", AllFives, TileId(6, 6), 12, true, true},
-        TapCase{"DrawQuickValidDropTwoTargets", Draw, TileId(2, 6), 12, true, true}),
+    ::testing::Values(TapCase{"DrawSingleTarget", Draw, TileId(6, 6), 0, false, true},
+                      TapCase{"BlockSingleTarget", Block, TileId(6, 6), 0, false, true},
+                      TapCase{"DrawJustUnderLimit", Draw, TileId(6, 6), 16, false, true},
+                      TapCase{"DrawPastLimit", Draw, TileId(6, 6), 19, false, false},
+                      TapCase{"DrawTwoTargets", Draw, TileId(2, 6), 0, false, false},
+                      TapCase{"BlockTwoTargets", Block, TileId(2, 6), 0, false, false},
+                      TapCase{"AllFivesSingleTarget", AllFives, TileId(6, 6), 0, false, false},
+                      TapCase{"AllFivesQuickValidDrop", AllFives, TileId(6, 6), 12, true, true},
+                      TapCase{"DrawQuickValidDropTwoTargets", Draw, TileId(2, 6), 12, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class EmptyBoardTap : public ::testing::TestWithParam<int> {};
@@ -299,7 +299,8 @@ TEST_P(EstimateLabels, ShowTheOpenEndSumPerTargetInTargetOrder) {
         const plat::Vec2 label = gm.allFivesTextRect[0]->anchoredPosition;
         auto ui = [&](int tile) {
             plat::Vec2 px = PixelOfLaid(f, tile);
-            return plat::Vec2{px.x / gm.screenSize.x * gm.screenSizeUI.x, px.y / gm.screenSize.y * gm.screenSizeUI.y};
+            return plat::Vec2{px.x / gm.screenSize.x * gm.screenSizeUI.x,
+                              px.y / gm.screenSize.y * gm.screenSizeUI.y};
         };
         int other = -1;
         for (int t : *gm.possibleMoves.find(c.held))

@@ -75,7 +75,8 @@ inline plat::Vec2 PixelOfUI(TableFixture& f, plat::Vec2 ui) {
 
 // The screen pixel of a laid tile's on-table position.
 inline plat::Vec2 PixelOfLaid(TableFixture& f, int tile) {
-    plat::Vec3 s = f.scene().camera().WorldToScreenPoint(f.gm().dominoManagers[tile].trans->position());
+    plat::Vec3 s =
+        f.scene().camera().WorldToScreenPoint(f.gm().dominoManagers[tile].trans->position());
     return {s.x, s.y};
 }
 
@@ -93,7 +94,8 @@ inline void FingerDown(TableFixture& f, plat::Vec2 from) {
 inline void FingerMove(TableFixture& f, plat::Vec2 from, plat::Vec2 to, double seconds) {
     const int frames = std::max(1, static_cast<int>(seconds / f.dt + 0.5));
     for (int i = 1; i <= frames; ++i) {
-        f.backend.TouchMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+        f.backend.TouchMove(from +
+                            (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
         f.Step();
     }
 }
@@ -122,7 +124,8 @@ inline bool IsLaid(const GameManager& gm, int tile) {
 }
 
 inline int CountMessages(const TableFixture& f, const std::string& text) {
-    return static_cast<int>(std::count(f.observer.messages.begin(), f.observer.messages.end(), text));
+    return static_cast<int>(
+        std::count(f.observer.messages.begin(), f.observer.messages.end(), text));
 }
 
 inline int CountSounds(const TableFixture& f, const std::string& name) {
