@@ -28,7 +28,6 @@ struct HandState {
     std::vector<std::vector<int>> hands;
     std::set<int> yard;
     int you = 0, opponent = 0, handCount = 0, turn = 0;
-    friend bool operator==(const HandState&, const HandState&) = default;
 };
 
 HandState Take(TableFixture& f) {
