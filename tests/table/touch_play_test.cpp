@@ -259,6 +259,30 @@ TEST_P(EmptyBoardTap, StartsTheChainExceptInAllFives) {
 INSTANTIATE_TEST_SUITE_P(Modes, EmptyBoardTap, ::testing::Values(Draw, Block, AllFives),
                          [](const auto& info) { return std::string(ModeName(info.param)); });
 
+TEST(ScoringLay, NoSecondTileWhileThePopUpRuns) {
+    TableFixture f(AllFives);
+    f.Load();
+    Position p;
+    p.laid = {{TileId(1, 2), kStartOfBoard}};
+    p.human = {TileId(2, 4), TileId(1, 1)};  // [2|4] makes the ends 1 + 4 = 5
+    p.opponent = {TileId(6, 6), TileId(3, 6)};
+    p.yard = {TileId(3, 3)};
+    Stage(f, p);
+    GameManager& gm = f.gm();
+    const plat::Vec2 drop = PixelOfUI(f, {0, gm.minValidDropY + 200});
+    Drag(f, PixelOfHandTile(f, TileId(2, 4)), drop);
+    ASSERT_TRUE(IsLaid(gm, TileId(2, 4)));
+    ASSERT_TRUE(gm.allFivesPopupRunning);
+    ASSERT_EQ(gm.playerTurn, 0);
+
+    Drag(f, PixelOfHandTile(f, TileId(1, 1)), drop, 0.3);
+    EXPECT_TRUE(gm.allFivesPopupRunning);
+    EXPECT_FALSE(IsLaid(gm, TileId(1, 1)));
+    EXPECT_TRUE(InHand(gm, TileId(1, 1)));
+    ASSERT_TRUE(f.RunUntil([&] { return !gm.allFivesPopupRunning; }, 5));
+    EXPECT_EQ(gm.playerTurn, 1);
+}
+
 // --- All Fives estimates ---
 
 struct EstimateCase {
