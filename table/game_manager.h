@@ -234,6 +234,8 @@ public:
     bool animatingContainer = false;
     // A scoring lay's pop-up is running (a save stores the seat it will pass the turn to).
     bool allFivesPopupRunning = false;
+    // The continue button was pressed: the hand number already counts the next hand.
+    bool movingToNextHand = false;
 
 private:
     TableContext ctx_;

@@ -206,6 +206,7 @@ plat::Routine GameManager::IncrementScore() {
 void GameManager::ContinueBtn() {
     PlaySound("click", 0.8f);
     ++data().handCount;
+    movingToNextHand = true;
     // The next Draw or Block hand opens with the seat after this one.
     data().playerTurn = playerTurn;
     StartRoutine(AnimationLoadingContainer(true));

@@ -27,7 +27,9 @@ void GameManager::SaveGame() {
         input.laid = LaidEntries(board);
         input.hands = HandsOf(players);
     }
-    input.handCount = data().handCount;
+    // After the continue button the hand number already counts the next hand, which the
+    // record of an ended hand adds once more: store the hand that ended.
+    input.handCount = data().handCount - (movingToNextHand ? 1 : 0);
     input.you = data().yourPoints;
     input.opponent = data().opponentPoints;
     input.playerCount = data().playerCount;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hand_end_stage.h"
+#include "match/saved.h"
 
 namespace {
 
@@ -97,6 +98,21 @@ TEST_F(TableFlow, ContinueWithTheRatingPromptDue) {
     EXPECT_EQ(loads->Count(2), 1);
     EXPECT_EQ(ads.interstitials, 0);
     EXPECT_EQ(f.data.handCount, 2);
+}
+
+// The app sent to the background while the table waits for the next hand (or the rating
+// prompt stands): the record stands for that next hand, counted once, not a hand further on.
+TEST_F(TableFlow, PausingAfterContinueSavesTheNextHand) {
+    rating.due = true;
+    EndTheHand();
+    f.backend.TapWidget(*f.gm().layout().continueButton);
+    ASSERT_EQ(f.data.handCount, 2);
+    f.RunFor(1.5);
+    f.backend.engine().NotifyApplicationPause(true);
+    const auto saved = ParseSavedRecord(f.prefs->GetString("savedgame_0"), 0, 2);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->handCount, 2);
+    EXPECT_FALSE(saved->hands.has_value());
 }
 
 // A new match from the end-of-match panel: the mode's saved match goes, the scores restart,
