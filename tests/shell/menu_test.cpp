@@ -1,0 +1,326 @@
+// The menu scene: stored choices, the mode panel's resume offer, new and resumed matches, the
+// design panel, the sound and music switches, and the chances it hands to the ad manager.
+#include <gtest/gtest.h>
+
+#include "platform/ads.h"
+#include "platform/app.h"
+#include "shell/ad_manager.h"
+#include "shell/art/sprites.h"
+#include "shell/music_manager.h"
+#include "menu_fixture.h"
+
+namespace {
+
+constexpr const char* kGood =
+    R"({"started":"2026-01-02 03:04:05","laid":[["27","0"],["26","27"]],)"
+    R"("players":[{"ids":["0","1","2","3","4","5"]},{"ids":["12","8","9","10","11","7"]}],)"
+    R"("handcount":"3","you":"40","opponent":"25","playercount":"2","turn":"0"})";
+
+class MenuTest : public ::testing::Test, public MenuFixture {
+protected:
+    bool ResumeOffered() { return layout().newGameLoadSaveGameBtn->activeInHierarchy(); }
+    // Opens a mode panel by its button and waits for the fade to end.
+    void OpenMode(int mode) {
+        Tap(layout().modeButtons[static_cast<size_t>(mode)]);
+        RunFor(0.5);
+    }
+    void CloseMode() {
+        Tap(layout().newGameCloseButton);
+        RunFor(0.5);
+    }
+};
+
+TEST_F(MenuTest, FirstRunWithAnEmptyStore) {
+    Load();
+    EXPECT_EQ(data.bgIdx, 0);
+    EXPECT_EQ(data.dominoIdx, 0);
+    EXPECT_EQ(data.stars, 1000);
+    EXPECT_TRUE(data.hasSound);
+    EXPECT_TRUE(data.hasMusic);
+    EXPECT_EQ(data.bgAvailables, std::vector<int>{0});
+    EXPECT_EQ(data.dominoesAvailables, std::vector<int>{0});
+    EXPECT_EQ(layout().bgImg->sprite, art::BackgroundSprite(0));
+    EXPECT_EQ(layout().soundImg->sprite, art::kSpriteSoundOn);
+    EXPECT_EQ(layout().musicImg->sprite, art::kSpriteMusicOn);
+    EXPECT_FALSE(layout().newGameContainer->activeSelf());
+    EXPECT_FALSE(layout().designContainer->activeSelf());
+    for (int mode = 0; mode < 3; ++mode) {
+        OpenMode(mode);
+        EXPECT_TRUE(layout().newGameContainer->activeSelf());
+        EXPECT_FALSE(ResumeOffered()) << mode;
+        EXPECT_EQ(data.gameType, mode);
+        EXPECT_EQ(layout().newGameTitleImage->sprite, art::ModeTitleSprite(mode));
+        CloseMode();
+        EXPECT_FALSE(layout().newGameContainer->activeSelf());
+    }
+    EXPECT_FALSE(prefs->HasKey("bgIdx")) << "loading writes nothing";
+}
+
+TEST_F(MenuTest, StoredChoicesAreReadOncePerRun) {
+    prefs->SetInt("stars", 1007);
+    prefs->SetInt("bgIdx", 3);
+    prefs->SetInt("dominoIdx", 5);
+    Load();
+    EXPECT_EQ(data.stars, 1007);
+    EXPECT_EQ(data.bgIdx, 3);
+    EXPECT_EQ(data.dominoIdx, 5);
+    EXPECT_EQ(layout().bgImg->sprite, art::BackgroundSprite(3));
+    EXPECT_EQ(layout().loadingImg->sprite, art::BackgroundSprite(3));
+
+    // Values in memory are current: a second visit does not read the store again.
+    data.stars = 1008;
+    prefs->SetInt("bgIdx", 1);
+    Load();
+    EXPECT_EQ(data.stars, 1008);
+    EXPECT_EQ(data.bgIdx, 3);
+    EXPECT_EQ(data.bgAvailables, std::vector<int>{0});
+}
+
+TEST_F(MenuTest, DesignIndicesOutsideTheSixDesignsAreIgnored) {
+    prefs->SetInt("bgIdx", 9);
+    prefs->SetInt("dominoIdx", -1);
+    Load();
+    EXPECT_EQ(data.bgIdx, 0);
+    EXPECT_EQ(data.dominoIdx, 0);
+    EXPECT_EQ(layout().bgImg->sprite, art::BackgroundSprite(0));
+}
+
+struct PurchasesCase {
+    const char* text;
+    std::vector<int> backgrounds;
+    std::vector<int> dominoes;
+    bool keptInStore;
+};
+class PurchasesTest : public MenuTest, public ::testing::WithParamInterface<PurchasesCase> {};
+
+TEST_P(PurchasesTest, OwnedDesignsAreReadAndADamagedRecordIsDeleted) {
+    prefs->SetString("purchases", GetParam().text);
+    Load();
+    EXPECT_EQ(data.bgAvailables, GetParam().backgrounds);
+    EXPECT_EQ(data.dominoesAvailables, GetParam().dominoes);
+    EXPECT_EQ(prefs->HasKey("purchases"), GetParam().keptInStore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, PurchasesTest,
+    ::testing::Values(PurchasesCase{R"({"backgrounds":[2,4],"dominoes":[1]})", {0, 2, 4}, {0, 1}, true},
+                      PurchasesCase{R"({"dominoes":[3,5]})", {0}, {0, 3, 5}, true},
+                      PurchasesCase{R"({})", {0}, {0}, true},
+                      PurchasesCase{R"({"backgrounds":[1,"x",2.5,3]})", {0, 1, 3}, {0}, true},
+                      PurchasesCase{R"({"backgrounds":"all"})", {0}, {0}, true},
+                      PurchasesCase{"not json", {0}, {0}, false},
+                      PurchasesCase{"[1,2]", {0}, {0}, false},
+                      PurchasesCase{R"({"backgrounds":[1)", {0}, {0}, false}));
+
+TEST_F(MenuTest, TheResumeButtonReflectsOnlyTheOpenedModesRecord) {
+    prefs->SetString("savedgame_0", kGood);
+    prefs->SetString("savedgame_1", "{not json");
+    Load();
+    OpenMode(0);
+    EXPECT_TRUE(ResumeOffered());
+    EXPECT_EQ(data.savedGame, kGood) << "the record written back compactly";
+    EXPECT_EQ(layout().savedSummaryText->text, "This Round 3 - You 40 / 25 Opponent");
+    CloseMode();
+    OpenMode(1);
+    EXPECT_EQ(data.gameType, 1);
+    EXPECT_FALSE(ResumeOffered());
+    EXPECT_EQ(data.savedGame, kGood) << "an unusable record leaves savedGame as it was";
+    EXPECT_EQ(prefs->GetString("savedgame_1"), "{not json") << "stored records stay untouched";
+    CloseMode();
+    OpenMode(2);
+    EXPECT_FALSE(ResumeOffered());
+}
+
+TEST_F(MenuTest, TheSummaryTellsHowLongAgoTheMatchWasSaved) {
+    prefs->SetString("savedgame_2",
+                     R"({"started":"2026-01-01 00:00:00","laid":[],"handcount":"2","you":"15",)"
+                     R"("opponent":"30","playercount":"2","turn":"1"})");
+    clock.Set(1767225600 + 5 * 60);  // five minutes after the save stamp
+    Load();
+    OpenMode(2);
+    ASSERT_TRUE(ResumeOffered());
+    EXPECT_EQ(layout().savedSummaryText->text, "This Round 2 - You 15 / 30 Opponent");
+    EXPECT_EQ(layout().savedElapsedText->text, "5 minutes ago");
+}
+
+TEST_F(MenuTest, TappingAModeButtonTwiceQuicklyOpensThePanelOnce) {
+    Load();
+    Tap(layout().modeButtons[0]);
+    EXPECT_TRUE(menu().animatingContainer);
+    menu().OpenNewGameContainer(1);  // falls in the fade
+    RunFor(0.5);
+    EXPECT_EQ(data.gameType, 0);
+    EXPECT_EQ(Effects(), std::vector<std::string>{"click"});
+    EXPECT_FLOAT_EQ(layout().newGameContainerImg->color.a, 0.5f);
+}
+
+TEST_F(MenuTest, ANewMatchDeletesOnlyThisModesSaveAndLoadsTheTableBehindTheCover) {
+    prefs->SetString("savedgame_0", kGood);
+    prefs->SetString("savedgame_2", kGood);
+    data.yourPoints = 40;
+    data.opponentPoints = 25;
+    data.handCount = 3;
+    data.pleaseLoadMe = true;
+    Load();
+    OpenMode(0);
+    const double pressed = backend.engine().time();
+    Tap(layout().newGameButton);
+    EXPECT_FALSE(prefs->HasKey("savedgame_0"));
+    EXPECT_TRUE(prefs->HasKey("savedgame_2"));
+    EXPECT_FALSE(data.pleaseLoadMe);
+    EXPECT_EQ(data.yourPoints, 0);
+    EXPECT_EQ(data.opponentPoints, 0);
+    EXPECT_EQ(data.handCount, 1);
+    EXPECT_TRUE(layout().loadingContainer->activeSelf());
+
+    // The cover is opaque after about a third of a second; the table comes 0.2 s later.
+    backend.RunUntil([&] { return layout().loadingGroup->alpha >= 1; }, 2, dt);
+    EXPECT_NEAR(backend.engine().time() - pressed, 0.36, 0.05);
+    EXPECT_EQ(prefs->GetInt("ShowFullScreen"), 0);
+    const int writes = memory->writes;
+    backend.RunUntil([&] { return currentScene() == 2; }, 2, dt);
+    EXPECT_NEAR(backend.engine().time() - pressed, 0.56, 0.05);
+    EXPECT_EQ(tableLoads, 1);
+    EXPECT_EQ(prefs->GetInt("ShowFullScreen"), 1);
+    EXPECT_GT(memory->writes, writes) << "the flag is flushed before the load";
+}
+
+TEST_F(MenuTest, ResumingKeepsTheRecordAndAsksTheTableToLoadIt) {
+    prefs->SetString("savedgame_1",
+                     R"({"started":"2026-01-01 00:00:00","laid":[],"handcount":"2","you":"15",)"
+                     R"("opponent":"30","playercount":"2","turn":"1"})");
+    Load();
+    OpenMode(1);
+    Tap(layout().newGameLoadSaveGameBtn);
+    EXPECT_TRUE(data.pleaseLoadMe);
+    backend.RunUntil([&] { return currentScene() == 2; }, 2, dt);
+    EXPECT_TRUE(prefs->HasKey("savedgame_1"));
+    EXPECT_EQ(data.savedGame, prefs->GetString("savedgame_1"));
+    EXPECT_EQ(prefs->GetInt("ShowFullScreen"), 1);
+}
+
+TEST_F(MenuTest, ChoosingBackgroundThreeChangesBothPicturesFramesItAndStoresIt) {
+    Load();
+    Tap(layout().designButton);
+    RunFor(0.5);
+    Tap(layout().bgBtns[3]);
+    EXPECT_EQ(data.bgIdx, 3);
+    EXPECT_EQ(layout().bgImg->sprite, art::BackgroundSprite(3));
+    EXPECT_EQ(layout().loadingImg->sprite, art::BackgroundSprite(3));
+    EXPECT_EQ(prefs->GetInt("bgIdx"), 3);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(layout().bgBorderImgs[static_cast<size_t>(i)]->enabled, i == 3) << i;
+    const plat::Widget* b3 = layout().bgBtns[3];
+    EXPECT_EQ(b3->GetSiblingIndex(), static_cast<int>(b3->parent()->childCount()) - 1)
+        << "the framed button is drawn over its neighbours";
+    Tap(layout().dominoesBtns[4]);
+    EXPECT_EQ(data.dominoIdx, 4);
+    EXPECT_EQ(prefs->GetInt("dominoIdx"), 4);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(layout().dominoBorderImgs[static_cast<size_t>(i)]->enabled, i == 4) << i;
+    EXPECT_EQ(Effects(), (std::vector<std::string>{"click", "hint", "hint"}));
+}
+
+TEST_F(MenuTest, OpeningTheDesignPanelFramesTheStoredChoices) {
+    prefs->SetInt("bgIdx", 4);
+    prefs->SetInt("dominoIdx", 2);
+    Load();
+    Tap(layout().designButton);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(layout().bgBorderImgs[static_cast<size_t>(i)]->enabled, i == 4) << i;
+        EXPECT_EQ(layout().dominoBorderImgs[static_cast<size_t>(i)]->enabled, i == 2) << i;
+    }
+    RunFor(0.5);
+    Tap(layout().designCloseButton);
+    RunFor(0.5);
+    EXPECT_FALSE(layout().designContainer->activeSelf());
+}
+
+TEST_F(MenuTest, TheSoundSwitchClicksOnlyWhenTurningEffectsOn) {
+    Load();
+    Tap(layout().soundButton);
+    EXPECT_FALSE(data.hasSound);
+    EXPECT_EQ(prefs->GetInt("nosound"), 1);
+    EXPECT_EQ(layout().soundImg->sprite, art::kSpriteSoundOff);
+    EXPECT_TRUE(Effects().empty());
+    Tap(layout().soundButton);
+    EXPECT_TRUE(data.hasSound);
+    EXPECT_FALSE(prefs->HasKey("nosound"));
+    EXPECT_EQ(layout().soundImg->sprite, art::kSpriteSoundOn);
+    EXPECT_EQ(Effects(), std::vector<std::string>{"click"});
+}
+
+TEST_F(MenuTest, TheIconsShowTheSwitchesInForceAtStart) {
+    data.hasSound = false;
+    data.hasMusic = false;
+    Load();
+    EXPECT_EQ(layout().soundImg->sprite, art::kSpriteSoundOff);
+    EXPECT_EQ(layout().musicImg->sprite, art::kSpriteMusicOff);
+}
+
+TEST_F(MenuTest, TheMusicSwitchStopsAndRestartsTheMusicWithTheNextTrack) {
+    auto music = MusicManager::Create(backend.engine(), audio, data, *prefs, random, clips.music);
+    ASSERT_NE(music, nullptr);
+    music->Start();
+    Load();
+    auto musicPlays = [&] {
+        std::vector<std::string> out;
+        for (const auto& p : audio.plays())
+            if (p.source == "music") out.push_back(p.clip);
+        return out;
+    };
+    ASSERT_EQ(musicPlays().size(), 1u);
+    const std::string first = musicPlays()[0];
+    Tap(layout().musicButton);
+    EXPECT_FALSE(data.hasMusic);
+    EXPECT_EQ(prefs->GetInt("nomusic"), 1);
+    EXPECT_FALSE(music->AS->isPlaying());
+    EXPECT_EQ(layout().musicImg->sprite, art::kSpriteMusicOff);
+    Tap(layout().musicButton);
+    EXPECT_TRUE(data.hasMusic);
+    EXPECT_FALSE(prefs->HasKey("nomusic"));
+    ASSERT_EQ(musicPlays().size(), 2u);
+    const size_t n = clips.music.size();
+    size_t firstIndex = 0;
+    while (clips.music[firstIndex]->name != first) ++firstIndex;
+    EXPECT_EQ(musicPlays()[1], clips.music[(firstIndex + 1) % n]->name);
+    EXPECT_TRUE(Effects().empty()) << "no click for the music button";
+    music.reset();
+}
+
+TEST_F(MenuTest, WithoutAnAdManagerTheFlagsAreStillReset) {
+    prefs->SetInt("AppOpneAds", 1);
+    prefs->SetInt("ShowFullScreen", 1);
+    Load();
+    EXPECT_EQ(prefs->GetInt("AppOpneAds"), 0);
+    EXPECT_EQ(prefs->GetInt("ShowFullScreen"), 0);
+    plat::PrefsStore reread(std::make_unique<plat::MemoryMedium>(*memory));
+    EXPECT_EQ(reread.GetInt("AppOpneAds"), 0) << "the resets are flushed";
+    EXPECT_EQ(reread.GetInt("ShowFullScreen"), 0);
+}
+
+TEST_F(MenuTest, TheMenuAsksForABannerAndTakesTheSignalledChances) {
+    plat::SimulatedAdSdk sdk(backend.engine().mainThread());
+    plat::RecordingAppServices services;
+    ExternalSettings s{"b", "o", "i", "ib", "io", "ii", "p"};
+    auto ads = AdManager::Create(backend.engine(), sdk, services, clock, s);
+    ads->Start();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(sdk.WaitIdle());
+        backend.Step();
+    }
+    prefs->SetInt("AppOpneAds", 1);
+    prefs->SetInt("ShowFullScreen", 1);
+    Load();
+    EXPECT_EQ(sdk.CountCalls("CreateBanner b"), 1);
+    EXPECT_EQ(sdk.CountCalls("ShowAppOpen"), 1);
+    EXPECT_EQ(sdk.CountCalls("ShowInterstitial"), 1);
+    Load();  // a later visit: no flags set, no full-screen chance
+    EXPECT_EQ(sdk.CountCalls("CreateBanner b"), 2);
+    EXPECT_EQ(sdk.CountCalls("ShowAppOpen"), 1);
+    EXPECT_EQ(sdk.CountCalls("ShowInterstitial"), 1);
+    backend.engine().scenes().UnloadCurrent();
+    ads.reset();
+}
+
+}  // namespace
