@@ -138,22 +138,38 @@ class Canvas {
     // Composites paint(p) over every pixel inside the shape sdf(p) < 0, anti-aliased over one
     // pixel or over feather units, whichever is wider. Only pixels whose centres lie in the
     // box [x0, x1] x [y0, y1] (units, grown by a pixel) are visited.
+    //
+    // sdf must not overstate the distance to the shape (exact distances, and their min and max,
+    // qualify): the box is walked in blocks of 8 x 8 pixels, and a block whose centre is
+    // farther from the shape than the block's half diagonal is skipped without a look at its
+    // pixels. That keeps small shapes on large canvases cheap.
     template <class Sdf, class Paint>
     void Fill(float x0, float y0, float x1, float y1, Sdf&& sdf, Paint&& paint,
               float feather = 0.0f) {
+        constexpr int kBlock = 8;
         const float inv = 1.0f / scale_;
         const float aa = std::max(inv, feather);
+        const float reach = 0.5f * aa + 0.7072f * kBlock * inv;
         int px0 = std::max(0, static_cast<int>(std::floor(x0 * scale_)) - 1);
         int py0 = std::max(0, static_cast<int>(std::floor(y0 * scale_)) - 1);
         int px1 = std::min(width_, static_cast<int>(std::ceil(x1 * scale_)) + 1);
         int py1 = std::min(height_, static_cast<int>(std::ceil(y1 * scale_)) + 1);
-        for (int y = py0; y < py1; ++y) {
-            float* row = &pixels_[(static_cast<size_t>(y) * width_) * 4];
-            for (int x = px0; x < px1; ++x) {
-                Vec p{(static_cast<float>(x) + 0.5f) * inv, (static_cast<float>(y) + 0.5f) * inv};
-                float cover = Clamp01(0.5f - sdf(p) / aa);
-                if (cover <= 0.0f) continue;
-                Blend(row + x * 4, paint(p), cover);
+        for (int by = py0; by < py1; by += kBlock) {
+            for (int bx = px0; bx < px1; bx += kBlock) {
+                Vec centre{(static_cast<float>(bx) + 0.5f * kBlock) * inv,
+                           (static_cast<float>(by) + 0.5f * kBlock) * inv};
+                if (sdf(centre) > reach) continue;
+                int ey = std::min(py1, by + kBlock), ex = std::min(px1, bx + kBlock);
+                for (int y = by; y < ey; ++y) {
+                    float* row = &pixels_[(static_cast<size_t>(y) * width_) * 4];
+                    for (int x = bx; x < ex; ++x) {
+                        Vec p{(static_cast<float>(x) + 0.5f) * inv,
+                              (static_cast<float>(y) + 0.5f) * inv};
+                        float cover = Clamp01(0.5f - sdf(p) / aa);
+                        if (cover <= 0.0f) continue;
+                        Blend(row + x * 4, paint(p), cover);
+                    }
+                }
             }
         }
     }

@@ -100,10 +100,11 @@ struct Glyph {
 
 // Points along an ellipse from angle a0 to a1 (radians, y down), joined by short segments.
 std::vector<Vec> ArcPoints(Vec c, float rx, float ry, float a0, float a1) {
-    constexpr int kSteps = 14;
+    // About 36 segments to a full turn: smooth at title sizes, few enough to stay quick.
+    const int steps = std::max(6, static_cast<int>(std::fabs(a1 - a0) * 5.7f));
     std::vector<Vec> pts;
-    for (int i = 0; i <= kSteps; ++i) {
-        float a = a0 + (a1 - a0) * static_cast<float>(i) / kSteps;
+    for (int i = 0; i <= steps; ++i) {
+        float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps);
         pts.push_back(Vec{c.x + rx * std::cos(a), c.y + ry * std::sin(a)});
     }
     return pts;
@@ -180,33 +181,61 @@ float TextWidth(std::string_view text) {
     return w;
 }
 
-// Distance to the strokes of one letter placed with its top left at o, height h.
-float GlyphSdf(const Glyph& g, Vec p, Vec o, float h, float halfThick) {
-    float best = 1e9f;
-    for (const auto& stroke : g.strokes) {
-        for (size_t i = 0; i + 1 < stroke.size(); ++i) {
-            Vec a = o + stroke[i] * h, b = o + stroke[i + 1] * h;
-            best = std::min(best, Capsule(p, a, b, halfThick));
+// The strokes of one letter placed on the canvas, as segments ready for distance queries.
+struct PlacedGlyph {
+    struct Segment {
+        Vec a, ab;
+        float invLen2;
+    };
+    std::vector<Segment> segments;
+    float x0, y0, x1, y1;  // bounding box in units, stroke width included
+
+    PlacedGlyph(const Glyph& g, Vec o, float h, float pad)
+        : x0(o.x - pad), y0(o.y - pad), x1(o.x + g.width * h + pad), y1(o.y + h + pad) {
+        for (const auto& stroke : g.strokes) {
+            for (size_t i = 0; i + 1 < stroke.size(); ++i) {
+                Vec a = o + stroke[i] * h, b = o + stroke[i + 1] * h;
+                Vec ab = b - a;
+                float len2 = Dot(ab, ab);
+                segments.push_back({a, ab, len2 > 0 ? 1.0f / len2 : 0.0f});
+            }
         }
     }
-    return best;
-}
+    // Distance to the strokes' centre lines: the nearest segment found on squared distances,
+    // with a single square root at the end.
+    float Distance(Vec p) const {
+        float best = 1e9f;
+        for (const Segment& s : segments) {
+            Vec ap = p - s.a;
+            float t = Clamp01(Dot(ap, s.ab) * s.invLen2);
+            Vec d = ap - s.ab * t;
+            best = std::min(best, Dot(d, d));
+        }
+        return std::sqrt(best);
+    }
+};
 
-// Letters text centred at centre, h high, drawn with paint; offset moves a shadow copy.
-template <class P>
-void DrawText(Canvas& c, std::string_view text, Vec centre, float h, float halfThick, P&& paint) {
+// Places the letters of text centred at centre, h high.
+std::vector<PlacedGlyph> Layout(std::string_view text, Vec centre, float h, float pad) {
+    std::vector<PlacedGlyph> out;
     float x = centre.x - 0.5f * TextWidth(text) * h;
     float top = centre.y - 0.5f * h;
     for (char ch : text) {
         const Glyph* g = FindGlyph(ch);
-        if (g != nullptr) {
-            Vec o{x, top};
-            float pad = halfThick + 0.02f;
-            c.Fill(
-                o.x - pad, o.y - pad, o.x + g->width * h + pad, o.y + h + pad,
-                [&](Vec p) { return GlyphSdf(*g, p, o, h, halfThick); }, paint);
-        }
+        if (g != nullptr) out.emplace_back(*g, Vec{x, top}, h, pad);
         x += ((g != nullptr) ? g->width : kSpaceWidth) * h + kLetterGap * h;
+    }
+    return out;
+}
+
+// Draws laid-out letters with strokes of half thickness halfThick, moved by offset.
+template <class P>
+void DrawText(Canvas& c, const std::vector<PlacedGlyph>& glyphs, Vec offset, float halfThick,
+              P&& paint) {
+    for (const PlacedGlyph& g : glyphs) {
+        c.Fill(
+            g.x0 + offset.x, g.y0 + offset.y, g.x1 + offset.x, g.y1 + offset.y,
+            [&](Vec p) { return g.Distance(p - offset) - halfThick; }, paint);
     }
 }
 
@@ -253,29 +282,30 @@ void PaintModeTitle(Canvas& c, int mode) {
     float w = c.Aspect();
     Vec centre{0.5f * w, 0.5f};
     Vec half{0.5f * w - 0.05f, 0.4f};
-    // Shadow, rim and body of the plaque.
+    // Shadow, then rim, body and inlaid line of the plaque in one pass (each edge anti-aliased
+    // over a pixel), as the plaque covers most of the sprite.
     c.FillAll(
         [&](Vec p) {
             return RoundBox(p, centre + Vec{0, 0.04f}, half, 0.22f);
         },
         Solid{Rgb(0, 0, 0, 0.35f)}, 0.06f);
-    c.FillAll([&](Vec p) { return RoundBox(p, centre, half, 0.22f); }, Solid{Shade(plaque, 0.62f)});
+    const float px = 1.0f / c.Scale();
+    const Color rim = Shade(plaque, 0.62f);
     c.FillAll(
+        [&](Vec p) { return RoundBox(p, centre, half, 0.22f); },
         [&](Vec p) {
-            return RoundBox(p, centre, half - Vec{0.035f, 0.035f}, 0.19f);
-        },
-        [&](Vec p) { return Shade(plaque, 1.18f - 0.36f * p.y); });
-    c.FillAll(
-        [&](Vec p) {
-            return std::fabs(RoundBox(p, centre, half - Vec{0.085f, 0.085f}, 0.14f)) - 0.008f;
-        },
-        Solid{Rgb(255, 255, 255, 0.45f)});
+            float body = RoundBox(p, centre, half - Vec{0.035f, 0.035f}, 0.19f);
+            Color col = Mix(rim, Shade(plaque, 1.18f - 0.36f * p.y), Clamp01(0.5f - body / px));
+            float line = std::fabs(RoundBox(p, centre, half - Vec{0.085f, 0.085f}, 0.14f)) - 0.008f;
+            return Mix(col, Rgb(255, 255, 255), 0.45f * Clamp01(0.5f - line / px));
+        });
     // The word, fitted to the plaque, with a drop shadow.
     std::string_view word = kWords[m];
     float h = std::min(0.42f, (2 * half.x - 0.5f) / TextWidth(word));
     float t = 0.11f * h + 0.012f;
-    DrawText(c, word, centre + Vec{0.015f, 0.03f}, h, t, Solid{Rgb(0, 0, 0, 0.4f)});
-    DrawText(c, word, centre, h, t, [&](Vec p) {
+    auto glyphs = Layout(word, centre, h, t + 0.02f);
+    DrawText(c, glyphs, Vec{0.015f, 0.03f}, t, Solid{Rgb(0, 0, 0, 0.4f)});
+    DrawText(c, glyphs, Vec{}, t, [&](Vec p) {
         return Mix(Rgb(255, 255, 255), Rgb(236, 232, 220), SmoothStep(0.3f, 0.7f, p.y));
     });
 }
