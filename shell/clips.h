@@ -1,7 +1,9 @@
 #pragma once
 // The app's sound clips, registered by name on plat::Audio with their lengths: the named
-// effects, the tile sounds and the music playlist. The backends turn a name into sound; the
-// game only needs the name and how long it lasts.
+// effects, the tile sounds and the music playlist. The backends turn a name into sound with
+// the synthesiser (shell/art/sound.h): "click", "win", "match", "hint" are
+// art::SynthEffect(name); "domino_N" is art::SynthEffect("domino", N); "music_N" is
+// art::SynthMusic(N). The game only needs the name and how long it lasts.
 
 #include <vector>
 
@@ -18,6 +20,9 @@ struct GameClips {
     std::vector<const plat::AudioClip*> dominoTouch;  // "domino_0", "domino_1", ...
     std::vector<const plat::AudioClip*> music;        // "music_0", "music_1", ... in list order
 };
+
+// Length in seconds of music track (what art::SynthMusic(track) lasts).
+float MusicTrackSeconds(int track);
 
 // Registers every clip (again, harmlessly, when called twice) and returns them.
 GameClips RegisterGameClips(plat::Audio& audio);

@@ -8,6 +8,7 @@
 #include "platform/headless/headless.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "shell/art/sound.h"
 #include "shell/clips.h"
 #include "shell/music_manager.h"
 #include "shell/sound_manager.h"
@@ -110,6 +111,21 @@ TEST_F(SoundPoolTest, ThePoolGoesWithItsScene) {
     EXPECT_EQ(audio.sourceCount(), 3u);
     sound.reset();
     EXPECT_EQ(audio.sourceCount(), 0u);
+}
+
+TEST(GameClips, EveryClipLastsAsLongAsWhatTheSynthesiserMakes) {
+    plat::Audio audio([] { return 0.0; });
+    const GameClips c = RegisterGameClips(audio);
+    EXPECT_FLOAT_EQ(c.click->length, static_cast<float>(art::SynthEffect("click").Seconds()));
+    EXPECT_FLOAT_EQ(c.win->length, static_cast<float>(art::SynthEffect("win").Seconds()));
+    ASSERT_EQ(c.dominoTouch.size(), static_cast<size_t>(art::EffectVariants("domino")));
+    ASSERT_GE(c.dominoTouch.size(), 1u);
+    ASSERT_EQ(c.music.size(), static_cast<size_t>(art::MusicTrackCount()));
+    for (int t = 0; t < art::MusicTrackCount(); ++t) {
+        EXPECT_EQ(c.music[static_cast<size_t>(t)]->name, "music_" + std::to_string(t));
+        EXPECT_NEAR(c.music[static_cast<size_t>(t)]->length, art::SynthMusic(t).Seconds(), 1e-3)
+            << "track " << t;
+    }
 }
 
 class MusicTest : public ::testing::Test {
