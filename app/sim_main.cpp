@@ -34,7 +34,10 @@ const char* kUsage =
     "  --policy first|random        how seat 0 chooses its moves (default first)\n"
     "  --dt SECONDS                 frame step (default 1/60)\n"
     "  --screen WxH                 screen size in pixels (default 1080x1920)\n"
-    "  --log events|summary         what to print (default summary)\n";
+    "  --log events|summary         what to print (default summary)\n"
+    "  --resume-every SECONDS       at random moments (on average every SECONDS of game time)\n"
+    "                               save as the app going to the background does, resume the\n"
+    "                               saved hand as the menu would, and check nothing changed\n";
 
 struct Options {
     int mode = 0;
@@ -46,6 +49,7 @@ struct Options {
     float dt = 1.0f / 60.0f;
     float screenW = 1080, screenH = 1920;
     bool events = false;
+    double resumeEvery = 0;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -109,6 +113,12 @@ Options Parse(int argc, char** argv) {
             if (x == std::string::npos) Usage("bad --screen: " + v);
             o.screenW = static_cast<float>(ParseLong(v.substr(0, x), "--screen", 100, 20000));
             o.screenH = static_cast<float>(ParseLong(v.substr(x + 1), "--screen", 100, 20000));
+        } else if (a == "--resume-every") {
+            std::string v = value();
+            char* end = nullptr;
+            double sec = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(sec > 0.0) || sec > 1e9) Usage("bad --resume-every: " + v);
+            o.resumeEvery = sec;
         } else if (a == "--log") {
             std::string v = value();
             if (v == "events") o.events = true;
@@ -201,6 +211,57 @@ private:
     std::optional<Lay> pending_;
 };
 
+// What a save and resume must keep: links, laying order, hands in order, scores, hand number and
+// the seat on turn.
+struct TableState {
+    std::vector<int> laid;
+    std::vector<std::vector<std::pair<int, int>>> links;  // per laid tile: (neighbour, pip)
+    std::vector<int> attachedTo;
+    std::vector<std::vector<int>> hands;
+    int you = 0, opponent = 0, handCount = 0, turn = 0;
+};
+
+TableState Capture(GameManager& gm, bool beforeSave) {
+    TableState s;
+    s.laid = gm.layed_ids;
+    for (int id : gm.layed_ids) {
+        const DominoManager& d = gm.dominoManagers[id];
+        s.links.emplace_back(d.connected_dominoes.begin(), d.connected_dominoes.end());
+        s.attachedTo.push_back(s.attachedTo.empty() ? -1 : d.first_connected_id);
+    }
+    for (const auto& p : gm.players) s.hands.push_back(p.idsInHand);
+    s.you = gm.data().yourPoints;
+    s.opponent = gm.data().opponentPoints;
+    s.handCount = gm.data().handCount;
+    s.turn = beforeSave && gm.allFivesPopupRunning ? gm.turnToStore() : gm.playerTurn;
+    return s;
+}
+
+std::string Describe(const std::vector<int>& v) {
+    std::string out = "[";
+    for (size_t i = 0; i < v.size(); ++i) out += (i ? "," : "") + std::to_string(v[i]);
+    return out + "]";
+}
+
+// The differences between two states, one line each; empty when they agree.
+std::string Compare(const TableState& a, const TableState& b) {
+    std::string d;
+    if (a.laid != b.laid) d += "laying order " + Describe(a.laid) + " became " + Describe(b.laid) + "\n";
+    if (a.links != b.links) d += "board links differ\n";
+    if (a.attachedTo != b.attachedTo) d += "attachments " + Describe(a.attachedTo) + " became " + Describe(b.attachedTo) + "\n";
+    if (a.hands.size() != b.hands.size()) d += "seat count differs\n";
+    for (size_t i = 0; i < a.hands.size() && i < b.hands.size(); ++i)
+        if (a.hands[i] != b.hands[i])
+            d += "seat " + std::to_string(i) + " hand " + Describe(a.hands[i]) + " became " + Describe(b.hands[i]) + "\n";
+    if (a.you != b.you || a.opponent != b.opponent)
+        d += "scores " + std::to_string(a.you) + "/" + std::to_string(a.opponent) + " became " +
+             std::to_string(b.you) + "/" + std::to_string(b.opponent) + "\n";
+    if (a.handCount != b.handCount)
+        d += "hand " + std::to_string(a.handCount) + " became " + std::to_string(b.handCount) + "\n";
+    if (a.turn != b.turn) d += "turn " + std::to_string(a.turn) + " became " + std::to_string(b.turn) + "\n";
+    return d;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -243,6 +304,8 @@ int main(int argc, char** argv) {
     engine.scenes().LoadScene(2);
     backend.Step(opt.dt);
 
+    plat::SeededRandom resumeRandom(opt.seed ^ 0x2545F4914F6CDD1Dull);
+    std::optional<TableState> expectAfterResume;
     uint64_t frames = 0;
     long matchesDone = 0;
     int exitCode = 0;
@@ -258,6 +321,41 @@ int main(int argc, char** argv) {
         }
         backend.Step(opt.dt);
         ++frames;
+        if (expectAfterResume && table) {
+            TableState after = Capture(table->gameManager(), false);
+            // A hand whose last tile was laid during the score pop-up ends as soon as it is
+            // resumed: the award then moves the scores on.
+            if (table->gameManager().handEnded) {
+                expectAfterResume->you = after.you;
+                expectAfterResume->opponent = after.opponent;
+                expectAfterResume->turn = after.turn;
+            }
+            std::string diff = Compare(*expectAfterResume, after);
+            expectAfterResume.reset();
+            if (!diff.empty()) {
+                std::cerr << "dominoes-sim: the resumed table differs from the saved one:\n" << diff;
+                exitCode = 1;
+                break;
+            }
+        }
+        // Now and then: the app goes to the background (the match is saved) and the saved hand
+        // is resumed from the menu.
+        if (opt.resumeEvery > 0 && table && !engine.scenes().loadPending()) {
+            GameManager& gm = table->gameManager();
+            const double chance = opt.dt / opt.resumeEvery;
+            const bool due = resumeRandom.Range(1000000) < static_cast<int>(std::min(1.0, chance) * 1000000);
+            if (due && !gm.handEnded && !gm.gameEnded && bot.idle() && !gm.layed_ids.empty()) {
+                TableState before = Capture(gm, true);
+                engine.NotifyApplicationPause(true);
+                engine.NotifyApplicationPause(false);
+                data.savedGame = prefs.GetString("savedgame_" + std::to_string(data.gameType));
+                data.pleaseLoadMe = true;
+                engine.scenes().LoadScene(2);
+                backend.Step(opt.dt);
+                ++frames;
+                expectAfterResume = before;
+            }
+        }
         if (log.matchEnded) {
             log.matchEnded = false;
             ++matchesDone;

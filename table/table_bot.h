@@ -28,6 +28,8 @@ public:
 
     // Forget any gesture in progress (the table scene was reloaded).
     void Reset();
+    // No gesture in progress (a save now would not cut a drag in half).
+    bool idle() const { return phase_ == Phase::Idle && waitFrames_ == 0; }
 
     bool pressContinue = true;  // press "continue" on the end-of-hand panel
     bool pressRestart = true;   // press "new match" on the end-of-match panel
