@@ -1,0 +1,190 @@
+// dominoes: the desktop game. The app shell on the SDL2 backend: a portrait window, mouse or
+// touch, synthesised sound through SDL_mixer, house ads in place of an ad network.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dates.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/sdl/backend.h"
+#include "platform/sdl/house_ads.h"
+#include "platform/sdl/mixer_output.h"
+#include "platform/sdl/options.h"
+#include "shell/app.h"
+#include "shell/menu_scene.h"
+#include "shell/message_box.h"
+#include "shell/settings.h"
+#include "table/table_bot.h"
+#include "table/table_scene.h"
+
+namespace {
+
+// The deployment settings: the usual search (next to the program or in the source tree), then
+// the copy an installed game keeps in <prefix>/share/dominoes.
+std::string SettingsPath(const char* argv0) {
+    namespace fs = std::filesystem;
+    const std::string found = DefaultSettingsPath(argv0);
+    std::error_code ec;
+    if (fs::is_regular_file(found, ec)) return found;
+    if (fs::path self = fs::read_symlink("/proc/self/exe", ec); !ec) {
+        const fs::path installed =
+            self.parent_path().parent_path() / "share" / "dominoes" / "settings.json";
+        if (fs::is_regular_file(installed, ec)) return installed.string();
+    }
+    return found;
+}
+
+plat::Vec2 PixelOf(const plat::Widget& w) {
+    return w.canvasPosition() * w.canvas()->scaleFactor();
+}
+
+// --autoplay: plays the whole app as a person would, through synthetic touches: starts a Draw
+// match from the menu, plays seat 0 with the table bot, closes full-screen ads and message
+// boxes after a moment.
+class AutoPlayer {
+  public:
+    AutoPlayer(plat::Engine& engine, plat::sdl::HouseAdSdk& ads, uint64_t seed)
+        : engine_(engine),
+          ads_(ads),
+          random_(seed ^ 0x5DEECE66Dull),
+          bot_(random_, BotPolicy::Random) {
+        engine.scenes().AddLoadListener([this](int, plat::Scene&) {
+            bot_.Reset();
+            cooldown_ = 0;
+        });
+    }
+
+    // Once per frame, before the engine's frame.
+    void Act() {
+        const double now = engine_.time();
+        if (ads_.View().fullScreen) {
+            if (adSince_ < 0) adSince_ = now;
+            if (now - adSince_ > 1.0) ads_.CloseFullScreen();
+            return;
+        }
+        adSince_ = -1;
+        if (AlertMessageBox::IsShowingDialog()) {
+            if (boxSince_ < 0) boxSince_ = now;
+            if (now - boxSince_ > 1.0) {
+                engine_.input().PushBack();
+                boxSince_ = -1;
+            }
+            return;
+        }
+        boxSince_ = -1;
+        plat::Scene* scene = engine_.scenes().current();
+        if (!scene || !scene->started() || engine_.scenes().loadPending()) return;
+        if (auto* table = dynamic_cast<TableScene*>(scene)) {
+            if (auto err = bot_.Act(engine_, table->gameManager()))
+                std::fprintf(stderr, "dominoes: autoplay: %s\n", err->c_str());
+            return;
+        }
+        if (auto* menu = dynamic_cast<MenuScene*>(scene)) {
+            if (cooldown_ > 0) {
+                --cooldown_;
+                return;
+            }
+            MenuLayout& L = menu->layout();
+            if (menu->menuManager().animatingContainer) return;
+            plat::Widget* target = L.newGameContainer && L.newGameContainer->activeInHierarchy()
+                                       ? L.newGameButton
+                                       : L.modeButtons[0];
+            if (!target) return;
+            const plat::Vec2 p = PixelOf(*target);
+            engine_.input().PushTouchDown(p);
+            engine_.input().PushTouchUp(p);
+            cooldown_ = 30;
+        }
+    }
+
+  private:
+    plat::Engine& engine_;
+    plat::sdl::HouseAdSdk& ads_;
+    plat::SeededRandom random_;
+    TableBot bot_;
+    int cooldown_ = 0;
+    double adSince_ = -1;
+    double boxSince_ = -1;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace plat::sdl;
+    const ParseResult parsed = ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "dominoes: %s\n%s", parsed.error.c_str(), DesktopUsage());
+        return 2;
+    }
+    const DesktopOptions& opt = parsed.options;
+    if (opt.help) {
+        std::fputs(DesktopUsage(), stdout);
+        return 0;
+    }
+
+    SdlBackend backend;
+    WindowConfig window;
+    window.width = opt.width;
+    window.height = opt.height;
+    window.fullscreen = opt.fullscreen;
+    window.bannerStrip = !opt.noAds;
+    std::string why;
+    if (!backend.Open(window, why)) {
+        std::fprintf(stderr,
+                     "dominoes: no display to open a window on (%s); try ./dominoes web for the "
+                     "browser game or ./dominoes sim for the headless simulator\n",
+                     why.c_str());
+        return 1;
+    }
+
+    const uint64_t seed =
+        opt.seed
+            ? *opt.seed
+            : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                  (static_cast<uint64_t>(getpid()) << 32);
+
+    plat::Engine engine(backend.layout().gameSize());
+    DesktopAppServices services;
+    plat::SystemClock clock;
+    plat::SeededRandom random(seed);
+    std::unique_ptr<MixerAudioOutput> audio;
+    if (!opt.mute)
+        audio = std::make_unique<MixerAudioOutput>(
+            [&services](const std::string& line) { services.Log(line); });
+    HouseAdSdk ads(engine.mainThread());
+
+    AppEnvironment env;
+    env.engine = &engine;
+    env.random = &random;
+    env.clock = &clock;
+    env.prefsMedium = std::make_unique<plat::FileMedium>(
+        opt.prefsPath.empty() ? plat::DefaultPrefsPath() : opt.prefsPath);
+    env.services = &services;
+    env.adSdk = opt.noAds ? nullptr : &ads;
+    env.audioOutput = audio && audio->ok() ? audio.get() : nullptr;
+    env.settingsPath = SettingsPath(argc > 0 ? argv[0] : nullptr);
+    DominoesApp app(std::move(env));
+
+    std::unique_ptr<AutoPlayer> autoplayer;
+    if (opt.autoplay) autoplayer = std::make_unique<AutoPlayer>(engine, ads, seed);
+
+    LoopHooks hooks;
+    hooks.onPause = [&services](bool paused) { services.NotifyPause(paused); };
+    if (autoplayer) {
+        hooks.alwaysBusy = true;
+        hooks.beforeFrame = [&autoplayer] { autoplayer->Act(); };
+    }
+    hooks.screenshotPath = opt.screenshotPath;
+    hooks.screenshotAfter = opt.screenshotAfter;
+
+    app.Launch();
+    return backend.Run(engine, opt.noAds ? nullptr : &ads,
+                       audio && audio->ok() ? audio.get() : nullptr, hooks);
+}

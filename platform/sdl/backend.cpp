@@ -1,0 +1,374 @@
+#include "platform/sdl/backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/sdl/pacing.h"
+#include "shell/art/files.h"
+#include "shell/art/render.h"
+#include "shell/art/sprites.h"
+
+namespace plat::sdl {
+
+namespace {
+
+// Frames kept at full rate after input or a change of the window, so a tap's down and up
+// frames, the drop that follows and the redraw all come at once.
+constexpr int kHoldFrames = 6;
+
+double Now() {
+    static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+}
+
+bool IsInput(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_KEYDOWN:
+        case SDL_WINDOWEVENT:
+        case SDL_QUIT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() {
+    scene_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+}
+
+bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
+    config_ = config;
+    // One touch only: no mouse events made up from touches, nor touches from the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Without a display server SDL falls back to drivers that show nothing; those count only
+    // when asked for by name (SDL_VIDEODRIVER=offscreen for tests).
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool explicitDriver = asked && *asked;
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (!explicitDriver && !(x11 && *x11) && !(wayland && *wayland)) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    videoInit_ = true;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!explicitDriver && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+        error = "only the " + driver + " video driver is available";
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config.width, config.height, flags);
+    if (!window_) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 240);
+    const art::Image icon = art::RenderSprite(art::kSpriteAppIcon, 64);
+    if (icon.width > 0) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()),
+                                                            icon.width, icon.height, 32,
+                                                            icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (s) {
+            SDL_SetWindowIcon(window_, s);
+            SDL_FreeSurface(s);
+        }
+    }
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    scene_ = std::make_unique<SceneRenderer>(renderer_, config.fontPath);
+    UpdateLayout(nullptr);
+    return true;
+}
+
+void SdlBackend::UpdateLayout(Engine* engine) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
+    const WindowLayout next = ComputeWindowLayout(w, h, config_.bannerStrip);
+    const bool changed = next.game != layout_.game || next.drawableW != layout_.drawableW ||
+                         next.drawableH != layout_.drawableH;
+    layout_ = next;
+    if (engine && changed) engine->SetScreenSize(layout_.gameSize());
+}
+
+Vec2 SdlBackend::WindowToDrawable(float x, float y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float sx = static_cast<float>(layout_.drawableW) / static_cast<float>(std::max(ww, 1));
+    const float sy = static_cast<float>(layout_.drawableH) / static_cast<float>(std::max(wh, 1));
+    return {x * sx, y * sy};
+}
+
+void SdlBackend::SetPaused(bool paused, const LoopHooks& hooks, HouseAdSdk* ads) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (hooks.onPause) hooks.onPause(paused);
+    if (ads) ads->SendAppState(paused ? AppState::Background : AppState::Foreground);
+}
+
+void SdlBackend::PointerDown(Vec2 p, Engine& engine, HouseAdSdk* ads) {
+    if (ads && ads->View().fullScreen) {
+        pointerToAd_ = true;
+        return;
+    }
+    pointerToAd_ = false;
+    if (!layout_.game.Contains(p)) {
+        pointer_ = Pointer::None;  // a press on a band or the banner strip is not the game's
+        return;
+    }
+    engine.input().PushTouchDown(layout_.DrawableToGame(p));
+}
+
+void SdlBackend::PointerMove(Vec2 p, Engine& engine) {
+    if (pointerToAd_) return;
+    engine.input().PushTouchMove(layout_.DrawableToGameClamped(p));
+}
+
+void SdlBackend::PointerUp(Vec2 p, Engine& engine, HouseAdSdk* ads) {
+    if (pointerToAd_) {
+        pointerToAd_ = false;
+        if (ads && ads->View().fullScreen) {
+            const FullScreenAdLayout a = LayoutFullScreenAd(layout_);
+            // A generous target: the button and a margin of half its size around it.
+            const PixelRect hit{a.close.x - a.close.w / 2, a.close.y - a.close.h / 2, a.close.w * 2,
+                                a.close.h * 2};
+            if (hit.Contains(p)) ads->CloseFullScreen();
+        }
+        return;
+    }
+    engine.input().PushTouchUp(layout_.DrawableToGameClamped(p));
+}
+
+bool SdlBackend::Handle(const SDL_Event& ev, Engine& engine, HouseAdSdk* ads,
+                        const LoopHooks& hooks) {
+    switch (ev.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateLayout(&engine);
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    hidden_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_EXPOSED:
+                    hidden_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    break;
+                default:
+                    break;
+            }
+            SetPaused(hidden_ || !focused_, hooks, ads);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            hidden_ = true;
+            SetPaused(true, hooks, ads);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            hidden_ = false;
+            SetPaused(!focused_, hooks, ads);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+            if (pointer_ != Pointer::None) break;
+            pointer_ = Pointer::Mouse;
+            PointerDown(
+                WindowToDrawable(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)),
+                engine, ads);
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID || pointer_ != Pointer::Mouse) break;
+            PointerMove(
+                WindowToDrawable(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)),
+                engine);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+            if (pointer_ != Pointer::Mouse) break;
+            pointer_ = Pointer::None;
+            PointerUp(
+                WindowToDrawable(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)),
+                engine, ads);
+            break;
+        case SDL_FINGERDOWN:
+            if (pointer_ != Pointer::None) break;
+            pointer_ = Pointer::Finger;
+            finger_ = ev.tfinger.fingerId;
+            PointerDown({ev.tfinger.x * static_cast<float>(layout_.drawableW),
+                         ev.tfinger.y * static_cast<float>(layout_.drawableH)},
+                        engine, ads);
+            break;
+        case SDL_FINGERMOTION:
+            if (pointer_ != Pointer::Finger || ev.tfinger.fingerId != finger_) break;
+            PointerMove({ev.tfinger.x * static_cast<float>(layout_.drawableW),
+                         ev.tfinger.y * static_cast<float>(layout_.drawableH)},
+                        engine);
+            break;
+        case SDL_FINGERUP:
+            if (pointer_ != Pointer::Finger || ev.tfinger.fingerId != finger_) break;
+            pointer_ = Pointer::None;
+            PointerUp({ev.tfinger.x * static_cast<float>(layout_.drawableW),
+                       ev.tfinger.y * static_cast<float>(layout_.drawableH)},
+                      engine, ads);
+            break;
+        case SDL_KEYDOWN:
+            if (ev.key.repeat) break;
+            if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
+                if (ads && ads->View().fullScreen)
+                    ads->CloseFullScreen();
+                else
+                    engine.input().PushBack();
+            }
+            break;
+        default:
+            break;
+    }
+    return IsInput(ev);
+}
+
+bool SdlBackend::WriteScreenshot(const std::string& path) {
+    art::Image img;
+    img.width = layout_.drawableW;
+    img.height = layout_.drawableH;
+    img.rgba.resize(static_cast<std::size_t>(img.width) * img.height * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(),
+                             img.width * 4) != 0) {
+        std::fprintf(stderr, "dominoes: cannot read the window's pixels: %s\n", SDL_GetError());
+        return false;
+    }
+    // The window is opaque; some drivers leave alpha undefined.
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    if (!art::WritePng(img, path)) {
+        std::fprintf(stderr, "dominoes: cannot write the screenshot %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+int SdlBackend::Run(Engine& engine, HouseAdSdk* ads, MixerAudioOutput* audio,
+                    const LoopHooks& hooks) {
+    UpdateLayout(nullptr);
+    engine.SetScreenSize(layout_.gameSize());
+    const double start = Now();
+    double last = start;
+    FramePlan plan;
+    int hold = kHoldFrames;
+    quit_ = false;
+    while (!quit_) {
+        // Wait for the next frame's time, or for input when idle.
+        double target = last + plan.interval;
+        SDL_Event ev;
+        while (!quit_) {
+            const double remaining = target - Now();
+            if (remaining <= 0) break;
+            const int ms = std::max(1, static_cast<int>(std::ceil(remaining * 1000.0)));
+            if (SDL_WaitEventTimeout(&ev, ms)) {
+                if (Handle(ev, engine, ads, hooks)) {
+                    hold = kHoldFrames;
+                    // Input ends an idle wait, but frames still come at most 60 a second.
+                    target = std::min(target, last + kFrameSeconds);
+                }
+            }
+        }
+        while (!quit_ && SDL_PollEvent(&ev)) {
+            if (Handle(ev, engine, ads, hooks)) hold = kHoldFrames;
+        }
+        if (quit_) break;
+
+        const double now = Now();
+        const double elapsed = now - last;
+        last = now;
+        // Hidden: nothing to show and the app is in the background; the game waits.
+        if (hidden_ && hooks.screenshotPath.empty()) {
+            plan = FramePlan{kIdleTickSeconds, 0, true};
+            continue;
+        }
+        if (ads) ads->Pump();
+        if (audio) audio->Pump(now - start);
+        if (hooks.beforeFrame) hooks.beforeFrame();
+        engine.Frame(StepFor(plan, elapsed), now - start);
+
+        if (ads) {
+            const HouseAdView view = ads->View();
+            scene_->Draw(engine, layout_, &view);
+        } else {
+            scene_->Draw(engine, layout_, nullptr);
+        }
+        if (!hooks.screenshotPath.empty() && engine.time() + 1e-9 >= hooks.screenshotAfter) {
+            const bool ok = WriteScreenshot(hooks.screenshotPath);
+            SDL_RenderPresent(renderer_);
+            if (hooks.onPause && !paused_) hooks.onPause(true);
+            return ok ? 0 : 1;
+        }
+        SDL_RenderPresent(renderer_);
+
+        PacingInput in = ReadPacing(engine);
+        in.busy = in.busy || hooks.alwaysBusy || hold > 0 || pointer_ != Pointer::None ||
+                  engine.input().touchCount() > 0 || (ads && ads->HasPending());
+        if (hold > 0) --hold;
+        plan = PlanNextFrame(in);
+    }
+    // Closing the window: the app goes to the background first, so the match is kept.
+    if (hooks.onPause && !paused_) hooks.onPause(true);
+    return 0;
+}
+
+void DesktopAppServices::Log(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void DesktopAppServices::OpenURL(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0)
+        std::fprintf(stderr, "dominoes: cannot open %s: %s\n", url.c_str(), SDL_GetError());
+}
+
+std::string DesktopAppServices::deviceModel() {
+    return std::string("Desktop ") + SDL_GetPlatform();
+}
+
+}  // namespace plat::sdl
