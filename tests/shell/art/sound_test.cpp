@@ -86,14 +86,40 @@ TEST(EffectNames, KnownNamesHaveVariantsAndOthersNone) {
     EXPECT_TRUE(art::SynthEffect("domino", art::EffectVariants("domino")).samples.empty());
 }
 
-TEST(DominoClacks, VariantsSoundDifferent) {
+// Share of a clip's energy in each of 24 bands spaced evenly in pitch from 100 Hz to 8 kHz
+// (Goertzel filters over the whole clip): a fingerprint that ignores timing, so a variant that
+// is only a delayed or quieter copy of another still matches it.
+std::vector<double> BandShares(const art::Pcm& pcm) {
+    constexpr int kBands = 24;
+    constexpr double kPi = 3.14159265358979;
+    std::vector<double> share;
+    double total = 0;
+    for (int k = 0; k < kBands; ++k) {
+        double f = 100.0 * std::pow(80.0, k / (kBands - 1.0));
+        double c = 2 * std::cos(2 * kPi * f / pcm.sampleRate), s1 = 0, s2 = 0;
+        for (int16_t x : pcm.samples) {
+            double s0 = x + c * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        share.push_back(s1 * s1 + s2 * s2 - c * s1 * s2);
+        total += share.back();
+    }
+    for (double& v : share) v /= total;
+    return share;
+}
+
+TEST(DominoClacks, VariantsHaveDifferentSpectra) {
     const int n = art::EffectVariants("domino");
-    std::vector<art::Pcm> clips;
-    for (int v = 0; v < n; ++v) clips.push_back(art::SynthEffect("domino", v));
+    std::vector<std::vector<double>> prints;
+    for (int v = 0; v < n; ++v) prints.push_back(BandShares(art::SynthEffect("domino", v)));
     for (int a = 0; a < n; ++a) {
         for (int b = a + 1; b < n; ++b) {
-            EXPECT_LT(Correlation(clips[a].samples, clips[b].samples), 0.6)
-                << "variants " << a << " and " << b;
+            double distance = 0;  // 0 for the same spectrum, 2 for no common band
+            for (size_t k = 0; k < prints[a].size(); ++k) {
+                distance += std::fabs(prints[a][k] - prints[b][k]);
+            }
+            EXPECT_GT(distance, 0.25) << "variants " << a << " and " << b;
         }
     }
 }

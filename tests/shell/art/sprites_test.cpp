@@ -163,26 +163,41 @@ TEST(Backgrounds, DifferInColour) {
     }
 }
 
-// The step from the last column to the first (and last row to the first) must be no rougher
-// than the steps inside the picture: that is what lets the backend repeat it without seams.
+// Repeated side by side, a background must run on across the join as it runs on inside: the
+// mean colour of a narrow strip at one edge, against the strip at the opposite edge, differs
+// hardly more than two neighbouring strips inside the picture do. Strip means smooth away the fine
+// grain, so a jump in the coarse pattern at the join shows.
 TEST(Backgrounds, RepeatWithoutSeams) {
+    constexpr int kStrip = 4;
     for (int b = 0; b < art::kBackgroundCount; ++b) {
         SCOPED_TRACE(b);
         Image img = art::RenderSprite(art::BackgroundSprite(b), 96);
-        auto step = [&](int x0, int y0, int x1, int y1) {
-            const uint8_t* p = img.At(x0, y0);
-            const uint8_t* q = img.At(x1, y1);
-            return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+        const int n = img.width;
+        // Mean brightness of the kStrip pixels from `from` along line `line`, across (columns)
+        // or down (rows), wrapping round the edge.
+        auto strip = [&](bool columns, int line, int from) {
+            double sum = 0;
+            for (int k = 0; k < kStrip; ++k) {
+                int at = (from + k + n) % n;
+                const uint8_t* p = columns ? img.At(at, line) : img.At(line, at);
+                sum += p[0] + p[1] + p[2];
+            }
+            return sum / kStrip;
         };
-        double inside = 0, seam = 0;
-        int n = img.width;
-        for (int y = 0; y < n; ++y) {
-            for (int x = 0; x + 1 < n; ++x) inside += step(x, y, x + 1, y) + step(y, x, y, x + 1);
-            seam += step(n - 1, y, 0, y) + step(y, n - 1, y, 0);
+        for (bool columns : {true, false}) {
+            double seam = 0, inside = 0;
+            int insideCount = 0;
+            for (int line = 0; line < n; ++line) {
+                seam += std::fabs(strip(columns, line, -kStrip) - strip(columns, line, 0));
+                for (int x = kStrip * 2; x + kStrip < n - kStrip; x += kStrip) {
+                    inside += std::fabs(strip(columns, line, x - kStrip) - strip(columns, line, x));
+                    ++insideCount;
+                }
+            }
+            seam /= n;
+            inside /= insideCount;
+            EXPECT_LT(seam, 1.5 * inside + 0.5) << (columns ? "left/right" : "top/bottom");
         }
-        inside /= 2.0 * n * (n - 1);
-        seam /= 2.0 * n;
-        EXPECT_LT(seam, 2.5 * inside + 2.0);
     }
 }
 
