@@ -1,6 +1,7 @@
 #include "shell/art/canvas.h"
 
 #include <numbers>
+#include <utility>
 
 namespace art::draw {
 
@@ -115,17 +116,25 @@ float NoiseField::operator()(float x, float y) const {
 }
 
 Canvas::Canvas(int width, int height)
-    : width_(width),
-      height_(height),
-      scale_(static_cast<float>(height)),
-      pixels_(static_cast<size_t>(width) * height * 4, 0.0f) {}
+    : width_(width), height_(height), scale_(static_cast<float>(height)) {
+    direct_.width = width;
+    direct_.height = height;
+    direct_.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+}
 
-Image Canvas::ToImage() const {
-    Image img;
-    img.width = width_;
-    img.height = height_;
-    img.rgba.resize(pixels_.size());
-    auto to8 = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
+void Canvas::UseBlendBuffer() {
+    if (!pixels_.empty()) return;
+    pixels_.resize(direct_.rgba.size());
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+        float a = direct_.rgba[i + 3] / 255.0f;
+        for (size_t c = 0; c < 3; ++c) pixels_[i + c] = direct_.rgba[i + c] / 255.0f * a;
+        pixels_[i + 3] = a;
+    }
+}
+
+Image Canvas::TakeImage() {
+    if (pixels_.empty()) return std::move(direct_);
+    Image& img = direct_;
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         float a = pixels_[i + 3];
         if (a <= 0.0f) {
@@ -133,12 +142,13 @@ Image Canvas::ToImage() const {
             continue;
         }
         float inv = 1.0f / a;
-        img.rgba[i] = to8(pixels_[i] * inv);
-        img.rgba[i + 1] = to8(pixels_[i + 1] * inv);
-        img.rgba[i + 2] = to8(pixels_[i + 2] * inv);
-        img.rgba[i + 3] = to8(a);
+        img.rgba[i] = To8(pixels_[i] * inv);
+        img.rgba[i + 1] = To8(pixels_[i + 1] * inv);
+        img.rgba[i + 2] = To8(pixels_[i + 2] * inv);
+        img.rgba[i + 3] = To8(a);
     }
-    return img;
+    pixels_.clear();
+    return std::move(direct_);
 }
 
 }  // namespace art::draw

@@ -147,6 +147,7 @@ class Canvas {
     void Fill(float x0, float y0, float x1, float y1, Sdf&& sdf, Paint&& paint,
               float feather = 0.0f) {
         constexpr int kBlock = 8;
+        UseBlendBuffer();
         const float inv = 1.0f / scale_;
         const float aa = std::max(inv, feather);
         const float reach = 0.5f * aa + 0.7072f * kBlock * inv;
@@ -178,7 +179,9 @@ class Canvas {
     void FillAll(Sdf&& sdf, Paint&& paint, float feather = 0.0f) {
         Fill(0, 0, Aspect(), 1.0f, sdf, paint, feather);
     }
-    // Sets every pixel to paint(p), replacing what was there (full-bleed textures).
+    // Sets every pixel to paint(p), replacing what was there (full-bleed textures). Before any
+    // Fill this writes the final bytes straight away, so textures and gradients skip the
+    // floating-point buffer altogether.
     template <class P>
     void Paint(P&& paint) {
         const float inv = 1.0f / scale_;
@@ -186,16 +189,26 @@ class Canvas {
             for (int x = 0; x < width_; ++x) {
                 Vec p{(static_cast<float>(x) + 0.5f) * inv, (static_cast<float>(y) + 0.5f) * inv};
                 Color c = paint(p);
-                float* px = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
-                px[0] = c.r * c.a;
-                px[1] = c.g * c.a;
-                px[2] = c.b * c.a;
-                px[3] = c.a;
+                size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+                if (pixels_.empty()) {
+                    uint8_t* px = &direct_.rgba[i];
+                    px[0] = To8(c.r);
+                    px[1] = To8(c.g);
+                    px[2] = To8(c.b);
+                    px[3] = To8(c.a);
+                } else {
+                    float* px = &pixels_[i];
+                    px[0] = c.r * c.a;
+                    px[1] = c.g * c.a;
+                    px[2] = c.b * c.a;
+                    px[3] = c.a;
+                }
             }
         }
     }
 
-    Image ToImage() const;
+    // The finished picture; the canvas is left empty.
+    Image TakeImage();
 
   private:
     void Blend(float* px, Color c, float cover) {
@@ -210,7 +223,12 @@ class Canvas {
     int width_;
     int height_;
     float scale_;
-    std::vector<float> pixels_;
+    static uint8_t To8(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+    // Moves what Paint wrote into the premultiplied buffer that Fill composites onto.
+    void UseBlendBuffer();
+
+    Image direct_;               // straight RGBA8, written by Paint until the first Fill
+    std::vector<float> pixels_;  // premultiplied RGBA, from the first Fill on
 };
 
 // A paint of one colour.

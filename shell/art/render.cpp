@@ -30,7 +30,7 @@ Image RenderSprite(int id, int pixelHeight) {
     } else {
         draw::PaintWidget(canvas, id);
     }
-    return canvas.ToImage();
+    return canvas.TakeImage();
 }
 
 const Image& SpriteCache::Get(int id, int pixelHeight) {

@@ -94,7 +94,7 @@ struct SpriteSpec {
     bool tintable = false;  // drawn white/grey so that a colour multiplies into it
 };
 
-// Name, shape and natural size of id; the "none" spec for ids outside the catalogue.
+// Name, shape and natural size of id; the "none" entry for ids outside the catalogue.
 const SpriteSpec& SpriteInfo(int id);
 // Short stable name of id ("tile_body_2", "face_1_5", "icon_gear"); "none" when invalid.
 const char* SpriteName(int id);
