@@ -21,8 +21,12 @@
 #include "table/language.h"
 #include "table/table_bot.h"
 #include "table/table_scene.h"
+#include "app/sim_app.h"
+#include "app/sim_events.h"
 
 namespace {
+
+using sim::EventLog;
 
 const char* kUsage =
     "usage: dominoes-sim [options]\n"
@@ -35,6 +39,9 @@ const char* kUsage =
     "  --dt SECONDS                 frame step (default 1/60)\n"
     "  --screen WxH                 screen size in pixels (default 1080x1920)\n"
     "  --log events|summary         what to print (default summary)\n"
+    "  --app                        run the whole app from the loading scene, driven through its\n"
+    "                               buttons and the back key: menu, table, prompts and ads\n"
+    "  --prefs PATH                 keep the preferences in this file (default: in memory)\n"
     "  --resume-every SECONDS       at random moments (on average every SECONDS of game time)\n"
     "                               save as the app going to the background does, resume the\n"
     "                               saved hand as the menu would, and check nothing changed\n";
@@ -50,6 +57,9 @@ struct Options {
     float screenW = 1080, screenH = 1920;
     bool events = false;
     double resumeEvery = 0;
+    bool app = false;
+    bool modeGiven = false;
+    std::string prefsPath;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -82,6 +92,7 @@ Options Parse(int argc, char** argv) {
             else if (v == "block") o.mode = 1;
             else if (v == "allfives") o.mode = 2;
             else Usage("bad mode: " + v);
+            o.modeGiven = true;
         } else if (a == "--players") {
             o.players = static_cast<int>(ParseLong(value(), "--players", 2, 4));
             if (o.players != 2 && o.players != 4) Usage("--players must be 2 or 4");
@@ -119,6 +130,11 @@ Options Parse(int argc, char** argv) {
             double sec = std::strtod(v.c_str(), &end);
             if (v.empty() || *end != '\0' || !(sec > 0.0) || sec > 1e9) Usage("bad --resume-every: " + v);
             o.resumeEvery = sec;
+        } else if (a == "--app") {
+            o.app = true;
+        } else if (a == "--prefs") {
+            o.prefsPath = value();
+            if (o.prefsPath.empty()) Usage("bad --prefs: empty path");
         } else if (a == "--log") {
             std::string v = value();
             if (v == "events") o.events = true;
@@ -130,86 +146,6 @@ Options Parse(int argc, char** argv) {
     }
     return o;
 }
-
-// Writes the table's events as JSON lines, each with the game time "t".
-class EventLog final : public TableObserver {
-public:
-    EventLog(plat::Engine& engine, bool enabled) : engine_(engine), enabled_(enabled) {}
-    GameManager* gm = nullptr;
-    long hands = 0;
-    long matches = 0;
-    bool matchEnded = false;
-
-    void Emit(plat::Json j) {
-        if (!enabled_) return;
-        j["t"] = engine_.time();
-        std::string line = j.dump();
-        line.push_back('\n');
-        std::fwrite(line.data(), 1, line.size(), stdout);
-    }
-    void OnHand(int hand, const std::vector<std::vector<int>>& deal, const std::vector<int>& boneyard,
-                float boardRatio) override {
-        plat::Json j;
-        j["ev"] = "hand";
-        j["hand"] = hand;
-        j["deal"] = deal;
-        j["boneyard"] = boneyard;
-        j["board_ratio"] = boardRatio;
-        Emit(std::move(j));
-    }
-    void OnMessage(const std::string& text) override { Emit({{"ev", "msg"}, {"text", text}}); }
-    void OnLay(int seat, int tile, int on, bool) override { pending_ = {seat, tile, on}; }
-    void OnDraw(int seat, int tile) override { Emit({{"ev", "draw"}, {"seat", seat}, {"tile", tile}}); }
-    void OnPass(int seat) override { Emit({{"ev", "pass"}, {"seat", seat}}); }
-    void OnBoard() override {
-        if (!gm) return;
-        if (pending_) {
-            auto [seat, tile, on] = *pending_;
-            pending_.reset();
-            plat::Json j{{"ev", "lay"}, {"seat", seat}, {"tile", tile}, {"on", on}};
-            const auto& links = gm->dominoManagers[tile].connected_dominoes;
-            auto it = links.find(on);
-            if (on >= 0 && it != links.end()) j["touch"] = it->second;
-            else j["touch"] = nullptr;
-            Emit(std::move(j));
-        }
-        plat::Json tiles = plat::Json::array();
-        for (int id : gm->layed_ids) {
-            const DominoManager& d = gm->dominoManagers[id];
-            tiles.push_back({id, d.bottom_pos.x, d.bottom_pos.y, d.top_pos.x, d.top_pos.y, YawOf(d)});
-        }
-        Emit({{"ev", "board"}, {"tiles", tiles}});
-    }
-    void OnScore(int seat, int points) override {
-        const StaticData& sd = gm->data();
-        Emit({{"ev", "score"}, {"seat", seat}, {"points", points}, {"you", sd.yourPoints}, {"opponent", sd.opponentPoints}});
-    }
-    void OnHandEnd(int winner, int award) override {
-        ++hands;
-        const StaticData& sd = gm->data();
-        Emit({{"ev", "hand_end"}, {"hand", sd.handCount}, {"winner", winner}, {"award", award},
-              {"you", sd.yourPoints}, {"opponent", sd.opponentPoints}});
-    }
-    void OnMatchEnd() override {
-        ++matches;
-        matchEnded = true;
-        const StaticData& sd = gm->data();
-        Emit({{"ev", "match_end"}, {"you", sd.yourPoints}, {"opponent", sd.opponentPoints}});
-    }
-    void OnSave(const std::string& record) override {
-        auto parsed = plat::ParseJson(record);
-        Emit({{"ev", "save"}, {"record", parsed ? *parsed : plat::Json(record)}});
-    }
-    void OnResume() override { Emit({{"ev", "resume"}}); }
-
-private:
-    struct Lay {
-        int seat, tile, on;
-    };
-    plat::Engine& engine_;
-    bool enabled_;
-    std::optional<Lay> pending_;
-};
 
 // What a save and resume must keep: links, laying order, hands in order, scores, hand number and
 // the seat on turn.
@@ -266,6 +202,21 @@ std::string Compare(const TableState& a, const TableState& b) {
 
 int main(int argc, char** argv) {
     Options opt = Parse(argc, argv);
+    if (opt.app) {
+        if (opt.resumeEvery > 0) Usage("--resume-every is for the table alone, not with --app");
+        sim::AppRunOptions app;
+        app.mode = opt.modeGiven ? opt.mode : -1;
+        app.players = opt.players;
+        app.matches = opt.matches;
+        app.hands = opt.hands;
+        app.seed = opt.seed;
+        app.policy = opt.policy;
+        app.dt = opt.dt;
+        app.screen = {opt.screenW, opt.screenH};
+        app.events = opt.events;
+        app.prefsPath = opt.prefsPath;
+        return sim::RunApp(app, argc > 0 ? argv[0] : nullptr);
+    }
     auto wallStart = std::chrono::steady_clock::now();
 
     plat::HeadlessBackend backend({opt.screenW, opt.screenH});
@@ -273,7 +224,9 @@ int main(int argc, char** argv) {
     plat::SeededRandom gameRandom(opt.seed);
     plat::SeededRandom botRandom(opt.seed ^ 0x5DEECE66Dull);
     plat::ManualClock clock(1767225600);  // 2026-01-01 00:00:00 UTC: runs do not depend on the date
-    plat::PrefsStore prefs(std::make_unique<plat::MemoryMedium>());
+    plat::PrefsStore prefs(opt.prefsPath.empty()
+                               ? std::unique_ptr<plat::StoreMedium>(std::make_unique<plat::MemoryMedium>())
+                               : std::make_unique<plat::FileMedium>(opt.prefsPath, &clock));
     Language language;
     language.Register();
 

@@ -18,8 +18,7 @@ std::unique_ptr<AdManager> AdManager::Create(plat::Engine& engine, plat::AdSdk& 
                                              plat::AppServices& services, plat::Clock& clock,
                                              ExternalSettings settings) {
     if (Instance) return nullptr;
-    std::unique_ptr<AdManager> m(
-        new AdManager(engine, sdk, services, clock, std::move(settings)));
+    std::unique_ptr<AdManager> m(new AdManager(engine, sdk, services, clock, std::move(settings)));
     Instance = m.get();
     return m;
 }
@@ -47,13 +46,17 @@ void AdManager::OnMain(const std::weak_ptr<AdManager*>& weak, plat::AdSdk* sdk,
     });
 }
 
-double AdManager::AppTime() const { return engine_.time(); }
+double AdManager::AppTime() const {
+    return engine_.time();
+}
 
 void AdManager::Trace(plat::AdKind kind, AdAction action) const {
     if (trace) trace(kind, action);
 }
 
-void AdManager::Log(const std::string& line) const { services_.Log(line); }
+void AdManager::Log(const std::string& line) const {
+    services_.Log(line);
+}
 
 void AdManager::Start() {
     sdk_.SetAppPauseOnFullScreen(true);

@@ -23,12 +23,12 @@ class Engine;
 
 // A list of listeners raised together.
 class AdEvent {
-public:
+  public:
     void Add(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void Raise() const;
     std::size_t size() const { return listeners_.size(); }
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 
@@ -36,7 +36,7 @@ private:
 enum class AdAction : uint8_t { Request, Load, Show, Close };
 
 class AdManager final : public TableAds {
-public:
+  public:
     // The registered ad manager, or null.
     static AdManager* Instance;
 
@@ -87,7 +87,7 @@ public:
     AdEvent OnAdLoadedEvent;
     AdEvent OnAdFailedToLoadEvent;
     AdEvent OnAdOpeningEvent;
-    AdEvent OnAdFailedToShowEvent;   // never raised
+    AdEvent OnAdFailedToShowEvent;    // never raised
     AdEvent OnUserEarnedRewardEvent;  // never raised
     AdEvent OnAdClosedEvent;
 
@@ -96,7 +96,7 @@ public:
 
     const ExternalSettings& settings() const { return settings_; }
 
-private:
+  private:
     AdManager(plat::Engine& engine, plat::AdSdk& sdk, plat::AppServices& services,
               plat::Clock& clock, ExternalSettings settings);
     // Any thread: runs action on the main thread in the next frame, if the ad manager behind

@@ -72,12 +72,12 @@ void DominoesApp::EnsureServices() {
 
     plat::AppServices* services = env_.services;
     AlertMessageBox::logWarning = [services](const std::string& line) { services->Log(line); };
-    messageBox_ = std::make_unique<AlertMessageBox>(
-        *env_.engine, *prefs_, *env_.services, settings_ ? settings_->store_page_prefix : "");
+    messageBox_ = std::make_unique<AlertMessageBox>(*env_.engine, *prefs_, *env_.services,
+                                                    settings_ ? settings_->store_page_prefix : "");
 
     if (env_.adSdk && settings_) {
-        ads_ = AdManager::Create(*env_.engine, *env_.adSdk, *env_.services, *env_.clock,
-                                 *settings_);
+        ads_ =
+            AdManager::Create(*env_.engine, *env_.adSdk, *env_.services, *env_.clock, *settings_);
         if (ads_) ads_->Start();
     }
 }
@@ -85,10 +85,12 @@ void DominoesApp::EnsureServices() {
 void DominoesApp::Launch() {
     plat::SceneManager& scenes = env_.engine->scenes();
     scenes.RegisterScene(0, [this]() {
+        if (env_.sceneComing) env_.sceneComing(0);
         return std::make_unique<LoadingScene>(
             *prefs_, *env_.services, [this] { EnsureServices(); }, art::BackgroundSprite(0));
     });
     scenes.RegisterScene(1, [this]() -> std::unique_ptr<plat::Scene> {
+        if (env_.sceneComing) env_.sceneComing(1);
         EnsureServices();
         MenuContext ctx;
         ctx.engine = env_.engine;
@@ -100,6 +102,7 @@ void DominoesApp::Launch() {
         });
     });
     scenes.RegisterScene(2, [this]() -> std::unique_ptr<plat::Scene> {
+        if (env_.sceneComing) env_.sceneComing(2);
         EnsureServices();
         TableContext ctx;
         ctx.engine = env_.engine;
@@ -113,8 +116,8 @@ void DominoesApp::Launch() {
         return std::make_unique<TableScene>(ctx, [this](plat::Scene&) {
             // The table scene has no start hook for its effect player: its pool is made with
             // the scene.
-            auto sm = std::make_unique<SoundManager>(audio_, clips_, data_, *env_.random,
-                                                     "table_sfx");
+            auto sm =
+                std::make_unique<SoundManager>(audio_, clips_, data_, *env_.random, "table_sfx");
             sm->Start();
             return std::unique_ptr<SoundEffects>(std::move(sm));
         });

@@ -8,6 +8,7 @@
 // Backends report the app going to the background through AppServices::NotifyPause; the app
 // passes it on to the current scene (the table saves its match).
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,10 +48,13 @@ struct AppEnvironment {
     std::optional<std::string> settingsText;
     std::string settingsPath;
     TableObserver* tableObserver = nullptr;  // hears the table's events (the simulator)
+    // Told the number of every scene about to be made, before anything of it exists (the
+    // simulator logs scene loads in order with what the new scene does first).
+    std::function<void(int scene)> sceneComing;
 };
 
 class DominoesApp {
-public:
+  public:
     // Loads the preferences store and the deployment settings; nothing is shown yet.
     explicit DominoesApp(AppEnvironment env);
     // Unloads the current scene, then the services; the store saves what is pending.
@@ -77,7 +81,7 @@ public:
     // The settings, when the file was readable.
     const std::optional<ExternalSettings>& settings() const { return settings_; }
 
-private:
+  private:
     AppEnvironment env_;
     StaticData data_;
     std::unique_ptr<plat::PrefsStore> prefs_;

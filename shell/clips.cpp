@@ -13,7 +13,9 @@ namespace {
 // them equal to what the synthesiser makes.
 constexpr std::array<float, 3> kMusicSeconds{80.500045f, 91.642902f, 70.326122f};
 
-float Seconds(const art::Pcm& pcm) { return static_cast<float>(pcm.Seconds()); }
+float Seconds(const art::Pcm& pcm) {
+    return static_cast<float>(pcm.Seconds());
+}
 
 }  // namespace
 

@@ -14,7 +14,9 @@ LoadingScene::LoadingScene(plat::PrefsStore& prefs, plat::AppServices& services,
       ensureServices_(std::move(ensureServices)),
       backgroundSprite_(backgroundSprite) {}
 
-LoadingScene::~LoadingScene() { StopAllRoutines(); }
+LoadingScene::~LoadingScene() {
+    StopAllRoutines();
+}
 
 void LoadingScene::Awake() {
     if (ensureServices_) ensureServices_();

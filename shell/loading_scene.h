@@ -14,7 +14,7 @@ class PrefsStore;
 }  // namespace plat
 
 class LoadingScene : public plat::Scene {
-public:
+  public:
     // ensureServices creates the long-lived services if they do not exist yet.
     LoadingScene(plat::PrefsStore& prefs, plat::AppServices& services,
                  std::function<void()> ensureServices, int backgroundSprite);
@@ -23,7 +23,7 @@ public:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     plat::Routine LoadMenu();
 
     plat::PrefsStore& prefs_;

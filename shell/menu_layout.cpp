@@ -33,8 +33,8 @@ Widget* Panel(Widget* root, const std::string& name, Vec2 bodySize, plat::Image*
     dim->color = kPanelDim;
     dim->raycastTarget = true;
     *dimOut = dim;
-    *bodyOut = ImageNode(container, name + "_body", art::kSpritePanel, bodySize, {0, 0},
-                         kPanelBody, true);
+    *bodyOut =
+        ImageNode(container, name + "_body", art::kSpritePanel, bodySize, {0, 0}, kPanelBody, true);
     return container;
 }
 
@@ -79,30 +79,36 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
 
     // Design, sound and music buttons along the bottom, above the banner.
     const float rowY = -uiy * 0.5f + kBannerRoom + 70;
-    L.designButton = IconButton(root, "design_button", {-150, rowY}, art::kSpriteIconSettings, kGrey);
-    L.soundButton = IconButton(root, "sound_button", {0, rowY}, art::kSpriteSoundOn, kGrey, &L.soundImg);
-    L.musicButton = IconButton(root, "music_button", {150, rowY}, art::kSpriteMusicOn, kGrey, &L.musicImg);
+    L.designButton =
+        IconButton(root, "design_button", {-150, rowY}, art::kSpriteIconSettings, kGrey);
+    L.soundButton =
+        IconButton(root, "sound_button", {0, rowY}, art::kSpriteSoundOn, kGrey, &L.soundImg);
+    L.musicButton =
+        IconButton(root, "music_button", {150, rowY}, art::kSpriteMusicOn, kGrey, &L.musicImg);
 
     // Mode panel.
-    L.newGameContainer = Panel(root, "mode_panel", {500, 560}, &L.newGameContainerImg, &L.newGameBody);
+    L.newGameContainer =
+        Panel(root, "mode_panel", {500, 560}, &L.newGameContainerImg, &L.newGameBody);
     {
         Widget* body = L.newGameBody;
-        Widget* title = ImageNode(body, "mode_title", art::ModeTitleSprite(0), {400, 100}, {0, 195});
+        Widget* title =
+            ImageNode(body, "mode_title", art::ModeTitleSprite(0), {400, 100}, {0, 195});
         L.newGameTitleImage = title->image();
-        L.newGameButton = Button(body, "new_game_button", {340, 90}, {0, 60}, kGreen, "New Match",
-                                 0);
+        L.newGameButton =
+            Button(body, "new_game_button", {340, 90}, {0, 60}, kGreen, "New Match", 0);
         L.newGameLoadSaveGameBtn =
             Button(body, "resume_button", {340, 90}, {0, -70}, kBlue, "Resume", 0);
         L.savedSummaryText = TextNode(L.newGameLoadSaveGameBtn, "saved_summary", {460, 34},
                                       {0, -75}, 22, plat::kWhite);
         L.savedElapsedText = TextNode(L.newGameLoadSaveGameBtn, "saved_elapsed", {460, 30},
                                       {0, -108}, 20, {0.8f, 0.85f, 0.9f, 1});
-        L.newGameCloseButton = ImageNode(body, "mode_close_button", art::kSpriteIconClose,
-                                         {64, 64}, {205, 235}, plat::kWhite, true);
+        L.newGameCloseButton = ImageNode(body, "mode_close_button", art::kSpriteIconClose, {64, 64},
+                                         {205, 235}, plat::kWhite, true);
     }
 
     // Design panel: backgrounds above, tile designs below, three by two each.
-    L.designContainer = Panel(root, "design_panel", {560, 760}, &L.designContainerImg, &L.designBody);
+    L.designContainer =
+        Panel(root, "design_panel", {560, 760}, &L.designContainerImg, &L.designBody);
     {
         Widget* body = L.designBody;
         TextNode(body, "backgrounds_title", {400, 50}, {0, 330}, 30, kGold, "Table");
@@ -110,8 +116,8 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
         for (int i = 0; i < 6; ++i) {
             const float x = -170.0f + 170.0f * static_cast<float>(i % 3);
             const float y = i < 3 ? 70.0f : -70.0f;
-            Widget* b = ImageNode(bgGrid, "bg_button_" + std::to_string(i), art::BackgroundSprite(i),
-                                  {150, 120}, {x, y}, plat::kWhite, true);
+            Widget* b = ImageNode(bgGrid, "bg_button_" + std::to_string(i),
+                                  art::BackgroundSprite(i), {150, 120}, {x, y}, plat::kWhite, true);
             Widget* border = ImageNode(b, "bg_border_" + std::to_string(i),
                                        art::kSpriteSelectionFrame, {166, 136}, {0, 0});
             L.bgBtns[static_cast<size_t>(i)] = b;

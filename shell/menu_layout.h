@@ -33,7 +33,7 @@ struct MenuLayout {
     plat::Image* newGameTitleImage = nullptr;
     plat::Widget* newGameButton = nullptr;
     plat::Widget* newGameLoadSaveGameBtn = nullptr;  // the resume button
-    plat::Text* savedSummaryText = nullptr;         // beside the resume button
+    plat::Text* savedSummaryText = nullptr;          // beside the resume button
     plat::Text* savedElapsedText = nullptr;
     plat::Widget* newGameCloseButton = nullptr;
 

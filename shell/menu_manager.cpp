@@ -18,7 +18,9 @@ namespace {
 
 constexpr int kDesigns = 6;
 
-bool IsDesignIndex(int i) { return i >= 0 && i < kDesigns; }
+bool IsDesignIndex(int i) {
+    return i >= 0 && i < kDesigns;
+}
 
 // Appends each integer element of the array member key of object to out.
 void AppendOwned(const plat::Json& object, const char* key, std::vector<int>& out) {
@@ -103,8 +105,7 @@ void MenuManager::LoadSavedData() {
     sd.bgAvailables.push_back(0);
     sd.dominoesAvailables.push_back(0);
     if (!prefs.HasKey(keys::kPurchases)) return;
-    const std::optional<plat::Json> purchases =
-        plat::ParseJson(prefs.GetString(keys::kPurchases));
+    const std::optional<plat::Json> purchases = plat::ParseJson(prefs.GetString(keys::kPurchases));
     if (!purchases || !purchases->is_object()) {
         prefs.DeleteKey(keys::kPurchases);
         return;

@@ -28,7 +28,7 @@ struct MenuContext {
 };
 
 class MenuManager {
-public:
+  public:
     MenuManager(MenuContext ctx, plat::Scene& scene, MenuLayout& layout, SoundEffects* sound);
     MenuManager(const MenuManager&) = delete;
     MenuManager& operator=(const MenuManager&) = delete;
@@ -89,7 +89,7 @@ public:
     StaticData& data() { return *ctx_.data; }
     MenuLayout& layout() { return layout_; }
 
-private:
+  private:
     void PlaySound(const char* name, float volume);
     // Fills the summary beside the resume button from a usable record.
     void ShowSavedSummary(const std::string& record);

@@ -6,7 +6,9 @@
 MenuScene::MenuScene(MenuContext ctx, SoundFactory makeSound)
     : ctx_(ctx), makeSound_(std::move(makeSound)) {}
 
-MenuScene::~MenuScene() { StopAllRoutines(); }
+MenuScene::~MenuScene() {
+    StopAllRoutines();
+}
 
 void MenuScene::Awake() {
     ctx_.engine = &engine();
@@ -22,7 +24,9 @@ void MenuScene::Start() {
     menu_->Start();
 }
 
-void MenuScene::OnDestroy() { StopAllRoutines(); }
+void MenuScene::OnDestroy() {
+    StopAllRoutines();
+}
 
 void MenuScene::BindButtons() {
     MenuManager* m = menu_.get();

@@ -12,7 +12,7 @@
 class SoundManager;
 
 class MenuScene : public plat::Scene {
-public:
+  public:
     // makeSound builds the scene's effect player (may be empty: a silent menu).
     using SoundFactory = std::function<std::unique_ptr<SoundManager>()>;
     MenuScene(MenuContext ctx, SoundFactory makeSound);
@@ -26,7 +26,7 @@ public:
     MenuLayout& layout() { return layout_; }
     SoundManager* sound() { return sound_.get(); }
 
-private:
+  private:
     void BindButtons();
 
     MenuContext ctx_;

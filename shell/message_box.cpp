@@ -12,8 +12,9 @@
 #include "shell/widgets.h"
 
 AlertMessageBox* AlertMessageBox::Instance = nullptr;
-std::function<void(const std::string&)> AlertMessageBox::logWarning =
-    [](const std::string& line) { std::cerr << line << '\n'; };
+std::function<void(const std::string&)> AlertMessageBox::logWarning = [](const std::string& line) {
+    std::cerr << line << '\n';
+};
 
 namespace {
 
@@ -64,8 +65,8 @@ void AlertMessageBox::BuildWidgets() {
     dim->color = {0, 0, 0, 0.6f};
     dim->raycastTarget = true;  // nothing under the box can be touched
 
-    plat::Widget* body = ImageNode(PanelParent, "message_body", art::kSpritePanel, {520, 440},
-                                   {0, 0}, kBody, true);
+    plat::Widget* body =
+        ImageNode(PanelParent, "message_body", art::kSpritePanel, {520, 440}, {0, 0}, kBody, true);
     titleLabelText = TextNode(body, "message_title", {480, 60}, {0, 170}, 34, kGold);
     rateLabelText = TextNode(body, "message_rate_text", {460, 90}, {0, 95}, 24, plat::kWhite,
                              "Enjoying the game?\nTell us with a few stars!");
@@ -75,10 +76,9 @@ void AlertMessageBox::BuildWidgets() {
 
     starsHolder = Node(body, "message_stars", {400, 70}, {0, 10});
     for (int i = 0; i < kStarCount; ++i) {
-        plat::Widget* star = ImageNode(starsHolder, "star_" + std::to_string(i),
-                                       art::kSpriteStarEmpty, {64, 64},
-                                       {-160.0f + 80.0f * static_cast<float>(i), 0},
-                                       plat::kWhite, true);
+        plat::Widget* star =
+            ImageNode(starsHolder, "star_" + std::to_string(i), art::kSpriteStarEmpty, {64, 64},
+                      {-160.0f + 80.0f * static_cast<float>(i), 0}, plat::kWhite, true);
         ImageNode(star, "star_" + std::to_string(i) + "_full", art::kSpriteStarFull, {64, 64},
                   {0, 0});
         star->onClick = [this, star] { StarClicked(star); };
@@ -171,7 +171,9 @@ void AlertMessageBox::Close(MessageBoxButton how) {
     FinishMsgDialog();
 }
 
-void AlertMessageBox::ButtonLater_OnClick() { Close(MessageBoxButton::Later); }
+void AlertMessageBox::ButtonLater_OnClick() {
+    Close(MessageBoxButton::Later);
+}
 
 void AlertMessageBox::ButtonNever_OnClick() {
     prefs_.SetInt(keys::kRating, 1);

@@ -36,7 +36,7 @@ struct MessageBoxMessage {
 enum class MessageBoxButton : uint8_t { Send, Later, Never, Back };
 
 class AlertMessageBox {
-public:
+  public:
     // The registered box, or null.
     static AlertMessageBox* Instance;
     // Where the box's warnings go; stderr unless the app sets it.
@@ -88,7 +88,7 @@ public:
     // Hears how each message was closed, before its callback runs.
     std::function<void(const MessageBoxMessage&, MessageBoxButton)> onClosed;
 
-private:
+  private:
     void BuildWidgets();
     void Close(MessageBoxButton how);
     plat::Routine StepEveryFrame();

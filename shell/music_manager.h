@@ -20,7 +20,7 @@ struct AudioClip;
 struct StaticData;
 
 class MusicManager {
-public:
+  public:
     // The registered music player, or null.
     static MusicManager* instance;
     static MusicManager* Instance() { return instance; }
@@ -51,9 +51,9 @@ public:
     int currentClip = 0;
     plat::RoutineId co = plat::kNoRoutine;
 
-private:
-    MusicManager(plat::Engine& engine, plat::Audio& audio, StaticData& data,
-                 plat::Random& random, std::vector<const plat::AudioClip*> clips);
+  private:
+    MusicManager(plat::Engine& engine, plat::Audio& audio, StaticData& data, plat::Random& random,
+                 std::vector<const plat::AudioClip*> clips);
 
     plat::Engine& engine_;
     plat::Audio& audio_;

@@ -6,12 +6,12 @@
 
 namespace keys {
 
-inline constexpr const char* kStars = "stars";            // int: stars earned by won matches
-inline constexpr const char* kBgIdx = "bgIdx";            // int 0..5: chosen background
-inline constexpr const char* kDominoIdx = "dominoIdx";    // int 0..5: chosen tile design
-inline constexpr const char* kPurchases = "purchases";    // string: owned designs (read only)
-inline constexpr const char* kNoSound = "nosound";        // int 1: effects off
-inline constexpr const char* kNoMusic = "nomusic";        // int 1: music off
+inline constexpr const char* kStars = "stars";          // int: stars earned by won matches
+inline constexpr const char* kBgIdx = "bgIdx";          // int 0..5: chosen background
+inline constexpr const char* kDominoIdx = "dominoIdx";  // int 0..5: chosen tile design
+inline constexpr const char* kPurchases = "purchases";  // string: owned designs (read only)
+inline constexpr const char* kNoSound = "nosound";      // int 1: effects off
+inline constexpr const char* kNoMusic = "nomusic";      // int 1: music off
 inline constexpr const char* kShowFullScreen = "ShowFullScreen";  // int 0/1: interstitial chance
 inline constexpr const char* kAppOpenAds = "AppOpneAds";  // int 0/1: app-open chance after launch
 inline constexpr const char* kRating = "Rating";          // int 1: never ask for a rating again

@@ -12,7 +12,7 @@ class PrefsStore;
 }
 
 class RatingCheck final : public RatingPrompt {
-public:
+  public:
     explicit RatingCheck(plat::PrefsStore& prefs) : prefs_(prefs) {}
 
     // True when the prompt was queued; onClosed runs when it is closed, whichever way.
@@ -21,6 +21,6 @@ public:
     // Continuations between two prompts.
     int handCountShow = 6;
 
-private:
+  private:
     plat::PrefsStore& prefs_;
 };

@@ -19,10 +19,10 @@ struct GameClips;
 struct StaticData;
 
 class SoundManager final : public SoundEffects {
-public:
+  public:
     // name prefixes the pool's source names ("menu_sfx_0", ...).
-    SoundManager(plat::Audio& audio, const GameClips& clips, StaticData& data,
-                 plat::Random& random, std::string name);
+    SoundManager(plat::Audio& audio, const GameClips& clips, StaticData& data, plat::Random& random,
+                 std::string name);
     ~SoundManager() override;
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
@@ -46,7 +46,7 @@ public:
     const plat::AudioClip* hint = nullptr;
     bool initiated = false;
 
-private:
+  private:
     plat::Audio& audio_;
     StaticData& data_;
     plat::Random& random_;

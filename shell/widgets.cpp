@@ -12,16 +12,15 @@ plat::Widget* Stretch(plat::Widget* parent, const std::string& name) {
     return w;
 }
 
-plat::Widget* Node(plat::Widget* parent, const std::string& name, plat::Vec2 size,
-                   plat::Vec2 pos) {
+plat::Widget* Node(plat::Widget* parent, const std::string& name, plat::Vec2 size, plat::Vec2 pos) {
     plat::Widget* w = parent->CreateChild(name);
     w->sizeDelta = size;
     w->anchoredPosition = pos;
     return w;
 }
 
-plat::Widget* ImageNode(plat::Widget* parent, const std::string& name, int sprite,
-                        plat::Vec2 size, plat::Vec2 pos, plat::Color color, bool touch) {
+plat::Widget* ImageNode(plat::Widget* parent, const std::string& name, int sprite, plat::Vec2 size,
+                        plat::Vec2 pos, plat::Color color, bool touch) {
     plat::Widget* w = Node(parent, name, size, pos);
     plat::Image* img = w->AddImage();
     img->sprite = sprite;
@@ -30,9 +29,8 @@ plat::Widget* ImageNode(plat::Widget* parent, const std::string& name, int sprit
     return w;
 }
 
-plat::Text* TextNode(plat::Widget* parent, const std::string& name, plat::Vec2 size,
-                     plat::Vec2 pos, float fontSize, plat::Color color,
-                     const std::string& text) {
+plat::Text* TextNode(plat::Widget* parent, const std::string& name, plat::Vec2 size, plat::Vec2 pos,
+                     float fontSize, plat::Color color, const std::string& text) {
     plat::Widget* w = Node(parent, name, size, pos);
     plat::Text* t = w->AddText();
     t->fontSize = fontSize;
@@ -41,8 +39,8 @@ plat::Text* TextNode(plat::Widget* parent, const std::string& name, plat::Vec2 s
     return t;
 }
 
-plat::Widget* Button(plat::Widget* parent, const std::string& name, plat::Vec2 size,
-                     plat::Vec2 pos, plat::Color color, const std::string& label, int icon) {
+plat::Widget* Button(plat::Widget* parent, const std::string& name, plat::Vec2 size, plat::Vec2 pos,
+                     plat::Color color, const std::string& label, int icon) {
     plat::Widget* b = ImageNode(parent, name, art::kSpriteButton, size, pos, color, true);
     if (!label.empty())
         TextNode(b, name + "_label", size, {0, 0}, size.y * 0.42f, plat::kWhite, label);

@@ -1,5 +1,7 @@
 // The advertising policy on a stepped app clock, with the simulated SDK answering from its own
 // thread: interstitial spacing, app-open expiry, banners, and the hand-over to the main thread.
+#include "shell/ad_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -8,7 +10,6 @@
 #include "platform/app.h"
 #include "platform/dates.h"
 #include "platform/headless/headless.h"
-#include "shell/ad_manager.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ ExternalSettings TestSettings() {
 }
 
 class AdManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ads = AdManager::Create(backend.engine(), sdk, services, clock, TestSettings());
         ASSERT_NE(ads, nullptr);
@@ -79,9 +80,9 @@ TEST_F(AdManagerTest, StartConfiguresTheSdkAndPreloadsOneOfEachFullScreenKind) {
     EXPECT_EQ(sdk.CountCalls("LoadInterstitial and-inter"), 1);
     EXPECT_NE(ads->appOpenAd, nullptr);
     EXPECT_NE(ads->interstitialAd, nullptr);
-    EXPECT_EQ(std::count(services.logLines.begin(), services.logLines.end(),
-                         "Initialization complete."),
-              1);
+    EXPECT_EQ(
+        std::count(services.logLines.begin(), services.logLines.end(), "Initialization complete."),
+        1);
 }
 
 TEST_F(AdManagerTest, SdkAnswersComeFromAnotherThreadAndActOnlyInTheNextFrame) {
@@ -166,8 +167,7 @@ struct ExpiryCase {
     int64_t ageSeconds;
     bool shown;
 };
-class AppOpenExpiryTest : public AdManagerTest,
-                          public ::testing::WithParamInterface<ExpiryCase> {};
+class AppOpenExpiryTest : public AdManagerTest, public ::testing::WithParamInterface<ExpiryCase> {};
 
 TEST_P(AppOpenExpiryTest, ReturnToForegroundShowsTheAppOpenAdOnlyWithinFourHours) {
     StartAndPreload();
@@ -177,12 +177,12 @@ TEST_P(AppOpenExpiryTest, ReturnToForegroundShowsTheAppOpenAdOnlyWithinFourHours
     sdk.SendAppState(plat::AppState::Foreground);
     Frames(2);
     EXPECT_EQ(sdk.CountCalls("ShowAppOpen"), GetParam().shown ? 1 : 0);
-    EXPECT_NE(std::find(services.logLines.begin(), services.logLines.end(),
-                        "App State is Foreground"),
-              services.logLines.end());
-    EXPECT_NE(std::find(services.logLines.begin(), services.logLines.end(),
-                        "App State is Background"),
-              services.logLines.end());
+    EXPECT_NE(
+        std::find(services.logLines.begin(), services.logLines.end(), "App State is Foreground"),
+        services.logLines.end());
+    EXPECT_NE(
+        std::find(services.logLines.begin(), services.logLines.end(), "App State is Background"),
+        services.logLines.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ages, AppOpenExpiryTest,
@@ -236,11 +236,12 @@ TEST_P(BannerSizeTest, BannerSizeFollowsTheDeviceModel) {
     EXPECT_EQ(sdk.CountCalls(GetParam().expectedCall), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, BannerSizeTest,
-                         ::testing::Values(BannerCase{"iPad8,1", "CreateBanner and-banner 728x90 bottom"},
-                                           BannerCase{"iPhone14,2", "CreateBanner and-banner 468x60 bottom"},
-                                           BannerCase{"Pixel 7", "CreateBanner and-banner 468x60 bottom"},
-                                           BannerCase{"ipad", "CreateBanner and-banner 468x60 bottom"}));
+INSTANTIATE_TEST_SUITE_P(
+    Models, BannerSizeTest,
+    ::testing::Values(BannerCase{"iPad8,1", "CreateBanner and-banner 728x90 bottom"},
+                      BannerCase{"iPhone14,2", "CreateBanner and-banner 468x60 bottom"},
+                      BannerCase{"Pixel 7", "CreateBanner and-banner 468x60 bottom"},
+                      BannerCase{"ipad", "CreateBanner and-banner 468x60 bottom"}));
 
 TEST_F(AdManagerTest, EachBannerRequestReplacesTheBannerAndReportsItsLoad) {
     int loaded = 0, failed = 0;
@@ -253,7 +254,8 @@ TEST_F(AdManagerTest, EachBannerRequestReplacesTheBannerAndReportsItsLoad) {
     EXPECT_EQ(sdk.CountCalls("DestroyBanner"), 1);
     EXPECT_EQ(sdk.CountCalls("LoadBanner"), 2);
     EXPECT_EQ(loaded, 2);
-    EXPECT_EQ(std::count(services.logLines.begin(), services.logLines.end(), "Banner ad loaded."), 2);
+    EXPECT_EQ(std::count(services.logLines.begin(), services.logLines.end(), "Banner ad loaded."),
+              2);
     sdk.SetLoadBehaviour(plat::AdKind::Banner, {plat::LoadOutcome::Fail, 0, ""});
     ads->RequestBannerAd();
     Frame();
@@ -298,9 +300,9 @@ TEST_F(AdManagerTest, TraceNamesEachStepOfAnInterstitial) {
     CloseShownAd();
     using K = plat::AdKind;
     const std::vector<std::pair<K, AdAction>> want = {
-        {K::AppOpen, AdAction::Request},      {K::Interstitial, AdAction::Request},
-        {K::AppOpen, AdAction::Load},         {K::Interstitial, AdAction::Load},
-        {K::Interstitial, AdAction::Show},    {K::Interstitial, AdAction::Close}};
+        {K::AppOpen, AdAction::Request},   {K::Interstitial, AdAction::Request},
+        {K::AppOpen, AdAction::Load},      {K::Interstitial, AdAction::Load},
+        {K::Interstitial, AdAction::Show}, {K::Interstitial, AdAction::Close}};
     EXPECT_EQ(traced, want);
 }
 

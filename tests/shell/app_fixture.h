@@ -25,7 +25,7 @@ inline constexpr const char* kTestSettings =
     R"("store_page_prefix":"https://store.example/details?id="})";
 
 class AppFixture {
-public:
+  public:
     // medium: the store (null: a fresh memory store); settings: the deployment settings text.
     explicit AppFixture(std::unique_ptr<plat::StoreMedium> medium = nullptr,
                         std::optional<std::string> settings = std::string(kTestSettings),
@@ -45,9 +45,8 @@ public:
         env.adSdk = &sdk;
         env.settingsText = std::move(settings);
         app = std::make_unique<DominoesApp>(std::move(env));
-        backend.engine().scenes().AddLoadListener([this](int n, plat::Scene&) {
-            loads.emplace_back(n, backend.engine().time());
-        });
+        backend.engine().scenes().AddLoadListener(
+            [this](int n, plat::Scene&) { loads.emplace_back(n, backend.engine().time()); });
     }
     ~AppFixture() { app.reset(); }
 
@@ -71,9 +70,7 @@ public:
         }
         return true;
     }
-    void Tap(const plat::Widget* w) {
-        backend.TapWidget(*w, dt);
-    }
+    void Tap(const plat::Widget* w) { backend.TapWidget(*w, dt); }
     int scene() { return backend.engine().scenes().currentIndex(); }
     MenuScene& menu() { return *static_cast<MenuScene*>(backend.engine().scenes().current()); }
     TableScene& table() { return *static_cast<TableScene*>(backend.engine().scenes().current()); }

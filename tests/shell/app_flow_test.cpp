@@ -21,11 +21,10 @@ namespace {
 
 // Every key the app may keep.
 bool IsAppKey(const std::string& key) {
-    static const std::set<std::string> keys = {"stars",      "bgIdx",          "dominoIdx",
-                                               "purchases",  "nosound",        "nomusic",
-                                               "ShowFullScreen", "AppOpneAds", "Rating",
-                                               "ratecalls",  "savedgame_0",    "savedgame_1",
-                                               "savedgame_2"};
+    static const std::set<std::string> keys = {
+        "stars",       "bgIdx",          "dominoIdx",  "purchases", "nosound",
+        "nomusic",     "ShowFullScreen", "AppOpneAds", "Rating",    "ratecalls",
+        "savedgame_0", "savedgame_1",    "savedgame_2"};
     return keys.count(key) > 0;
 }
 
@@ -202,9 +201,10 @@ TEST_F(AppFlowTest, DamagedSettingsTurnAdvertisingOffWithOneLineAndThePlayGoesOn
     AppFixture noAds(nullptr, std::string("{\"android_bannerad_id\": 3"));
     noAds.LaunchToMenu();
     EXPECT_EQ(AdManager::Instance, nullptr);
-    EXPECT_EQ(std::count_if(noAds.services.logLines.begin(), noAds.services.logLines.end(),
-                            [](const std::string& l) { return l.rfind("Advertising is off", 0) == 0; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(noAds.services.logLines.begin(), noAds.services.logLines.end(),
+                      [](const std::string& l) { return l.rfind("Advertising is off", 0) == 0; }),
+        1);
     EXPECT_EQ(noAds.sdk.calls().size(), 0u);
     noAds.NewMatch(0);
     EXPECT_EQ(noAds.scene(), 2);
@@ -214,7 +214,7 @@ TEST_F(AppFlowTest, DamagedSettingsTurnAdvertisingOffWithOneLineAndThePlayGoesOn
 
 // Plays seat 0 with the table bot until the end-of-hand panel offers "continue".
 class ContinueTest : public AppFlowTest {
-protected:
+  protected:
     bool PlayToHandEnd() {
         TableBot bot(botRandom, BotPolicy::First);
         bot.pressContinue = false;
@@ -243,7 +243,9 @@ TEST_F(ContinueTest, ContinueCoversTheTableReloadsItAfterOneSecondAndTakesOneInt
     if (table().gameManager().gameEnded) GTEST_SKIP() << "the first hand ended the match";
     RunFor(20);  // well clear of the launch's interstitial spacing
     // The chance either shows the preloaded ad or asks for a new one, never both.
-    auto asks = [&] { return sdk.CountCalls("ShowInterstitial") + sdk.CountCalls("LoadInterstitial"); };
+    auto asks = [&] {
+        return sdk.CountCalls("ShowInterstitial") + sdk.CountCalls("LoadInterstitial");
+    };
     const int asked = asks();
     const size_t before = loads.size();
     const double pressed = backend.engine().time();

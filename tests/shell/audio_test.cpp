@@ -1,10 +1,11 @@
 // The effect pool of a scene and the music playlist on a stepped app clock.
+#include "platform/audio.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "match/records.h"
-#include "platform/audio.h"
 #include "platform/headless/headless.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -17,14 +18,14 @@ namespace {
 
 // Always answers the same value, so a test can pick the playlist's start.
 class FixedRandom final : public plat::Random {
-public:
+  public:
     explicit FixedRandom(int v) : value(v) {}
     int Range(int m) override { return value < m ? value : m - 1; }
     int value;
 };
 
 class SoundPoolTest : public ::testing::Test {
-protected:
+  protected:
     SoundPoolTest() : audio([this] { return backend.engine().time(); }) {
         clips = RegisterGameClips(audio);
         sound = std::make_unique<SoundManager>(audio, clips, data, random, "sfx");
@@ -129,7 +130,7 @@ TEST(GameClips, EveryClipLastsAsLongAsWhatTheSynthesiserMakes) {
 }
 
 class MusicTest : public ::testing::Test {
-protected:
+  protected:
     MusicTest() : audio([this] { return backend.engine().time(); }) {
         clips = {&audio.RegisterClip("track_a", 10), &audio.RegisterClip("track_b", 20),
                  &audio.RegisterClip("track_c", 5)};

@@ -23,7 +23,7 @@ struct StandInTable : plat::Scene {
 };
 
 class MenuFixture {
-public:
+  public:
     MenuFixture() : audio([this] { return backend.engine().time(); }), clock(1767225600) {
         language.Register();
         auto m = std::make_unique<plat::MemoryMedium>();

@@ -2,12 +2,12 @@
 // design panel, the sound and music switches, and the chances it hands to the ad manager.
 #include <gtest/gtest.h>
 
+#include "menu_fixture.h"
 #include "platform/ads.h"
 #include "platform/app.h"
 #include "shell/ad_manager.h"
 #include "shell/art/sprites.h"
 #include "shell/music_manager.h"
-#include "menu_fixture.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr const char* kGood =
     R"("handcount":"3","you":"40","opponent":"25","playercount":"2","turn":"0"})";
 
 class MenuTest : public ::testing::Test, public MenuFixture {
-protected:
+  protected:
     bool ResumeOffered() { return layout().newGameLoadSaveGameBtn->activeInHierarchy(); }
     // Opens a mode panel by its button and waits for the fade to end.
     void OpenMode(int mode) {
@@ -103,14 +103,14 @@ TEST_P(PurchasesTest, OwnedDesignsAreReadAndADamagedRecordIsDeleted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, PurchasesTest,
-    ::testing::Values(PurchasesCase{R"({"backgrounds":[2,4],"dominoes":[1]})", {0, 2, 4}, {0, 1}, true},
-                      PurchasesCase{R"({"dominoes":[3,5]})", {0}, {0, 3, 5}, true},
-                      PurchasesCase{R"({})", {0}, {0}, true},
-                      PurchasesCase{R"({"backgrounds":[1,"x",2.5,3]})", {0, 1, 3}, {0}, true},
-                      PurchasesCase{R"({"backgrounds":"all"})", {0}, {0}, true},
-                      PurchasesCase{"not json", {0}, {0}, false},
-                      PurchasesCase{"[1,2]", {0}, {0}, false},
-                      PurchasesCase{R"({"backgrounds":[1)", {0}, {0}, false}));
+    ::testing::Values(
+        PurchasesCase{R"({"backgrounds":[2,4],"dominoes":[1]})", {0, 2, 4}, {0, 1}, true},
+        PurchasesCase{R"({"dominoes":[3,5]})", {0}, {0, 3, 5}, true},
+        PurchasesCase{R"({})", {0}, {0}, true},
+        PurchasesCase{R"({"backgrounds":[1,"x",2.5,3]})", {0, 1, 3}, {0}, true},
+        PurchasesCase{R"({"backgrounds":"all"})", {0}, {0}, true},
+        PurchasesCase{"not json", {0}, {0}, false}, PurchasesCase{"[1,2]", {0}, {0}, false},
+        PurchasesCase{R"({"backgrounds":[1)", {0}, {0}, false}));
 
 TEST_F(MenuTest, TheResumeButtonReflectsOnlyTheOpenedModesRecord) {
     prefs->SetString("savedgame_0", kGood);

@@ -1,5 +1,7 @@
 // The message box on the overlay canvas: its queue, both forms, the star row, the back key,
 // the buttons' effects on the store, and the rating check that feeds it.
+#include "shell/message_box.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,13 +10,12 @@
 #include "platform/app.h"
 #include "platform/headless/headless.h"
 #include "platform/prefs.h"
-#include "shell/message_box.h"
 #include "shell/rating.h"
 
 namespace {
 
 class MessageBoxTest : public ::testing::Test {
-protected:
+  protected:
     MessageBoxTest() {
         auto m = std::make_unique<plat::MemoryMedium>();
         memory = m.get();
@@ -256,7 +257,7 @@ TEST_F(MessageBoxTest, ANewBoxTakesOverTheRegistration) {
 // ---- The rating check ----
 
 class RatingTest : public MessageBoxTest {
-protected:
+  protected:
     // One continuation to a new hand; true when the prompt was queued.
     bool Continue() {
         return rating.ShowRating([this] { ++reloads; });

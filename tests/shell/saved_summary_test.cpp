@@ -1,8 +1,9 @@
 // Which stored matches the menu offers to resume, and how it sums one up.
+#include "shell/saved_summary.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/dates.h"
-#include "shell/saved_summary.h"
 #include "shell/settings.h"
 #include "table/language.h"
 
@@ -47,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"started":"2026-01-02 03:04:05","laid":[],"handcount":"4","you":"40",)"
                    R"("opponent":"25","playercount":"2","turn":"1"})",
                    true},
-        RecordCase{"an empty object", "{}", true},
-        RecordCase{"not JSON", "savedgame", false},
+        RecordCase{"an empty object", "{}", true}, RecordCase{"not JSON", "savedgame", false},
         RecordCase{"empty text", "", false},
         RecordCase{"half a record", good.substr(0, good.size() / 2), false},
         RecordCase{"an array", "[1,2,3]", false},
@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"February 30", Replace(good, "2026-01-02", "2026-02-30"), false},
         RecordCase{"a two-digit year", Replace(good, "2026-01-02", "26-01-02"), false},
         RecordCase{"text after the seconds", Replace(good, "03:04:05", "03:04:05Z"), false},
-        RecordCase{"started is a number",
-                   Replace(good, R"("2026-01-02 03:04:05")", "20260102"), false},
+        RecordCase{"started is a number", Replace(good, R"("2026-01-02 03:04:05")", "20260102"),
+                   false},
         RecordCase{"a tile id out of range", Replace(good, R"(["26","27"])", R"(["28","27"])"),
                    false},
         RecordCase{"a tile both laid and held", Replace(good, R"("12","8")", R"("26","8")"), false},
@@ -103,10 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ElapsedCase{61, "2 minutes ago"}, ElapsedCase{5 * 60, "5 minutes ago"},
                       ElapsedCase{59 * 60, "59 minutes ago"},
                       ElapsedCase{59 * 60 + 30, "1 hour ago"}, ElapsedCase{3600, "1 hour ago"},
-                      ElapsedCase{2 * 3600, "2 hours ago"},
-                      ElapsedCase{23 * 3600, "23 hours ago"},
-                      ElapsedCase{23 * 3600 + 1, "1 day ago"},
-                      ElapsedCase{3 * 86400, "3 days ago"},
+                      ElapsedCase{2 * 3600, "2 hours ago"}, ElapsedCase{23 * 3600, "23 hours ago"},
+                      ElapsedCase{23 * 3600 + 1, "1 day ago"}, ElapsedCase{3 * 86400, "3 days ago"},
                       ElapsedCase{3 * 86400 + 1, "4 days ago"}));
 
 TEST(SavedSummary, ElapsedTimeCountsFromTheUtcSaveStamp) {
@@ -133,7 +131,9 @@ TEST(Settings, AllSevenTextsAreRead) {
 
 TEST(Settings, DamagedSettingsAreRefusedWithAReason) {
     const char* bad[] = {
-        "", "not json", "[]",
+        "",
+        "not json",
+        "[]",
         R"({"android_bannerad_id":"a"})",
         R"({"android_bannerad_id":"a","android_appopenad_id":"b","android_interstitial_id":"c",)"
         R"("ios_bannerad_id":"d","ios_appopenad_id":"e","ios_interstitial_id":"f",)"
