@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "chain_builder.h"
@@ -36,6 +38,22 @@ FramingInputs TwoPlayerScreen() {
     in.playerCount = 2;
     in.cameraHeight = 30;
     return in;
+}
+
+// Turns a case's description into its test name: "right, above the axis" -> RightAboveTheAxis.
+std::string CaseName(const char* what) {
+    std::string name;
+    bool upper = true;
+    for (const char* p = what; *p; ++p) {
+        const unsigned char ch = static_cast<unsigned char>(*p);
+        if (std::isalnum(ch)) {
+            name += static_cast<char>(upper ? std::toupper(ch) : ch);
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
 }
 
 struct FramingCase {
@@ -76,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         FramingCase{
             "tall box", {{{-3, -9}, {-3, -7}}, {{5, 11}, {5, 9}}}, {-3, -9}, {5, 11}, 16, 1, -0.6f},
         // The box always holds the origin, even when every tile lies to one side.
-        FramingCase{"tiles off the origin", {{{3, 4}, {5, 4}}}, {0, 0}, {5, 4}, 10, 2.5f, 1}));
+        FramingCase{"tiles off the origin", {{{3, 4}, {5, 4}}}, {0, 0}, {5, 4}, 10, 2.5f, 1}),
+    [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(FramingMorePlayers, SideHandsWidenTheNeededWidth) {
     const Board board = BoardWithHalves({{{-13, -5}, {-11, -5}}, {{21, 3}, {19, 3}}});

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "chain_builder.h"
@@ -62,6 +64,22 @@ TEST(GridHelpers, BoxOnlyGrows) {
 
 // ---- Step check and turn ----
 
+// Turns a case's description into its test name: "right, above the axis" -> RightAboveTheAxis.
+std::string CaseName(const char* what) {
+    std::string name;
+    bool upper = true;
+    for (const char* p = what; *p; ++p) {
+        const unsigned char ch = static_cast<unsigned char>(*p);
+        if (std::isalnum(ch)) {
+            name += static_cast<char>(upper ? std::toupper(ch) : ch);
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+}
+
 struct TurnCase {
     const char* what;
     int32_t maxX, maxY;
@@ -100,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnCase{"multiplier looks further ahead", 6, 6, {2, 0}, {1, 0}, 2, {0, -2}},
                       TurnCase{"width limit alone", 6, 99, {2, 0}, {3, 0}, 1, {0, -2}},
                       TurnCase{"height limit alone", 99, 6, {0, 2}, {0, 3}, 1, {2, 0}},
-                      TurnCase{"inside the box never turns", 2, 2, {2, 0}, {-2, 0}, 1, {2, 0}}));
+                      TurnCase{"inside the box never turns", 2, 2, {2, 0}, {-2, 0}, 1, {2, 0}}),
+    [](const auto& info) { return CaseName(info.param.what); });
 
 // ---- Limits ----
 

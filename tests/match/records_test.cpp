@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
 
 namespace {
 
@@ -56,6 +57,11 @@ struct RulesCase {
     Rules expected;
 };
 
+// The mode a game type number stands for, for the names of the cases below.
+std::string ModeName(int gameType) {
+    return gameType == 0 ? "Draw" : gameType == 1 ? "Block" : "AllFives";
+}
+
 class SetRulesTest : public testing::TestWithParam<RulesCase> {};
 
 TEST_P(SetRulesTest, AppliesModeTableAndDealSize) {
@@ -67,12 +73,14 @@ TEST_P(SetRulesTest, AppliesModeTableAndDealSize) {
     EXPECT_EQ(r.startDominoCount, c.expected.startDominoCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SetRulesTest,
-                         testing::Values(RulesCase{0, 2, {true, false, 100, 7}},
-                                         RulesCase{1, 2, {false, false, 100, 7}},
-                                         RulesCase{2, 2, {true, true, 150, 7}},
-                                         RulesCase{2, 4, {true, true, 150, 5}},
-                                         RulesCase{1, 4, {false, false, 100, 5}}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SetRulesTest,
+    testing::Values(RulesCase{0, 2, {true, false, 100, 7}}, RulesCase{1, 2, {false, false, 100, 7}},
+                    RulesCase{2, 2, {true, true, 150, 7}}, RulesCase{2, 4, {true, true, 150, 5}},
+                    RulesCase{1, 4, {false, false, 100, 5}}),
+    [](const auto& info) {
+        return ModeName(info.param.gameType) + std::to_string(info.param.playerCount) + "Players";
+    });
 
 TEST(PlayerRecords, GiveAndTakeKeepListsAndCountersInStep) {
     PlayerManager seat(3);

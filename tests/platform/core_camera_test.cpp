@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include "platform/camera.h"
 #include "platform/transform.h"
@@ -16,6 +17,7 @@ using plat::Vec2;
 using plat::Vec3;
 
 struct ViewCase {
+    const char* name;
     Vec3 cameraPos;
     float size;
     Vec2 screen;
@@ -61,14 +63,16 @@ TEST_P(CameraRoundTrip, WorldToScreenToRayToTableReturnsTheStartPoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Views, CameraRoundTrip,
-    ::testing::Values(ViewCase{{0, 10, 0}, 10, {1080, 1920}, 0, {3, 0, -4}},
-                      ViewCase{{4, 10, -4.7f}, 37, {1080, 1920}, 0, {-13, 0, 3}},
-                      ViewCase{{1, 20, -0.6f}, 16, {540, 960}, 0, {5, 0, 11}},
-                      ViewCase{{-7.5f, 5, 12}, 2.5f, {1920, 1080}, 0, {-8, 0, 13.25f}},
-                      ViewCase{{0, 15, 0}, 10, {600, 1200}, -2, {0, 0, 0}},
-                      // Off screen still maps back (the drop test relies on the cast, not
-                      // on the point being visible).
-                      ViewCase{{2, 10, 3}, 5, {720, 1280}, 1, {40, 0, -30}}));
+    ::testing::Values(
+        ViewCase{"CentredPortrait", {0, 10, 0}, 10, {1080, 1920}, 0, {3, 0, -4}},
+        ViewCase{"OffCentreWideView", {4, 10, -4.7f}, 37, {1080, 1920}, 0, {-13, 0, 3}},
+        ViewCase{"HighCameraSmallScreen", {1, 20, -0.6f}, 16, {540, 960}, 0, {5, 0, 11}},
+        ViewCase{"LandscapeCloseUp", {-7.5f, 5, 12}, 2.5f, {1920, 1080}, 0, {-8, 0, 13.25f}},
+        ViewCase{"LoweredTable", {0, 15, 0}, 10, {600, 1200}, -2, {0, 0, 0}},
+        // Off screen still maps back (the drop test relies on the cast, not
+        // on the point being visible).
+        ViewCase{"PointOffScreen", {2, 10, 3}, 5, {720, 1280}, 1, {40, 0, -30}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Camera, ViewportPutsTheCameraAtTheCentreAndSizeIsHalfTheHeight) {
     Camera cam;

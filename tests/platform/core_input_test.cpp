@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/input.h"
@@ -114,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         PhaseCase{"CancelEndsTheTouch",
                   {{Down(A), 1, kBegan, A},
                    {[](Input& in) { in.PushTouchCancel(); }, 1, TouchPhase::Canceled, A},
-                   {None, 0, kEnded, {}}}}));
+                   {None, 0, kEnded, {}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Input, BackKeyIsDownForOneFramePerPress) {
     Input in;

@@ -112,6 +112,7 @@ TEST(Scheduler, RoutineStartedDuringTickRunsAtOnceAndWaitsForTheNextTick) {
 }
 
 struct WaitCase {
+    const char* name;
     float seconds;
     float dt;
     int frame;  // the Tick on which the wait ends
@@ -142,12 +143,15 @@ TEST_P(WaitSeconds, EndsOnTheFrameThatReachesTheTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, WaitSeconds,
-    ::testing::Values(WaitCase{1.0f, 1.0f / 60, 60},  // the 60th frame, not the 61st
-                      WaitCase{1.0f, 0.02f, 50},      // 0.02f is a hair below 0.02
-                      WaitCase{0.3f, 0.1f, 3},        // 3 x 0.1f falls short of 0.3f by 7e-9
-                      WaitCase{0.5f, 0.1f, 5}, WaitCase{20.0f, 1.0f / 60, 1200},
-                      WaitCase{0.25f, 0.1f, 3},  // not a whole number of frames: rounds up
-                      WaitCase{0.0f, 0.1f, 1}));
+    ::testing::Values(
+        WaitCase{"OneSecondAt60Fps", 1.0f, 1.0f / 60, 60},  // the 60th frame, not the 61st
+        WaitCase{"OneSecondAt50Fps", 1.0f, 0.02f, 50},      // 0.02f is a hair below 0.02
+        WaitCase{"ThreeTenthsInTenths", 0.3f, 0.1f, 3},     // 3 x 0.1f falls short of 0.3f by 7e-9
+        WaitCase{"HalfSecondInTenths", 0.5f, 0.1f, 5},
+        WaitCase{"TwentySecondsAt60Fps", 20.0f, 1.0f / 60, 1200},
+        WaitCase{"QuarterSecondInTenths", 0.25f, 0.1f, 3},  // not whole frames: rounds up
+        WaitCase{"ZeroSeconds", 0.0f, 0.1f, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 Routine FramesThenWait(Log* log) {
     co_await plat::next_frame();

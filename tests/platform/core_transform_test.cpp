@@ -2,6 +2,8 @@
 // and deferred destruction.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/transform.h"
 
 namespace {
@@ -16,6 +18,7 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
 }
 
 struct TurnCase {
+    const char* name;
     Vec3 euler;
     Vec3 local;
     Vec3 world;
@@ -31,13 +34,23 @@ TEST_P(EulerOrder, TurnsLocalAxesWhereTheTableExpects) {
 
 INSTANTIATE_TEST_SUITE_P(
     Axes, EulerOrder,
-    ::testing::Values(TurnCase{{0, 90, 0}, {1, 0, 0}, {0, 0, -1}},   // yaw: +x to -z
-                      TurnCase{{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},    // yaw: +z to +x
-                      TurnCase{{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},   // pitch: forward to down
-                      TurnCase{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},    // roll: +x to +y
-                      TurnCase{{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},   // Z before X
-                      TurnCase{{90, 90, 0}, {1, 0, 0}, {0, 0, -1}},  // X before Y
-                      TurnCase{{0, 90, 90}, {1, 0, 0}, {0, 1, 0}}));
+    ::testing::Values(TurnCase{"YawXToMinusZ", {0, 90, 0}, {1, 0, 0}, {0, 0, -1}},
+                      TurnCase{"YawZToX", {0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
+                      TurnCase{"PitchForwardToDown", {90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+                      TurnCase{"RollXToY", {0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
+                      TurnCase{"ZBeforeX", {90, 0, 90}, {1, 0, 0}, {0, 0, 1}},
+                      TurnCase{"XBeforeY", {90, 90, 0}, {1, 0, 0}, {0, 0, -1}},
+                      TurnCase{"ZBeforeY", {0, 90, 90}, {1, 0, 0}, {0, 1, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Names a case by its angles, e.g. X30_YMinus90_Z0.
+std::string AnglesName(Vec3 e) {
+    auto part = [](const char* axis, float degrees) {
+        const int d = static_cast<int>(degrees);
+        return axis + (d < 0 ? "Minus" + std::to_string(-d) : std::to_string(d));
+    };
+    return part("X", e.x) + "_" + part("Y", e.y) + "_" + part("Z", e.z);
+}
 
 class EulerRoundTrip : public ::testing::TestWithParam<Vec3> {};
 
@@ -51,7 +64,8 @@ TEST_P(EulerRoundTrip, AnglesComeBackAsTheSameRotation) {
 INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
                          ::testing::Values(Vec3{0, 0, 0}, Vec3{0, -90, 0}, Vec3{0, 180, 0},
                                            Vec3{30, 45, 60}, Vec3{-80, 170, -10}, Vec3{90, 30, 0},
-                                           Vec3{-90, 0, 45}, Vec3{120, 0, 0}));
+                                           Vec3{-90, 0, 45}, Vec3{120, 0, 0}),
+                         [](const auto& info) { return AnglesName(info.param); });
 
 TEST(Transform, EulerAnglesInTheCanonicalRangeAreReturnedAsGiven) {
     const Vec3 cases[] = {{0, -90, 0}, {0, 90, 0}, {10, -135, 20}, {-45, 0, 170}};

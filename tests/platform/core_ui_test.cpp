@@ -181,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{0.3f, 0.3f}, {0.5f, 0.5f}, {0, 0}, -90, {1.5f, 1.5f}},
                                    {{0.7f, 0.6f}, {0.5f, 0.5f}, {0, 0}, 180, {-1, 1}},
                                    false,
-                                   45}));
+                                   45}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Widget, ReparentWithoutKeepWorldKeepsTheLayoutFields) {
     Canvas c({1080, 1920});
@@ -290,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"OwnGroupDoesNotBlockRaycasts",
                  [](Widget*, Widget* b) { b->AddGroup()->blocksRaycasts = false; }, true},
         SkipCase{"Destroyed", [](Widget*, Widget* b) { b->Destroy(); }, true},
-        SkipCase{"ParentDestroyed", [](Widget* p, Widget*) { p->Destroy(); }, false}));
+        SkipCase{"ParentDestroyed", [](Widget* p, Widget*) { p->Destroy(); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HitTest, TransparentGroupStillTakesTouches) {
     panel->AddGroup()->alpha = 0;

@@ -72,6 +72,7 @@ TEST(ParseDateTimeExact, StopsAtAnEmbeddedNul) {
 }
 
 struct UnixCase {
+    const char* name;
     int64_t seconds;
     const char* text;
 };
@@ -86,14 +87,16 @@ TEST_P(UnixConversionTest, MatchesKnownInstants) {
     EXPECT_EQ(ToUnixSeconds(*parsed), c.seconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Instants, UnixConversionTest,
-                         ::testing::Values(UnixCase{0, "1970-01-01 00:00:00"},
-                                           UnixCase{-1, "1969-12-31 23:59:59"},
-                                           UnixCase{951782400, "2000-02-29 00:00:00"},
-                                           UnixCase{1709210096, "2024-02-29 12:34:56"},
-                                           UnixCase{-2203891200, "1900-03-01 00:00:00"},
-                                           UnixCase{-62167219200, "0000-01-01 00:00:00"},
-                                           UnixCase{253402300799, "9999-12-31 23:59:59"}));
+INSTANTIATE_TEST_SUITE_P(
+    Instants, UnixConversionTest,
+    ::testing::Values(UnixCase{"Epoch", 0, "1970-01-01 00:00:00"},
+                      UnixCase{"SecondBeforeEpoch", -1, "1969-12-31 23:59:59"},
+                      UnixCase{"LeapDay2000", 951782400, "2000-02-29 00:00:00"},
+                      UnixCase{"LeapDay2024", 1709210096, "2024-02-29 12:34:56"},
+                      UnixCase{"March1900", -2203891200, "1900-03-01 00:00:00"},
+                      UnixCase{"YearZero", -62167219200, "0000-01-01 00:00:00"},
+                      UnixCase{"LastSecondOfYear9999", 253402300799, "9999-12-31 23:59:59"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnixConversion, RoundTripsThroughTextAcrossTheCalendar) {
     // A stride that is not a whole number of days visits every time of day and every date kind.

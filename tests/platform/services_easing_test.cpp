@@ -1,9 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/easing.h"
 
 namespace plat {
 namespace {
+
+// The curve's own name, for the names of the cases below.
+const char* EaseName(Ease e) {
+    switch (e) {
+        case Ease::SmoothInSmoothOut:
+            return "SmoothInSmoothOut";
+        case Ease::SmoothOut:
+            return "SmoothOut";
+        case Ease::BloopOut:
+            return "BloopOut";
+    }
+    return "Unknown";
+}
 
 class EasingCurveTest : public ::testing::TestWithParam<Ease> {};
 
@@ -19,7 +34,8 @@ TEST_P(EasingCurveTest, StartsAtZeroEndsAtOneAndIsFlatOutside) {
 
 INSTANTIATE_TEST_SUITE_P(Curves, EasingCurveTest,
                          ::testing::Values(Ease::SmoothInSmoothOut, Ease::SmoothOut,
-                                           Ease::BloopOut));
+                                           Ease::BloopOut),
+                         [](const auto& info) { return std::string(EaseName(info.param)); });
 
 TEST(Easing, SmoothCurvesRiseMonotonicallyWithinTheUnitRange) {
     for (auto* f : {&smoothInSmoothOut, &smoothOut}) {

@@ -69,6 +69,7 @@ TEST(Compact, NeverThrowsOnBadUtf8) {
 }
 
 struct AsIntCase {
+    const char* name;
     const char* json;
     std::optional<int32_t> expected;
 };
@@ -83,18 +84,25 @@ TEST_P(AsIntTest, ConvertsDecimalStringsAndIntegersWithin32Bits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, AsIntTest,
-    ::testing::Values(AsIntCase{"\"27\"", 27}, AsIntCase{"\"0\"", 0}, AsIntCase{"\"-1\"", -1},
-                      AsIntCase{"\"007\"", 7}, AsIntCase{"\"2147483647\"", INT32_MAX},
-                      AsIntCase{"\"-2147483648\"", INT32_MIN},
-                      AsIntCase{"\"2147483648\"", std::nullopt},
-                      AsIntCase{"\"99999999999999999999\"", std::nullopt},
-                      AsIntCase{"\"\"", std::nullopt}, AsIntCase{"\"-\"", std::nullopt},
-                      AsIntCase{"\"+3\"", std::nullopt}, AsIntCase{"\" 3\"", std::nullopt},
-                      AsIntCase{"\"3 \"", std::nullopt}, AsIntCase{"\"3.0\"", std::nullopt},
-                      AsIntCase{"\"0x10\"", std::nullopt}, AsIntCase{"12", 12},
-                      AsIntCase{"-12", -12}, AsIntCase{"4294967296", std::nullopt},
-                      AsIntCase{"1.5", std::nullopt}, AsIntCase{"true", std::nullopt},
-                      AsIntCase{"null", std::nullopt}, AsIntCase{"[1]", std::nullopt}));
+    ::testing::Values(
+        AsIntCase{"String", "\"27\"", 27}, AsIntCase{"StringZero", "\"0\"", 0},
+        AsIntCase{"StringNegative", "\"-1\"", -1}, AsIntCase{"StringLeadingZeros", "\"007\"", 7},
+        AsIntCase{"StringInt32Max", "\"2147483647\"", INT32_MAX},
+        AsIntCase{"StringInt32Min", "\"-2147483648\"", INT32_MIN},
+        AsIntCase{"StringAboveInt32Max", "\"2147483648\"", std::nullopt},
+        AsIntCase{"StringHuge", "\"99999999999999999999\"", std::nullopt},
+        AsIntCase{"EmptyString", "\"\"", std::nullopt},
+        AsIntCase{"StringMinusOnly", "\"-\"", std::nullopt},
+        AsIntCase{"StringPlusSign", "\"+3\"", std::nullopt},
+        AsIntCase{"StringLeadingSpace", "\" 3\"", std::nullopt},
+        AsIntCase{"StringTrailingSpace", "\"3 \"", std::nullopt},
+        AsIntCase{"StringDecimalPoint", "\"3.0\"", std::nullopt},
+        AsIntCase{"StringHex", "\"0x10\"", std::nullopt}, AsIntCase{"Integer", "12", 12},
+        AsIntCase{"NegativeInteger", "-12", -12},
+        AsIntCase{"IntegerAbove32Bits", "4294967296", std::nullopt},
+        AsIntCase{"Fraction", "1.5", std::nullopt}, AsIntCase{"Boolean", "true", std::nullopt},
+        AsIntCase{"Null", "null", std::nullopt}, AsIntCase{"Array", "[1]", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Member, FindsPresentMembersOfObjectsOnly) {
     const auto parsed = ParseJson("{\"players\":[{\"ids\":[\"1\"]}],\"you\":\"0\"}");

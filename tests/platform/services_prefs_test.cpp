@@ -246,7 +246,11 @@ TEST_P(PrefsWriteFailureTest, FailedSaveKeepsTheOldFileAndLogsOneLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PrefsWriteFailureTest,
-                         ::testing::Values(Fault::TempIsAFolder, Fault::DiskFull));
+                         ::testing::Values(Fault::TempIsAFolder, Fault::DiskFull),
+                         [](const auto& info) {
+                             return std::string(info.param == Fault::TempIsAFolder ? "TempIsAFolder"
+                                                                                   : "DiskFull");
+                         });
 
 TEST_F(PrefsFileTest, StoreTooLargeToReadBackIsNeverWritten) {
     auto store = Open();

@@ -170,7 +170,14 @@ TEST_P(EndOfHandPanel, ShowsScoresRuleAndSeatOnesTiles) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, EndOfHandPanel,
                          ::testing::Values(std::pair{GameType::Draw, 100},
-                                           std::pair{GameType::AllFives, 150}));
+                                           std::pair{GameType::AllFives, 150}),
+                         [](const auto& info) {
+                             const GameType mode = info.param.first;
+                             return std::string(mode == GameType::Draw    ? "Draw"
+                                                : mode == GameType::Block ? "Block"
+                                                                          : "AllFives") +
+                                    "_To" + std::to_string(info.param.second);
+                         });
 
 // With seat 1's hand empty nothing is turned over and the panel still comes up.
 TEST(EndOfHandPanel, SeatOneEmptyShowsNoTiles) {

@@ -182,7 +182,14 @@ TEST_P(SaveAfterHandEnded, StandsForTheNextHand) {
 INSTANTIATE_TEST_SUITE_P(Seats, SaveAfterHandEnded,
                          ::testing::Values(std::pair{GameType::Draw, 0},
                                            std::pair{GameType::Draw, 1},
-                                           std::pair{GameType::AllFives, 1}));
+                                           std::pair{GameType::AllFives, 1}),
+                         [](const auto& info) {
+                             const GameType mode = info.param.first;
+                             return std::string(mode == GameType::Draw    ? "Draw"
+                                                : mode == GameType::Block ? "Block"
+                                                                          : "AllFives") +
+                                    "_Seat" + std::to_string(info.param.second) + "LaysLast";
+                         });
 
 // A four-player record restores four seats; a fresh deal from it gives each seat 5 tiles.
 TEST(SaveResume, FourPlayerRecordDealsFiveEach) {

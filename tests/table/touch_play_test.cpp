@@ -141,7 +141,9 @@ TEST_P(NearestTarget, IsMarkedAndTakesTheTile) {
     EXPECT_EQ(other.dominoBody->color, plat::kWhite);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, NearestTarget, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Targets, NearestTarget, ::testing::Values(0, 1), [](const auto& info) {
+    return std::string(info.param == 0 ? "FirstTarget" : "SecondTarget");
+});
 
 TEST(NearestTargetTie, EqualDistancesKeepTheEarlierTarget) {
     TableFixture f(Draw);
