@@ -44,6 +44,9 @@ class MenuFixture {
         scenes.RegisterScene(2, [this] { return std::make_unique<StandInTable>(tableLoads); });
     }
 
+    // The scene's effect player uses audio, which goes before the engine does.
+    ~MenuFixture() { backend.engine().scenes().UnloadCurrent(); }
+
     // Loads the menu and steps one frame so it has started.
     void Load() {
         backend.engine().scenes().LoadScene(1);
