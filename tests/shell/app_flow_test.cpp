@@ -11,6 +11,7 @@
 #include "app_fixture.h"
 #include "platform/json.h"
 #include "shell/ad_manager.h"
+#include "shell/app_bot.h"
 #include "shell/art/sprites.h"
 #include "shell/message_box.h"
 #include "shell/music_manager.h"
@@ -286,6 +287,65 @@ TEST_F(ContinueTest, OnTheSixthContinuationThePromptShowsOverTheCoverAndNoInters
     EXPECT_EQ(app->prefs().GetInt("ShowFullScreen"), 0);
     EXPECT_EQ(sdk.CountCalls("ShowInterstitial"), shown);
     EXPECT_EQ(sdk.CountCalls("LoadInterstitial"), 1) << "not even a load is asked for";
+}
+
+TEST_F(ContinueTest, RestartAtTheMatchEndReloadsTheTableAtOnceWithAFreshMatch) {
+    LaunchToMenu();
+    NewMatch(0);
+    TableBot bot(botRandom, BotPolicy::First);
+    bot.pressRestart = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (AlertMessageBox::IsShowingDialog()) {
+                Tap(app->messageBox()->LaterButton);
+                return false;
+            }
+            if (scene() != 2) return false;
+            GameManager& gm = table().gameManager();
+            if (gm.gameEnded && table().layout().endOfGameContainer->activeSelf() &&
+                !gm.animatingContainer)
+                return true;
+            bot.Act(backend.engine(), gm);
+            return false;
+        },
+        3000));
+    app->prefs().SetString("savedgame_0", "{}");  // whatever is stored goes with the restart
+    const size_t before = loads.size();
+    backend.TouchDown(backend.PixelOf(*table().layout().restartButton));
+    Step();
+    backend.TouchUp(backend.PixelOf(*table().layout().restartButton));
+    Step();
+    EXPECT_EQ(loads.size(), before + 1) << "loaded at the end of the frame of the tap";
+    EXPECT_FALSE(app->prefs().HasKey("savedgame_0"));
+    EXPECT_EQ(app->data().handCount, 1);
+    EXPECT_EQ(app->data().yourPoints, 0);
+    EXPECT_EQ(app->data().opponentPoints, 0);
+    EXPECT_EQ(app->prefs().GetInt("ShowFullScreen"), 0) << "the new table took its chance";
+}
+
+TEST_F(AppFlowTest, TheAppBotPlaysMatchesThroughTheScreenAlone) {
+    plat::SeededRandom botRandom(21);
+    AppBot bot(botRandom, BotPolicy::Random);
+    backend.engine().scenes().AddLoadListener([&](int n, plat::Scene&) { bot.SceneLoaded(n); });
+    app->Launch();
+    int matchesEnded = 0;
+    bool wasEnded = false;
+    std::optional<std::string> fault;
+    RunUntil(
+        [&] {
+            if (sdk.fullScreenAdShowing()) sdk.CloseFullScreenAd();
+            fault = bot.Act(backend.engine());
+            const bool ended = scene() == 2 && table().gameManager().gameEnded;
+            if (ended && !wasEnded) ++matchesEnded;
+            wasEnded = ended;
+            return fault.has_value() || matchesEnded >= 2;
+        },
+        4000);
+    EXPECT_FALSE(fault) << *fault;
+    EXPECT_EQ(matchesEnded, 2);
+    std::set<int> visited;
+    for (const auto& [n, t] : loads) visited.insert(n);
+    EXPECT_EQ(visited, (std::set<int>{0, 1, 2}));
 }
 
 }  // namespace
