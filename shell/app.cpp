@@ -41,8 +41,13 @@ DominoesApp::DominoesApp(AppEnvironment env)
         env_.services->Log("Advertising is off: " + loaded.error + ".");
     }
     plat::Engine* engine = env_.engine;
-    pauseListener_ = env_.services->AddPauseListener(
-        [engine](bool paused) { engine->NotifyApplicationPause(paused); });
+    // Going to the background saves the match (the table writes it into the store); the store
+    // is written out at once, since an app in the background may be killed without warning.
+    plat::PrefsStore* prefs = prefs_.get();
+    pauseListener_ = env_.services->AddPauseListener([engine, prefs](bool paused) {
+        engine->NotifyApplicationPause(paused);
+        if (paused) prefs->Save();
+    });
 }
 
 DominoesApp::~DominoesApp() {

@@ -349,3 +349,27 @@ TEST_F(AppFlowTest, TheAppBotPlaysMatchesThroughTheScreenAlone) {
 }
 
 }  // namespace
+
+// An app sent to the background may be killed without warning: the match saved on pause must
+// already be in the store's medium, not only in memory.
+TEST_F(AppFlowTest, GoingToTheBackgroundWritesTheSavedMatchOut) {
+    LaunchToMenu();
+    NewMatch(0);
+    plat::SeededRandom botRandom(4);
+    TableBot bot(botRandom, BotPolicy::First);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            bot.Act(backend.engine(), table().gameManager());
+            return table().gameManager().layed_ids.size() >= 2 && !table().gameManager().handEnded;
+        },
+        60));
+    ASSERT_NE(memory, nullptr);
+    const int writesBefore = memory->writes;
+    services.NotifyPause(true);
+    EXPECT_GT(memory->writes, writesBefore);
+    ASSERT_TRUE(memory->text.has_value());
+    auto stored = plat::ParseJson(*memory->text);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_TRUE(stored->contains("savedgame_0")) << *memory->text;
+    services.NotifyPause(false);
+}
