@@ -27,6 +27,11 @@ class MainThreadQueue {
     // began. Actions posted while draining (also by the actions themselves) wait for the next
     // frame, so a chain of posts cannot stall a frame. Returns how many actions ran.
     std::size_t Drain() {
+        // Most frames have nothing posted; an empty deque would still allocate its map.
+        {
+            std::lock_guard lock(mutex_);
+            if (actions_.empty()) return 0;
+        }
         std::deque<std::function<void()>> batch;
         {
             std::lock_guard lock(mutex_);

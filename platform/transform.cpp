@@ -70,6 +70,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     siblings.erase(it);
     parent_ = newParent;
     newParent->children_.push_back(std::move(self));
+    // It may come from another tree with destroyed objects inside.
+    MarkCollectPending();
     if (keepWorld) {
         const Affine parentWorld = newParent->localToWorld();
         const Mat3 invParent = Inverse(parentWorld.linear);
@@ -113,7 +115,15 @@ bool Transform::activeInHierarchy() const {
 }
 
 void Transform::Destroy() {
-    if (parent_) destroyed_ = true;
+    if (!parent_) return;
+    destroyed_ = true;
+    MarkCollectPending();
+}
+
+void Transform::MarkCollectPending() {
+    Transform* root = this;
+    while (root->parent_) root = root->parent_;
+    root->collectPending_ = true;
 }
 
 Affine Transform::LocalMatrix() const {
@@ -177,6 +187,10 @@ std::vector<SpriteRenderer*> Transform::sprites() const {
 }
 
 void Transform::CollectDestroyed() {
+    if (!parent_) {
+        if (!collectPending_) return;
+        collectPending_ = false;
+    }
     // Detach first, then free: a destroyed subtree goes as a whole, and nothing of this tree
     // is being walked while the freed objects' destructors run.
     std::vector<std::unique_ptr<Transform>> doomed;

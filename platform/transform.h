@@ -97,7 +97,8 @@ class Transform {
     bool hasCollider() const { return collider_; }
     Vec2 colliderSize{0, 0};
 
-    // Engine: removes every destroyed object of this tree (not the root itself).
+    // Engine: removes every destroyed object of this tree (not the root itself). Called on a
+    // root in a frame in which nothing of its tree was destroyed, it returns at once.
     void CollectDestroyed();
 
   private:
@@ -107,6 +108,9 @@ class Transform {
     bool active_ = true;
     bool destroyed_ = false;
     bool collider_ = false;
+    bool collectPending_ = false;  // root only: an object of the tree was destroyed or moved in
+    // The root of this object's tree hears that the tree needs a sweep.
+    void MarkCollectPending();
 };
 
 }  // namespace plat

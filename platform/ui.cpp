@@ -155,7 +155,11 @@ void Widget::SetParent(Widget* newParent, bool keepWorld) {
     std::unique_ptr<Widget> self = std::move(*it);
     siblings.erase(it);
     parent_ = newParent;
-    if (canvas_ != newParent->canvas_) SetCanvasRecursive(newParent->canvas_);
+    if (canvas_ != newParent->canvas_) {
+        SetCanvasRecursive(newParent->canvas_);
+        // The subtree may hold destroyed widgets that the new canvas has not heard of.
+        if (canvas_) canvas_->collectPending_ = true;
+    }
     newParent->children_.push_back(std::move(self));
 
     if (!keepWorld) return;
@@ -211,7 +215,9 @@ bool Widget::activeInHierarchy() const {
 }
 
 void Widget::Destroy() {
-    if (parent_) destroyed_ = true;
+    if (!parent_) return;
+    destroyed_ = true;
+    if (canvas_) canvas_->collectPending_ = true;
 }
 
 bool Widget::destroyPending() const {
@@ -264,6 +270,12 @@ void Widget::CollectDestroyed() {
 }
 
 // ---- Canvas ----
+
+void Canvas::CollectDestroyed() {
+    if (!collectPending_) return;
+    collectPending_ = false;
+    root_->CollectDestroyed();
+}
 
 Canvas::Canvas(Vec2 screenPixels)
     : screenPixels_(screenPixels), root_(std::make_unique<Widget>("Canvas", this)) {

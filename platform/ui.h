@@ -206,13 +206,17 @@ class Canvas {
     std::vector<Widget*> HitTest(Vec2 screenPixel) const;
     // Every widget in drawing order (depth-first, parents before children), active or not.
     std::vector<Widget*> DrawOrder() const;
-    void CollectDestroyed() { root_->CollectDestroyed(); }
+    // Engine, once per frame: removes every destroyed widget. A frame in which nothing was
+    // destroyed skips the walk over the tree.
+    void CollectDestroyed();
 
     static constexpr float kWidthUI = 600;
 
   private:
+    friend class Widget;
     Vec2 screenPixels_;
     std::unique_ptr<Widget> root_;
+    bool collectPending_ = false;  // a widget was destroyed or moved in since the last sweep
 };
 
 }  // namespace plat
