@@ -1,0 +1,151 @@
+// The web game: the app shell on the browser backend (platform/web), started through the app
+// class exactly as the desktop game starts it. The page (web/index.html) loads
+// platform/web/runtime.js and then this module; main() builds the game and hands the frame
+// loop to the browser.
+//
+// The page also gets one small read-only hook for its browser test,
+// window.__dominoes.state(): the scene, the menu's buttons, the table's turn, the local hand
+// with each tile's place on the page, and where the first legal move would be dropped.
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/dates.h"
+#include "platform/engine.h"
+#include "platform/json.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/web/browser.h"
+#include "platform/web/storage.h"
+#include "shell/app.h"
+#include "shell/menu_scene.h"
+#include "table/table_scene.h"
+#include "web_settings.h"
+
+// clang-format off
+EM_JS(void, dominoes_js_state, (const char* s), { Module.rt.stateText = UTF8ToString(s); });
+EM_JS(double, dominoes_js_seed, (), { return Math.floor(Math.random() * 4294967296); });
+// clang-format on
+
+namespace {
+
+// Everything the game is made of; it lives as long as the page.
+struct WebGame {
+    plat::web::WebBackend backend;
+    plat::Engine engine{backend.layout().gameSize()};
+    plat::web::WebAppServices services;
+    plat::SystemClock clock;
+    plat::SeededRandom random;
+    plat::web::JsLocalStorage storage;
+    plat::web::WebAudioOutput audio;
+    std::unique_ptr<DominoesApp> app;
+
+    explicit WebGame(uint64_t seed) : random(seed) {}
+};
+
+WebGame* game = nullptr;
+
+// A widget's pivot on the page, in CSS pixels from the canvas's top-left corner.
+plat::Json PagePoint(const plat::Widget& w) {
+    const plat::Vec2 pixel = w.canvasPosition() * w.canvas()->scaleFactor();
+    const plat::Vec2 css =
+        game->backend.DrawableToCss(game->backend.layout().GameToDrawable(pixel));
+    return plat::Json::array({css.x, css.y});
+}
+
+plat::Json PagePoint(plat::Vec2 enginePixel) {
+    const plat::Vec2 css =
+        game->backend.DrawableToCss(game->backend.layout().GameToDrawable(enginePixel));
+    return plat::Json::array({css.x, css.y});
+}
+
+void AddButton(plat::Json& buttons, const char* name, const plat::Widget* w) {
+    if (w && w->activeInHierarchy()) buttons[name] = PagePoint(*w);
+}
+
+plat::Json TableState(GameManager& gm) {
+    plat::Json t;
+    t["turn"] = gm.playerTurn;
+    t["laid"] = gm.layed_ids.size();
+    t["handEnded"] = gm.handEnded;
+    t["paused"] = gm.gamePaused;
+    plat::Json hand = plat::Json::array();
+    for (int id : gm.players[0].idsInHand) {
+        auto w = gm.dominosUIRects.find(id);
+        if (w == gm.dominosUIRects.end()) continue;
+        plat::Json tile;
+        tile["id"] = id;
+        tile["at"] = PagePoint(*w->second);
+        tile["playable"] = gm.possibleMoves.contains(id);
+        hand.push_back(tile);
+    }
+    t["hand"] = hand;
+    // Where a drag of the first legal move would be let go: on its first target (kept above
+    // the hand area), or over the middle of an empty board.
+    if (gm.playerTurn == 0 && !gm.possibleMoves.empty()) {
+        const auto& [tile, targets] = gm.possibleMoves.front();
+        const plat::Vec2 screen = game->engine.screenSize();
+        plat::Vec2 drop{screen.x * 0.5f, screen.y * 0.55f};
+        if (!targets.empty() && targets.front() >= 0) {
+            const plat::Vec3 p = gm.dominoManagers[targets.front()].trans->position();
+            const plat::Vec3 s = gm.SceneCamera().WorldToScreenPoint(p);
+            const float minY =
+                (gm.minValidDropY + gm.widthDominoMainPlayerUI) / gm.screenSizeUI.y * screen.y;
+            drop = {s.x, std::max(s.y, minY)};
+        }
+        t["move"] = {{"tile", tile}, {"at", PagePoint(drop)}};
+    }
+    return t;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void web_state() {
+    if (!game) return;
+    plat::Json s;
+    plat::SceneManager& scenes = game->engine.scenes();
+    plat::Scene* scene = scenes.current();
+    s["scene"] = scenes.currentIndex();
+    s["ready"] = scene && scene->started() && !scenes.loadPending();
+    s["sound"] = game->app->data().hasSound;
+    s["music"] = game->app->data().hasMusic;
+    plat::Json buttons = plat::Json::object();
+    if (auto* menu = dynamic_cast<MenuScene*>(scene)) {
+        const MenuLayout& L = menu->layout();
+        const char* modes[] = {"draw", "block", "allfives"};
+        for (int i = 0; i < 3; ++i) AddButton(buttons, modes[i], L.modeButtons[i]);
+        AddButton(buttons, "newGame", L.newGameButton);
+        AddButton(buttons, "resume", L.newGameLoadSaveGameBtn);
+        AddButton(buttons, "sound", L.soundButton);
+        AddButton(buttons, "music", L.musicButton);
+        s["busy"] = menu->menuManager().animatingContainer;
+    }
+    s["buttons"] = buttons;
+    if (auto* table = dynamic_cast<TableScene*>(scene)) s["table"] = TableState(table->gameManager());
+    dominoes_js_state(s.dump().c_str());
+}
+
+int main() {
+    const uint64_t seed =
+        static_cast<uint64_t>(dominoes_js_seed()) ^
+        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    game = new WebGame(seed);
+
+    AppEnvironment env;
+    env.engine = &game->engine;
+    env.random = &game->random;
+    env.clock = &game->clock;
+    env.prefsMedium = std::make_unique<plat::web::LocalStorageMedium>(
+        game->storage, plat::web::kPrefsStorageKey, game->clock);
+    env.services = &game->services;
+    env.adSdk = nullptr;  // no ad network on the web
+    env.audioOutput = &game->audio;
+    env.settingsText = kEmbeddedSettings;
+    game->app = std::make_unique<DominoesApp>(std::move(env));
+    game->app->Launch();
+    game->backend.Run(game->engine, game->services, &game->audio, {});
+    return 0;
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The web backend in the browser (Emscripten only): the page's graphics, storage, sound and
+// device answers behind the engine's interfaces, and the frame loop driven by the browser's
+// animation frames. The page's side of it is platform/web/runtime.js.
+//
+// Input: the page's first pointer is the game's one touch (pointer.h); Escape and the
+// browser's back gesture are the back key. Pause: the page becoming hidden is the app going to
+// the background (the match is saved and the store written); shown again, it comes back.
+// While hidden the browser sends no animation frames, so the game does not step.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/web/draw_list.h"
+#include "platform/web/page_textures.h"
+#include "platform/web/pointer.h"
+#include "platform/web/storage.h"
+
+namespace plat::web {
+
+// WebGL textures and the canvas's text drawing.
+class JsGraphics final : public PageGraphics {
+  public:
+    int Upload(const uint8_t* rgba, int w, int h) override;
+    TextureInfo RenderText(const std::string& text, int pixelSize, int wrapWidth,
+                           TextAlign align) override;
+    int FitText(const std::string& text, int pixelSize, int boxW, int boxH) override;
+    void Release(int handle) override;
+};
+
+// The page's localStorage.
+class JsLocalStorage final : public KeyValueStore {
+  public:
+    std::optional<std::string> Get(const std::string& key) override;
+    bool Set(const std::string& key, const std::string& value, std::string& error) override;
+    void Remove(const std::string& key) override;
+};
+
+// Sound through WebAudio. A clip's samples are synthesised from its name (shell/clips.h) when
+// it is first played, effects at once; a music track takes a moment, so its play starts with
+// the next frame once the track is ready. The page holds the samples and starts the audio
+// context on the first touch.
+class WebAudioOutput final : public AudioOutput {
+  public:
+    void ClipRegistered(const AudioClip& clip) override;
+    void Play(int voice, int clipId, float volume, bool loop) override;
+    void PlayOneShot(int voice, int clipId, float volume) override;
+    void Stop(int voice) override;
+    void SetVolume(int voice, float volume) override;
+    void SetMuted(bool muted) override;
+
+    // Once per frame, after drawing: synthesises one music track that a play waits for and
+    // starts that play.
+    void Pump();
+
+  private:
+    bool Ensure(int clipId);
+    std::map<int, std::string> names_;
+    std::map<int, bool> ready_;
+    struct Waiting {
+        int clipId;
+        float volume;
+        bool loop;
+    };
+    std::map<int, Waiting> waiting_;  // by voice: a play whose track is not synthesised yet
+};
+
+// The browser's answers to the app: log lines on the console, pages opened in a new tab.
+class WebAppServices final : public AppServices {
+  public:
+    void Log(const std::string& line) override;
+    void OpenURL(const std::string& url) override;
+    std::string deviceModel() override { return "Web"; }
+    bool networkReachable() override;
+    std::string packageIdentifier() override { return "org.example.dominoes"; }
+};
+
+class WebBackend {
+  public:
+    WebBackend();
+    ~WebBackend();
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    // The game area in drawable pixels, for the engine's screen size.
+    const sdl::WindowLayout& layout() const { return layout_; }
+
+    // Starts the frame loop; returns at once (the browser calls back every animation frame).
+    // beforeFrame may be empty.
+    void Run(Engine& engine, AppServices& services, WebAudioOutput* audio,
+             std::function<void()> beforeFrame);
+
+    // From the page.
+    void OnPointer(PointerKind kind, Vec2 drawable);
+    void OnBack();
+    void OnVisibility(bool hidden);
+
+    // A drawable pixel of the canvas in CSS pixels (what the page's events use).
+    Vec2 DrawableToCss(Vec2 drawable) const;
+    float devicePixelRatio() const { return dpr_; }
+
+    static WebBackend* current() { return current_; }
+
+  private:
+    static void FrameThunk(void* self);
+    void Frame();
+    void UpdateLayout();
+
+    static WebBackend* current_;
+    Engine* engine_ = nullptr;
+    AppServices* services_ = nullptr;
+    WebAudioOutput* audio_ = nullptr;
+    std::function<void()> beforeFrame_;
+    JsGraphics graphics_;
+    PageTextures textures_{graphics_};
+    DrawListBuilder builder_{textures_};
+    PointerInput pointer_;
+    sdl::WindowLayout layout_;
+    float dpr_ = 1;
+    double start_ = 0;
+    double last_ = 0;
+    bool hidden_ = false;
+    bool redraw_ = true;
+};
+
+}  // namespace plat::web

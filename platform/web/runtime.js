@@ -1,0 +1,442 @@
+// The page side of the web backend. The game (the wasm module) calls in through Module.rt:
+// WebGL drawing of each frame's quads, texts rasterised with the canvas's own fillText,
+// WebAudio voices for the synthesised clips, and localStorage. The page calls the game through
+// its exported functions: pointer input, the back key (Escape and the browser's back gesture)
+// and the page being hidden or shown.
+//
+// Loaded before the module's own script; index.html defines Module with the canvas on it.
+'use strict';
+(function () {
+  const rt = {};
+  Module.rt = rt;
+  const canvas = Module.canvas;
+  let ready = false;  // the module has started (its exports may be called)
+
+  // ---------------------------------------------------------------- size
+  // The backing store follows the canvas's CSS size times the device pixel ratio, so text and
+  // tiles are sharp on a phone.
+  rt.dpr = 1;
+  rt.resize = function () {
+    const dpr = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(canvas.clientWidth * dpr));
+    const h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+    rt.dpr = w / Math.max(1, canvas.clientWidth);
+  };
+
+  // ---------------------------------------------------------------- WebGL
+  const gl = canvas.getContext('webgl', {
+    alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: true,
+    preserveDrawingBuffer: false,
+  });
+  rt.glOk = !!gl;
+  const textures = new Map();  // handle -> {tex, w, h}
+  let nextHandle = 1;
+  let program = null, buffer = null, locViewport = null;
+  const kMaxQuads = 2048;
+  const verts = new Float32Array(kMaxQuads * 6 * 8);  // x, y, u, v, r, g, b, a
+
+  function compile(type, src) {
+    const s = gl.createShader(type);
+    gl.shaderSource(s, src);
+    gl.compileShader(s);
+    return s;
+  }
+  if (gl) {
+    program = gl.createProgram();
+    gl.attachShader(program, compile(gl.VERTEX_SHADER,
+      'attribute vec2 p; attribute vec2 t; attribute vec4 c; uniform vec2 vp;' +
+      'varying vec2 vt; varying vec4 vc;' +
+      'void main() { vt = t; vc = vec4(c.rgb * c.a, c.a);' +
+      '  gl_Position = vec4(p.x / vp.x * 2.0 - 1.0, 1.0 - p.y / vp.y * 2.0, 0.0, 1.0); }'));
+    gl.attachShader(program, compile(gl.FRAGMENT_SHADER,
+      'precision mediump float; uniform sampler2D s; varying vec2 vt; varying vec4 vc;' +
+      'void main() { gl_FragColor = texture2D(s, vt) * vc; }'));
+    gl.bindAttribLocation(program, 0, 'p');
+    gl.bindAttribLocation(program, 1, 't');
+    gl.bindAttribLocation(program, 2, 'c');
+    gl.linkProgram(program);
+    gl.useProgram(program);
+    locViewport = gl.getUniformLocation(program, 'vp');
+    buffer = gl.createBuffer();
+    gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+    gl.bufferData(gl.ARRAY_BUFFER, verts.byteLength, gl.DYNAMIC_DRAW);
+    gl.enableVertexAttribArray(0);
+    gl.enableVertexAttribArray(1);
+    gl.enableVertexAttribArray(2);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 32, 0);
+    gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 32, 8);
+    gl.vertexAttribPointer(2, 4, gl.FLOAT, false, 32, 16);
+    gl.enable(gl.BLEND);
+    gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
+  }
+
+  function newTexture(w, h, upload) {
+    if (!gl) return 0;
+    const tex = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, tex);
+    upload();
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    const handle = nextHandle++;
+    textures.set(handle, { tex: tex, w: w, h: h });
+    return handle;
+  }
+
+  // RGBA bytes (straight alpha, rows top to bottom) as a texture; returns its handle.
+  rt.upload = function (bytes, w, h) {
+    return newTexture(w, h, function () {
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, bytes);
+    });
+  };
+  rt.release = function (handle) {
+    const t = textures.get(handle);
+    if (t && gl) gl.deleteTexture(t.tex);
+    textures.delete(handle);
+  };
+
+  // Draws one frame: n commands of 16 floats (see DrawListBuilder::Packed) over a cleared
+  // drawable in the colour of the bands.
+  rt.draw = function (f, n) {
+    if (!gl) return;
+    const W = canvas.width, H = canvas.height;
+    gl.viewport(0, 0, W, H);
+    gl.disable(gl.SCISSOR_TEST);
+    gl.clearColor(18 / 255, 24 / 255, 22 / 255, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.uniform2f(locViewport, W, H);
+    let count = 0, bound = -1;
+    function flush() {
+      if (count === 0) return;
+      gl.bufferSubData(gl.ARRAY_BUFFER, 0, verts.subarray(0, count * 48));
+      gl.drawArrays(gl.TRIANGLES, 0, count * 6);
+      count = 0;
+    }
+    for (let i = 0; i < n; i++) {
+      const o = i * 16;
+      const kind = f[o];
+      if (kind !== 0) {
+        flush();
+        if (kind === 1) {
+          gl.enable(gl.SCISSOR_TEST);
+          gl.scissor(f[o + 6], H - f[o + 7] - f[o + 9], f[o + 8], f[o + 9]);
+        } else {
+          gl.disable(gl.SCISSOR_TEST);
+        }
+        continue;
+      }
+      const t = textures.get(f[o + 1]);
+      if (!t) continue;
+      if (f[o + 1] !== bound) {
+        flush();
+        gl.bindTexture(gl.TEXTURE_2D, t.tex);
+        bound = f[o + 1];
+      }
+      let u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+      if (f[o + 4] > 0) {
+        u0 = f[o + 2] / t.w; v0 = f[o + 3] / t.h;
+        u1 = (f[o + 2] + f[o + 4]) / t.w; v1 = (f[o + 3] + f[o + 5]) / t.h;
+      }
+      const cx = f[o + 6], cy = f[o + 7], hw = f[o + 8] / 2, hh = f[o + 9] / 2;
+      const a = f[o + 10] * Math.PI / 180;
+      const rx = Math.cos(a), ry = Math.sin(a);
+      const flip = f[o + 11] ? -1 : 1;
+      const dx = -ry * flip, dy = rx * flip;
+      // Corners: top-left, top-right, bottom-right, bottom-left.
+      const x0 = cx - rx * hw - dx * hh, y0 = cy - ry * hw - dy * hh;
+      const x1 = cx + rx * hw - dx * hh, y1 = cy + ry * hw - dy * hh;
+      const x2 = cx + rx * hw + dx * hh, y2 = cy + ry * hw + dy * hh;
+      const x3 = cx - rx * hw + dx * hh, y3 = cy - ry * hw + dy * hh;
+      const r = f[o + 12], g = f[o + 13], b = f[o + 14], al = f[o + 15];
+      let k = count * 48;
+      const put = function (x, y, u, v) {
+        verts[k++] = x; verts[k++] = y; verts[k++] = u; verts[k++] = v;
+        verts[k++] = r; verts[k++] = g; verts[k++] = b; verts[k++] = al;
+      };
+      put(x0, y0, u0, v0); put(x1, y1, u1, v0); put(x2, y2, u1, v1);
+      put(x0, y0, u0, v0); put(x2, y2, u1, v1); put(x3, y3, u0, v1);
+      if (++count === kMaxQuads) flush();
+    }
+    flush();
+  };
+
+  // ---------------------------------------------------------------- text
+  // Texts are drawn with the browser's own fonts into a scratch canvas and kept as textures.
+  const scratch = document.createElement('canvas');
+  const tc = scratch.getContext('2d');
+  const kFont = 'sans-serif';
+  function lineHeight(px) { return Math.ceil(px * 1.17); }
+  function setFont(px) { tc.font = px + 'px ' + kFont; }
+  // Lines no wider than wrap pixels, broken at spaces and at the text's own newlines; a word
+  // wider than the box keeps a line of its own.
+  function wrapLines(text, wrap) {
+    const out = [];
+    for (const para of text.split('\n')) {
+      if (wrap <= 0) { out.push(para); continue; }
+      let line = '';
+      for (const word of para.split(' ')) {
+        const cand = line === '' ? word : line + ' ' + word;
+        if (line === '' || tc.measureText(cand).width <= wrap) line = cand;
+        else { out.push(line); line = word; }
+      }
+      out.push(line);
+    }
+    return out;
+  }
+  // The size at which text fits boxW x boxH, from px down to half of it.
+  rt.fitText = function (text, px, boxW, boxH) {
+    let size = px;
+    const smallest = Math.max(4, px >> 1);
+    while (size > smallest) {
+      setFont(size);
+      const lines = wrapLines(text, boxW);
+      let widest = 0;
+      for (const l of lines) widest = Math.max(widest, tc.measureText(l).width);
+      if (widest <= boxW && lines.length * lineHeight(size) <= boxH + (boxH >> 2)) break;
+      size = Math.max(smallest, Math.floor(size * 9 / 10));
+      if (size === smallest) break;
+    }
+    return size;
+  };
+  // align: 0 left, 1 centre, 2 right. Writes the texture's size to out[0], out[1].
+  rt.textTexture = function (text, px, wrap, align, out) {
+    px = Math.max(4, Math.min(512, px));
+    setFont(px);
+    const lines = wrapLines(text, wrap);
+    let widest = 1;
+    for (const l of lines) widest = Math.max(widest, Math.ceil(tc.measureText(l).width));
+    const lh = lineHeight(px);
+    const w = Math.min(4096, widest + 2), h = Math.min(4096, lines.length * lh);
+    scratch.width = w;
+    scratch.height = h;
+    setFont(px);
+    tc.clearRect(0, 0, w, h);
+    tc.fillStyle = '#fff';
+    tc.textBaseline = 'middle';
+    tc.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
+    const x = align === 0 ? 1 : align === 2 ? w - 1 : w / 2;
+    lines.forEach(function (l, i) { tc.fillText(l, x, i * lh + lh / 2); });
+    out[0] = w;
+    out[1] = h;
+    return newTexture(w, h, function () {
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, scratch);
+    });
+  };
+
+  // ---------------------------------------------------------------- audio
+  // WebAudio may only start after a gesture, so the context is made on the first touch, click
+  // or key. Until then a voice remembers what it was asked to play; a clip still within its
+  // length (or looping) then starts where it would be by now.
+  const audio = { ctx: null, master: null, clips: new Map(), voices: new Map(), muted: false };
+  rt.audio = audio;
+  function now() { return performance.now() / 1000; }
+  function voiceOf(v) {
+    let voice = audio.voices.get(v);
+    if (!voice) {
+      voice = { main: null, gain: null, shots: [], pending: null };
+      audio.voices.set(v, voice);
+    }
+    if (audio.ctx && !voice.gain) {
+      voice.gain = audio.ctx.createGain();
+      voice.gain.connect(audio.master);
+    }
+    return voice;
+  }
+  function bufferOf(id) {
+    const c = audio.clips.get(id);
+    if (!c || !audio.ctx) return null;
+    if (!c.buffer && c.data.length > 0) {
+      c.buffer = audio.ctx.createBuffer(1, c.data.length, c.rate);
+      c.buffer.getChannelData(0).set(c.data);
+      c.data = new Float32Array(0);
+    }
+    return c.buffer;
+  }
+  function startMain(voice, id, volume, loop, offset) {
+    const buf = bufferOf(id);
+    if (!buf) return;
+    const src = audio.ctx.createBufferSource();
+    src.buffer = buf;
+    src.loop = loop;
+    src.connect(voice.gain);
+    voice.gain.gain.value = volume;
+    src.start(0, loop ? offset % buf.duration : offset);
+    voice.main = src;
+  }
+  function stopNode(n) { try { n.stop(); } catch (e) { /* never started */ } }
+  // 16-bit samples of a clip, kept until the context exists.
+  rt.audioClip = function (id, samples, rate) {
+    const data = new Float32Array(samples.length);
+    for (let i = 0; i < samples.length; i++) data[i] = samples[i] / 32768;
+    audio.clips.set(id, { data: data, rate: rate, buffer: null });
+  };
+  rt.audioHas = function (id) { return audio.clips.has(id) ? 1 : 0; };
+  rt.audioPlay = function (v, id, volume, loop) {
+    const voice = voiceOf(v);
+    if (voice.main) { stopNode(voice.main); voice.main = null; }
+    if (!audio.ctx) { voice.pending = { id: id, volume: volume, loop: loop, at: now() }; return; }
+    startMain(voice, id, volume, loop, 0);
+  };
+  rt.audioOneShot = function (v, id, volume) {
+    if (!audio.ctx) return;
+    const voice = voiceOf(v);
+    const buf = bufferOf(id);
+    if (!buf) return;
+    const src = audio.ctx.createBufferSource();
+    const g = audio.ctx.createGain();
+    g.gain.value = volume;
+    src.buffer = buf;
+    src.connect(g);
+    g.connect(audio.master);
+    src.onended = function () {
+      const i = voice.shots.indexOf(src);
+      if (i >= 0) voice.shots.splice(i, 1);
+      g.disconnect();
+    };
+    voice.shots.push(src);
+    src.start();
+  };
+  rt.audioStop = function (v) {
+    const voice = voiceOf(v);
+    voice.pending = null;
+    if (voice.main) { stopNode(voice.main); voice.main = null; }
+    for (const s of voice.shots) stopNode(s);
+    voice.shots = [];
+  };
+  rt.audioVolume = function (v, volume) {
+    const voice = voiceOf(v);
+    if (voice.pending) voice.pending.volume = volume;
+    if (voice.gain) voice.gain.gain.value = volume;
+  };
+  rt.audioMute = function (muted) {
+    audio.muted = !!muted;
+    if (audio.master) audio.master.gain.value = audio.muted ? 0 : 1;
+  };
+  function unlockAudio() {
+    const AC = window.AudioContext || window.webkitAudioContext;
+    if (!AC) return;
+    if (!audio.ctx) {
+      try { audio.ctx = new AC(); } catch (e) { return; }
+      audio.master = audio.ctx.createGain();
+      audio.master.gain.value = audio.muted ? 0 : 1;
+      audio.master.connect(audio.ctx.destination);
+      const t = now();
+      for (const [v, voice] of audio.voices) {
+        const p = voice.pending;
+        voice.pending = null;
+        if (!p) continue;
+        const c = audio.clips.get(p.id);
+        const duration = c ? (c.buffer ? c.buffer.duration : c.data.length / c.rate) : 0;
+        const late = t - p.at;
+        if (p.loop || late < duration) startMain(voiceOf(v), p.id, p.volume, p.loop, late);
+      }
+    }
+    if (audio.ctx.state === 'suspended') audio.ctx.resume();
+  }
+
+  // ---------------------------------------------------------------- storage
+  rt.storageGet = function (key) {
+    try { return window.localStorage.getItem(key); } catch (e) { return null; }
+  };
+  // Returns '' when stored, else why not.
+  rt.storageSet = function (key, value) {
+    try { window.localStorage.setItem(key, value); return ''; } catch (e) {
+      return String((e && e.name) || e || 'refused');
+    }
+  };
+  rt.storageRemove = function (key) {
+    try { window.localStorage.removeItem(key); } catch (e) { /* storage switched off */ }
+  };
+
+  // ---------------------------------------------------------------- input
+  // One touch: the first pointer down (finger, pen or the mouse's main button) until it lifts.
+  // Positions go to the game in drawable pixels.
+  let pointerId = null;
+  function send(kind, ev) {
+    if (!ready) return;
+    const r = canvas.getBoundingClientRect();
+    Module._web_pointer(kind, (ev.clientX - r.left) * rt.dpr, (ev.clientY - r.top) * rt.dpr);
+  }
+  canvas.addEventListener('pointerdown', function (ev) {
+    unlockAudio();
+    armBackTrap();
+    if (pointerId !== null || (ev.pointerType === 'mouse' && ev.button !== 0)) return;
+    pointerId = ev.pointerId;
+    try { canvas.setPointerCapture(ev.pointerId); } catch (e) { /* not capturable */ }
+    send(0, ev);
+    ev.preventDefault();
+  });
+  canvas.addEventListener('pointermove', function (ev) {
+    if (ev.pointerId === pointerId) send(1, ev);
+  });
+  canvas.addEventListener('pointerup', function (ev) {
+    if (ev.pointerId !== pointerId) return;
+    pointerId = null;
+    send(2, ev);
+  });
+  canvas.addEventListener('pointercancel', function (ev) {
+    if (ev.pointerId !== pointerId) return;
+    pointerId = null;
+    send(3, ev);
+  });
+  canvas.addEventListener('contextmenu', function (ev) { ev.preventDefault(); });
+  // Taps also end as touch events: unlocking audio there too suits browsers that only count
+  // a touchend as a gesture.
+  canvas.addEventListener('touchend', unlockAudio, { passive: true });
+
+  // The back key: Escape, and the browser's back gesture or button. For the latter the page
+  // keeps one history entry of its own (pushed on the first touch, as browsers only honour
+  // entries added after a gesture); going back from it is the back key, and it is put back.
+  let backTrapped = false;
+  function armBackTrap() {
+    if (backTrapped || !window.history || !history.pushState) return;
+    backTrapped = true;
+    history.pushState({ dominoes: 1 }, '');
+  }
+  window.addEventListener('popstate', function () {
+    if (!backTrapped) return;
+    if (ready) Module._web_back();
+    history.pushState({ dominoes: 1 }, '');
+  });
+  window.addEventListener('keydown', function (ev) {
+    unlockAudio();
+    if (ev.key === 'Escape' || ev.key === 'GoBack' || ev.key === 'BrowserBack') {
+      if (ready && !ev.repeat) Module._web_back();
+      ev.preventDefault();
+    }
+  });
+
+  // The page hidden (another tab, the home screen, the screen off, the tab closing) is the
+  // app going to the background: the match is saved then.
+  function visibility() {
+    if (ready) Module._web_visibility(document.visibilityState === 'hidden' ? 1 : 0);
+  }
+  document.addEventListener('visibilitychange', visibility);
+  window.addEventListener('pagehide', function () { if (ready) Module._web_visibility(1); });
+  window.addEventListener('pageshow', visibility);
+  window.addEventListener('resize', rt.resize);
+
+  // ---------------------------------------------------------------- start
+  rt.started = function () {
+    ready = true;
+    rt.resize();
+    if (document.visibilityState === 'hidden') Module._web_visibility(1);
+  };
+  rt.resize();
+
+  // A small read-only hook for the browser test: the state of the scene as JSON.
+  window.__dominoes = {
+    ready: function () { return ready; },
+    state: function () {
+      if (!ready) return null;
+      Module._web_state();
+      return JSON.parse(rt.stateText);
+    },
+  };
+})();
