@@ -17,11 +17,28 @@ namespace {
 // Frames kept at full rate after input or a change of the window, so a tap's down and up
 // frames, the drop that follows and the redraw all come at once.
 constexpr int kHoldFrames = 6;
-
 double Now() {
     static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     return static_cast<double>(SDL_GetPerformanceCounter()) / freq;
 }
+
+// Frames without a change of the picture after which it counts as still.
+constexpr int kStillFrames = 10;
+
+// With DOMINOES_FRAME_STATS set, how many frames ran and how many drew a new picture, printed
+// when the loop ends (to see the pacing at work).
+struct FrameStats {
+    long frames = 0;
+    long renders = 0;
+    double start = 0;
+    FrameStats() : start(Now()) {}
+    ~FrameStats() {
+        if (!SDL_getenv("DOMINOES_FRAME_STATS")) return;
+        const double s = Now() - start;
+        std::fprintf(stderr, "dominoes: %ld frames, %ld drawn, in %.1f s (%.1f frames/s)\n", frames,
+                     renders, s, s > 0 ? frames / s : 0.0);
+    }
+};
 
 bool IsInput(const SDL_Event& ev) {
     switch (ev.type) {
@@ -183,6 +200,7 @@ bool SdlBackend::Handle(const SDL_Event& ev, Engine& engine, HouseAdSdk* ads,
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     UpdateLayout(&engine);
+                    redraw_ = true;
                     break;
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED:
@@ -193,6 +211,7 @@ bool SdlBackend::Handle(const SDL_Event& ev, Engine& engine, HouseAdSdk* ads,
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_EXPOSED:
                     hidden_ = false;
+                    redraw_ = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
@@ -298,6 +317,9 @@ int SdlBackend::Run(Engine& engine, HouseAdSdk* ads, MixerAudioOutput* audio,
     double last = start;
     FramePlan plan;
     int hold = kHoldFrames;
+    int stillFrames = 0;
+    redraw_ = true;
+    FrameStats stats;
     quit_ = false;
     while (!quit_) {
         // Wait for the next frame's time, or for input when idle.
@@ -333,23 +355,31 @@ int SdlBackend::Run(Engine& engine, HouseAdSdk* ads, MixerAudioOutput* audio,
         if (hooks.beforeFrame) hooks.beforeFrame();
         engine.Frame(StepFor(plan, elapsed), now - start);
 
-        if (ads) {
-            const HouseAdView view = ads->View();
-            scene_->Draw(engine, layout_, &view);
-        } else {
-            scene_->Draw(engine, layout_, nullptr);
-        }
-        if (!hooks.screenshotPath.empty() && engine.time() + 1e-9 >= hooks.screenshotAfter) {
-            const bool ok = WriteScreenshot(hooks.screenshotPath);
+        std::optional<HouseAdView> view;
+        if (ads) view = ads->View();
+        const bool changed = scene_->Prepare(engine, layout_, view ? &*view : nullptr);
+        const bool shoot =
+            !hooks.screenshotPath.empty() && engine.time() + 1e-9 >= hooks.screenshotAfter;
+        // An unchanged picture is left on screen as it is, unless the window lost it.
+        if (changed || redraw_ || shoot) {
+            scene_->Render();
+            redraw_ = false;
+            if (shoot) {
+                const bool ok = WriteScreenshot(hooks.screenshotPath);
+                SDL_RenderPresent(renderer_);
+                if (hooks.onPause && !paused_) hooks.onPause(true);
+                return ok ? 0 : 1;
+            }
             SDL_RenderPresent(renderer_);
-            if (hooks.onPause && !paused_) hooks.onPause(true);
-            return ok ? 0 : 1;
         }
-        SDL_RenderPresent(renderer_);
+        stillFrames = changed ? 0 : stillFrames + 1;
+        ++stats.frames;
+        if (changed) ++stats.renders;
 
         PacingInput in = ReadPacing(engine);
         in.busy = in.busy || hooks.alwaysBusy || hold > 0 || pointer_ != Pointer::None ||
                   engine.input().touchCount() > 0 || (ads && ads->HasPending());
+        in.still = stillFrames >= kStillFrames;
         if (hold > 0) --hold;
         plan = PlanNextFrame(in);
     }

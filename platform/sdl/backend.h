@@ -89,6 +89,7 @@ class SdlBackend {
     WindowLayout layout_;
     bool videoInit_ = false;
     bool quit_ = false;
+    bool redraw_ = true;  // the window needs drawing even if the picture did not change
 
     // The one touch: the mouse, or the finger that went down first.
     enum class Pointer : uint8_t { None, Mouse, Finger };

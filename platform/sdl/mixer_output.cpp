@@ -20,26 +20,30 @@ int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-bool IsMusic(const std::string& name) {
-    return name.rfind("music_", 0) == 0;
-}
-
 }  // namespace
 
-art::Pcm SynthesiseClip(const std::string& name) {
+ClipSource ParseClipName(const std::string& name) {
+    ClipSource src;
+    src.effect = name;
     const auto us = name.rfind('_');
-    int variant = 0;
-    std::string stem = name;
-    if (us != std::string::npos && us + 1 < name.size()) {
+    if (us != std::string::npos && us + 1 < name.size() && name.size() - us <= 6) {
         const std::string tail = name.substr(us + 1);
-        if (std::all_of(tail.begin(), tail.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-            tail.size() < 6) {
-            variant = std::atoi(tail.c_str());
-            stem = name.substr(0, us);
+        if (std::all_of(tail.begin(), tail.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            src.variant = std::atoi(tail.c_str());
+            src.effect = name.substr(0, us);
         }
     }
-    if (stem == "music") return art::SynthMusic(variant);
-    return art::SynthEffect(stem, variant);
+    if (src.effect == "music") {
+        src.effect.clear();
+        src.music = true;
+    }
+    return src;
+}
+
+art::Pcm SynthesiseClip(const std::string& name) {
+    const ClipSource src = ParseClipName(name);
+    if (src.music) return art::SynthMusic(src.variant);
+    return art::SynthEffect(src.effect, src.variant);
 }
 
 MixerAudioOutput::MixerAudioOutput(LogFn log) : log_(std::move(log)) {
@@ -113,7 +117,7 @@ void MixerAudioOutput::Worker() {
 void MixerAudioOutput::ClipRegistered(const AudioClip& clip) {
     if (!ok_ || clips_.count(clip.id)) return;
     Clip& c = clips_[clip.id];
-    c.music = IsMusic(clip.name);
+    c.music = ParseClipName(clip.name).music;
     {
         std::lock_guard lock(mutex_);
         // Effects go before music, so the first clicks are ready at once.

@@ -23,9 +23,18 @@ struct Mix_Chunk;
 
 namespace plat::sdl {
 
-// The samples of a registered clip, by its name: "music_N" is track N of the music, "name_N"
-// variant N of effect name ("domino_2"), any other name variant 0 of that effect. Unknown
-// names give an empty clip.
+// What a registered clip's name asks for: "music_N" is track N of the music, "name_N" variant
+// N of effect name ("domino_2"), any other name variant 0 of that effect.
+struct ClipSource {
+    std::string effect;  // empty for music
+    int variant = 0;     // the effect's variant or the music's track
+    bool music = false;
+    bool operator==(const ClipSource&) const = default;
+};
+ClipSource ParseClipName(const std::string& name);
+
+// The samples of a registered clip, by its name (see ParseClipName). Unknown names give an
+// empty clip.
 art::Pcm SynthesiseClip(const std::string& name);
 
 class MixerAudioOutput final : public AudioOutput {

@@ -40,22 +40,75 @@ bool Upright(const Quad& q) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& fontPath)
     : r_(renderer), sprites_(renderer), texts_(renderer, fontPath) {}
 
+bool SceneRenderer::Command::operator==(const Command& o) const {
+    return kind == o.kind && texture == o.texture && hasSrc == o.hasSrc && flip == o.flip &&
+           src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h &&
+           dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h &&
+           angle == o.angle && color.r == o.color.r && color.g == o.color.g &&
+           color.b == o.color.b && color.a == o.color.a && clip.x == o.clip.x &&
+           clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h;
+}
+
+void SceneRenderer::SetClip(const SDL_Rect* clip) {
+    Command c;
+    if (clip) {
+        c.kind = Command::Kind::Clip;
+        c.clip = *clip;
+        clip_ = *clip;
+    } else {
+        c.kind = Command::Kind::NoClip;
+    }
+    clipOn_ = clip != nullptr;
+    commands_.push_back(c);
+}
+
 void SceneRenderer::Blit(const TextureRef& tex, const Quad& q, Color color, const SDL_FRect* src) {
     if (!tex.texture || q.size.x <= 0 || q.size.y <= 0 || color.a <= 0) return;
-    SDL_SetTextureColorMod(tex.texture, Channel(color.r), Channel(color.g), Channel(color.b));
-    SDL_SetTextureAlphaMod(tex.texture, Channel(color.a));
-    const SDL_FRect dst{q.center.x - q.size.x / 2, q.center.y - q.size.y / 2, q.size.x, q.size.y};
-    const SDL_RendererFlip flip = q.flipY ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    Command c;
+    c.texture = tex.texture;
+    c.color = {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    if (c.color.a == 0) return;
+    c.dst = {q.center.x - q.size.x / 2, q.center.y - q.size.y / 2, q.size.x, q.size.y};
+    c.angle = q.angle;
+    c.flip = q.flipY;
     if (src) {
         // Source rectangles are whole pixels in SDL 2.26's float copy.
-        const SDL_Rect s{static_cast<int>(std::lround(src->x)),
-                         static_cast<int>(std::lround(src->y)),
-                         std::max(1, static_cast<int>(std::lround(src->w))),
-                         std::max(1, static_cast<int>(std::lround(src->h)))};
-        SDL_RenderCopyExF(r_, tex.texture, &s, &dst, q.angle, nullptr, flip);
-    } else {
-        SDL_RenderCopyExF(r_, tex.texture, nullptr, &dst, q.angle, nullptr, flip);
+        c.hasSrc = true;
+        c.src = {static_cast<int>(std::lround(src->x)), static_cast<int>(std::lround(src->y)),
+                 std::max(1, static_cast<int>(std::lround(src->w))),
+                 std::max(1, static_cast<int>(std::lround(src->h)))};
     }
+    commands_.push_back(c);
+}
+
+void SceneRenderer::Render() {
+    SDL_SetRenderDrawColor(r_, kBandColor.r, kBandColor.g, kBandColor.b, 255);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_RenderClear(r_);
+    for (const Command& c : commands_) {
+        switch (c.kind) {
+            case Command::Kind::Clip:
+                SDL_RenderSetClipRect(r_, &c.clip);
+                break;
+            case Command::Kind::NoClip:
+                SDL_RenderSetClipRect(r_, nullptr);
+                break;
+            case Command::Kind::Copy:
+                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(c.texture, c.color.a);
+                SDL_RenderCopyExF(r_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle,
+                                  nullptr, c.flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+                break;
+        }
+    }
+    SDL_RenderSetClipRect(r_, nullptr);
+    shown_ = commands_;
+    rendered_ = true;
+}
+
+void SceneRenderer::Draw(Engine& engine, const WindowLayout& layout, const HouseAdView* ads) {
+    Prepare(engine, layout, ads);
+    Render();
 }
 
 void SceneRenderer::BlitRect(int sprite, const PixelRect& r, Color color) {
@@ -85,11 +138,11 @@ void SceneRenderer::BlitRect(int sprite, const PixelRect& r, Color color) {
 
 void SceneRenderer::FillRect(const PixelRect& r, Color color) {
     if (r.w <= 0 || r.h <= 0) return;
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r_, Channel(color.r), Channel(color.g), Channel(color.b),
-                           Channel(color.a));
-    const SDL_Rect rect = ToSdl(r);
-    SDL_RenderFillRect(r_, &rect);
+    Quad q;
+    q.center = {static_cast<float>(r.x) + static_cast<float>(r.w) / 2,
+                static_cast<float>(r.y) + static_cast<float>(r.h) / 2};
+    q.size = {static_cast<float>(r.w), static_cast<float>(r.h)};
+    Blit(sprites_.White(), q, color);
 }
 
 void SceneRenderer::TextRect(const std::string& text, const PixelRect& r, float pixelSize,
@@ -105,14 +158,13 @@ void SceneRenderer::TextRect(const std::string& text, const PixelRect& r, float 
     Blit(tex, q, color);
 }
 
-void SceneRenderer::Draw(Engine& engine, const WindowLayout& layout, const HouseAdView* ads) {
+bool SceneRenderer::Prepare(Engine& engine, const WindowLayout& layout, const HouseAdView* ads) {
     layout_ = layout;
-    SDL_SetRenderDrawColor(r_, kBandColor.r, kBandColor.g, kBandColor.b, 255);
-    SDL_RenderSetClipRect(r_, nullptr);
-    SDL_RenderClear(r_);
+    commands_.clear();
+    clipOn_ = false;
 
     const SDL_Rect game = ToSdl(layout.game);
-    SDL_RenderSetClipRect(r_, &game);
+    SetClip(&game);
     if (Scene* scene = engine.scenes().current()) {
         Widget& root = scene->canvas().root();
         const float rootAlpha = root.group() ? root.group()->alpha : 1.0f;
@@ -124,7 +176,7 @@ void SceneRenderer::Draw(Engine& engine, const WindowLayout& layout, const House
         if (root.activeSelf()) DrawTree(root, 1.0f, true);
     }
     if (engine.overlay().root().activeSelf()) DrawTree(engine.overlay().root(), 1.0f, false);
-    SDL_RenderSetClipRect(r_, nullptr);
+    SetClip(nullptr);
 
     if (ads) {
         DrawBanner(*ads);
@@ -132,6 +184,7 @@ void SceneRenderer::Draw(Engine& engine, const WindowLayout& layout, const House
     }
     sprites_.EndFrame();
     texts_.EndFrame();
+    return !rendered_ || !(commands_ == shown_);
 }
 
 void SceneRenderer::DrawTree(const Widget& w, float alpha, bool skipBackground) {
@@ -175,17 +228,17 @@ void SceneRenderer::DrawImage(const Widget& w, const Quad& q, const Image& img, 
             8.0f, static_cast<float>(spec.naturalHeight) / kReferencePixelsPerUnit * pixelScale);
         const TextureRef tex = sprites_.Get(img.sprite, tile);
         const float x0 = q.center.x - q.size.x / 2, y0 = q.center.y - q.size.y / 2;
-        SDL_Rect old;
-        SDL_RenderGetClipRect(r_, &old);
+        const bool hadClip = clipOn_;
+        const SDL_Rect old = clip_;
         SDL_Rect mine{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
                       static_cast<int>(std::ceil(q.size.x)), static_cast<int>(std::ceil(q.size.y))};
         SDL_Rect clip;
-        if (SDL_RenderIsClipEnabled(r_)) {
+        if (hadClip) {
             if (!SDL_IntersectRect(&old, &mine, &clip)) return;
         } else {
             clip = mine;
         }
-        SDL_RenderSetClipRect(r_, &clip);
+        SetClip(&clip);
         const float tw = tile * spec.aspect;
         for (float y = y0; y < y0 + q.size.y; y += tile) {
             for (float x = x0; x < x0 + q.size.x; x += tw) {
@@ -196,7 +249,7 @@ void SceneRenderer::DrawImage(const Widget& w, const Quad& q, const Image& img, 
                 Blit(tex, t, c);
             }
         }
-        if (SDL_RenderIsClipEnabled(r_)) SDL_RenderSetClipRect(r_, &old);
+        SetClip(hadClip ? &old : nullptr);
         return;
     }
     if (spec.sliceBorder > 0) {

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/sdl/house_ads.h"
@@ -35,7 +36,13 @@ class SceneRenderer {
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Draws one frame (the caller presents it). ads may be null: no ads.
+    // Works out what the frame shows (ads may be null: no ads) without drawing it. Returns
+    // false when that is exactly what the last rendered frame showed, so the caller may leave
+    // the window as it is.
+    bool Prepare(Engine& engine, const WindowLayout& layout, const HouseAdView* ads);
+    // Draws what Prepare worked out (the caller presents it).
+    void Render();
+    // Prepare and Render.
     void Draw(Engine& engine, const WindowLayout& layout, const HouseAdView* ads);
 
     bool textOk() const { return texts_.ok(); }
@@ -57,10 +64,32 @@ class SceneRenderer {
     // Text in a rectangle of drawable pixels, centred.
     void TextRect(const std::string& text, const PixelRect& r, float pixelSize, Color color);
 
+    void SetClip(const SDL_Rect* clip);
+
+    // One step of a frame: a texture copied over a turned rectangle, or a change of the clip.
+    struct Command {
+        enum class Kind : uint8_t { Copy, Clip, NoClip };
+        Kind kind = Kind::Copy;
+        SDL_Texture* texture = nullptr;
+        bool hasSrc = false;
+        bool flip = false;
+        SDL_Rect src{0, 0, 0, 0};
+        SDL_FRect dst{0, 0, 0, 0};
+        float angle = 0;
+        SDL_Color color{255, 255, 255, 255};
+        SDL_Rect clip{0, 0, 0, 0};
+        bool operator==(const Command& o) const;
+    };
+
     SDL_Renderer* r_;
     SpriteTextures sprites_;
     TextTextures texts_;
     WindowLayout layout_;
+    std::vector<Command> commands_;  // the frame being prepared
+    std::vector<Command> shown_;     // the frame last rendered
+    bool clipOn_ = false;
+    SDL_Rect clip_{0, 0, 0, 0};
+    bool rendered_ = false;
 };
 
 }  // namespace plat::sdl

@@ -1,0 +1,89 @@
+// The desktop game's command line: every flag, and the arguments it refuses (main prints the
+// usage and exits with 2 for those).
+#include "platform/sdl/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace plat::sdl {
+namespace {
+
+TEST(DesktopOptions, DefaultsWithoutArguments) {
+    const ParseResult r = ParseDesktopOptions({});
+    ASSERT_EQ(r.error, "");
+    EXPECT_FALSE(r.options.help);
+    EXPECT_EQ(r.options.width, 540);
+    EXPECT_EQ(r.options.height, 960);
+    EXPECT_FALSE(r.options.seed.has_value());
+    EXPECT_TRUE(r.options.prefsPath.empty());
+    EXPECT_TRUE(r.options.screenshotPath.empty());
+    EXPECT_FALSE(r.options.fullscreen || r.options.mute || r.options.autoplay || r.options.noAds);
+}
+
+TEST(DesktopOptions, EveryFlagTogether) {
+    const ParseResult r =
+        ParseDesktopOptions({"--prefs", "/tmp/p.json", "--seed", "18446744073709551615", "--size",
+                             "1080x1920", "--fullscreen", "--mute", "--autoplay", "--no-ads",
+                             "--screenshot", "shot.png", "--after", "2.5"});
+    ASSERT_EQ(r.error, "");
+    const DesktopOptions& o = r.options;
+    EXPECT_EQ(o.prefsPath, "/tmp/p.json");
+    ASSERT_TRUE(o.seed.has_value());
+    EXPECT_EQ(*o.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.width, 1080);
+    EXPECT_EQ(o.height, 1920);
+    EXPECT_TRUE(o.fullscreen && o.mute && o.autoplay && o.noAds);
+    EXPECT_EQ(o.screenshotPath, "shot.png");
+    EXPECT_DOUBLE_EQ(o.screenshotAfter, 2.5);
+}
+
+TEST(DesktopOptions, HelpIsNotAnError) {
+    for (const char* flag : {"--help", "-h"}) {
+        const ParseResult r = ParseDesktopOptions({flag});
+        EXPECT_EQ(r.error, "");
+        EXPECT_TRUE(r.options.help);
+    }
+    EXPECT_NE(std::string(DesktopUsage()).find("--screenshot FILE"), std::string::npos);
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* mentions;  // the error names what was wrong
+};
+
+class BadArguments : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadArguments, AreRefusedWithAReason) {
+    const BadCase& c = GetParam();
+    const ParseResult r = ParseDesktopOptions(c.args);
+    ASSERT_FALSE(r.error.empty());
+    EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesktopOptions, BadArguments,
+    ::testing::Values(BadCase{"unknown", {"--fast"}, "--fast"},
+                      BadCase{"positional", {"play"}, "play"},
+                      BadCase{"prefs_missing", {"--prefs"}, "--prefs"},
+                      BadCase{"prefs_empty", {"--prefs", ""}, "--prefs"},
+                      BadCase{"seed_negative", {"--seed", "-1"}, "-1"},
+                      BadCase{"seed_word", {"--seed", "abc"}, "abc"},
+                      BadCase{"seed_overflow", {"--seed", "18446744073709551616"}, "seed"},
+                      BadCase{"size_no_x", {"--size", "540"}, "540"},
+                      BadCase{"size_half", {"--size", "540x"}, "540x"},
+                      BadCase{"size_small", {"--size", "99x960"}, "99x960"},
+                      BadCase{"size_huge", {"--size", "540x99999"}, "540x99999"},
+                      BadCase{"size_signed", {"--size", "+540x960"}, "+540x960"},
+                      BadCase{"size_trailing", {"--size", "540x960px"}, "540x960px"},
+                      BadCase{"after_negative", {"--screenshot", "a.png", "--after", "-3"}, "-3"},
+                      BadCase{"after_word", {"--screenshot", "a.png", "--after", "soon"}, "soon"},
+                      BadCase{"after_nan", {"--screenshot", "a.png", "--after", "nan"}, "nan"},
+                      BadCase{"after_alone", {"--after", "2"}, "--screenshot"},
+                      BadCase{"screenshot_missing", {"--screenshot"}, "--screenshot"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace plat::sdl

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Smoke test of the desktop game: smoke.sh GAME SHOT_CHECK OUTDIR
+#
+# Runs the real game in a virtual display (Xvfb when xvfb-run and xauth are installed, else
+# SDL's offscreen driver; DOMINOES_SMOKE_VIDEO=offscreen forces the latter) with the dummy
+# audio driver, takes screenshots of the menu and of a table the autoplay has played on, and
+# checks that they show what they should: a blank or black window fails. Also checks the
+# command line's refusals and the message when there is no display at all.
+set -euo pipefail
+game="$1"; check="$2"; out="$3"
+mkdir -p "$out"
+rm -f "$out"/*.png "$out"/prefs-*.json*
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+# In a sanitizer build, memory errors still stop the game, but leak checking is off here: the
+# system libraries behind SDL (D-Bus, ALSA, X11 and Mesa) leave allocations behind at exit. Our
+# own code's leaks are checked by the unit tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+fail() { echo "smoke: $*" >&2; exit 1; }
+
+if [ "${DOMINOES_SMOKE_VIDEO:-}" != offscreen ] && command -v xvfb-run >/dev/null && command -v xauth >/dev/null; then
+  echo "smoke: on Xvfb"
+  run() { timeout 180 xvfb-run -a -s "-screen 0 1080x1920x24" "$@"; }
+else
+  echo "smoke: on the offscreen video driver"
+  run() { SDL_VIDEODRIVER=offscreen timeout 180 "$@"; }
+fi
+
+# Bad arguments: usage and exit code 2.
+set +e
+"$game" --no-such-flag >"$out/bad.txt" 2>&1; rc=$?
+set -e
+[ "$rc" -eq 2 ] || fail "a bad argument exited with $rc, not 2"
+grep -q "usage: dominoes" "$out/bad.txt" || fail "a bad argument printed no usage"
+
+# No display: one clear line naming the other two ways to play, exit code 1, no crash.
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --mute >"$out/nodisplay.txt" 2>&1; rc=$?
+set -e
+[ "$rc" -eq 1 ] || fail "without a display the game exited with $rc, not 1"
+grep -q "./dominoes web" "$out/nodisplay.txt" && grep -q "./dominoes sim" "$out/nodisplay.txt" ||
+  fail "without a display the message does not name ./dominoes web and ./dominoes sim"
+
+# The menu, two seconds after launch (no ads, so no app-open card covers it): the title and the
+# three mode buttons.
+run "$game" --prefs "$out/prefs-menu.json" --seed 7 --no-ads --screenshot "$out/menu.png" --after 2
+"$check" "$out/menu.png" \
+  --region title   0.25 0.08 0.75 0.32 0.10 \
+  --region modes   0.15 0.36 0.85 0.70 0.25
+
+# A table the autoplay has played on for a while, house ads on: tiles on the board, tiles in
+# the player's hand row, the house banner in its strip at the bottom.
+run "$game" --prefs "$out/prefs-table.json" --seed 7 --autoplay --screenshot "$out/table.png" --after 10
+"$check" "$out/table.png" \
+  --region board   0.05 0.12 0.95 0.68 0.04 \
+  --region hand    0.05 0.74 0.95 0.90 0.03 \
+  --region banner  0.00 0.935 1.00 1.00 0.05
+
+# Leaving the table saves the match (closing the window counts as going to the background).
+grep -q "savedgame_0" "$out/prefs-table.json" || fail "the match in progress was not saved"
+echo "smoke: ok"
