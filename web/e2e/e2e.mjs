@@ -1,0 +1,210 @@
+// Browser test of the web game: Debian's chromium, headless with touch, against the page
+// served on 127.0.0.1. It plays as a person on a phone would: taps through the menu into a new
+// Block match, drags a playable tile onto the board with touch events, hides the page (the
+// match is saved), reloads and finds the match offered for resuming, then goes offline and
+// plays again from the service worker's copy. The page must log no errors on the way.
+//   node --test e2e.mjs            (PAGE_DIR: the built page; ARTIFACTS: where screenshots go)
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const pageDir = resolve(process.env.PAGE_DIR || join(here, '../../build-web/page'));
+const artifacts = resolve(process.env.ARTIFACTS || join(here, '../../build-web/e2e-artifacts'));
+mkdirSync(artifacts, { recursive: true });
+
+let server;
+let browser;
+let context;
+let page;
+let cdp;
+let base;
+const problems = [];  // console errors and uncaught exceptions of the page
+
+function chromiumPath() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch {
+      // try the next name
+    }
+  }
+  throw new Error('chromium is not on PATH');
+}
+
+function startServer() {
+  return new Promise((resolveStart, reject) => {
+    const child = spawn(process.execPath, [join(here, '../serve.mjs'), pageDir, '--port', '0'], {
+      stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (m) resolveStart({ child, url: m[0] });
+    });
+    child.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+}
+
+const state = () => page.evaluate(() => (window.__dominoes ? window.__dominoes.state() : null));
+
+// Polls the page's state until check(state) gives a truthy value, which is returned.
+async function waitFor(what, check, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  let last = null;
+  while (Date.now() < end) {
+    last = await state().catch(() => null);
+    const v = last && check(last);
+    if (v) return v;
+    await page.waitForTimeout(50);
+  }
+  await shot(`timeout-${what.replace(/\W+/g, '-')}`);
+  throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(last)}`);
+}
+
+async function shot(name) {
+  await page.screenshot({ path: join(artifacts, `${name}.png`) }).catch(() => {});
+}
+
+async function touch(type, x, y) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+  });
+}
+
+async function tap([x, y]) {
+  await touch('touchStart', x, y);
+  await page.waitForTimeout(60);
+  await touch('touchEnd', x, y);
+}
+
+// A drag over a dozen frames, as a finger moves.
+async function drag([x0, y0], [x1, y1]) {
+  await touch('touchStart', x0, y0);
+  await page.waitForTimeout(80);
+  const steps = 12;
+  for (let i = 1; i <= steps; i++) {
+    await touch('touchMove', x0 + ((x1 - x0) * i) / steps, y0 + ((y1 - y0) * i) / steps);
+    await page.waitForTimeout(25);
+  }
+  await page.waitForTimeout(80);
+  await touch('touchEnd', x1, y1);
+}
+
+async function openPage() {
+  page = await context.newPage();
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`exception: ${e.message}`));
+  cdp = await context.newCDPSession(page);
+}
+
+const menuReady = (s) => s.scene === 1 && s.ready && !s.busy && s.buttons.block && s;
+
+// From the menu: the Block mode panel, then its new-match (or resume) button.
+async function startBlockMatch(button) {
+  const menu = await waitFor('the menu', menuReady);
+  await tap(menu.buttons.block);
+  const panel = await waitFor('the Block panel', (s) => menuReady(s) && s.buttons[button] && s);
+  await tap(panel.buttons[button]);
+  return waitFor('the table', (s) => s.scene === 2 && s.ready && s.table && s);
+}
+
+// Waits for the local player's turn with a legal move, drags that tile onto its target and
+// checks that it was laid and the turn went on.
+async function playOneTile(name) {
+  const before = await waitFor('our turn with a move', (s) => s.table && s.table.move && s);
+  const { tile } = before.table.move;
+  const from = before.table.hand.find((h) => h.id === tile);
+  assert.ok(from, `tile ${tile} of the move is in the hand`);
+  assert.ok(from.playable, `tile ${tile} is shown as playable`);
+  await shot(`${name}-before`);
+  await drag(from.at, before.table.move.at);
+  const after = await waitFor('the tile to be laid and the turn to pass', (s) =>
+    s.table && s.table.laid > before.table.laid && (s.table.turn !== 0 || s.table.handEnded) && s);
+  assert.ok(!after.table.hand.some((h) => h.id === tile), `tile ${tile} left the hand`);
+  assert.equal(after.table.hand.length, before.table.hand.length - 1);
+  await shot(`${name}-after`);
+  return after;
+}
+
+before(async () => {
+  ({ child: server, url: base } = await startServer());
+  browser = await chromium.launch({ executablePath: chromiumPath(), headless: true });
+  context = await browser.newContext({
+    hasTouch: true,
+    isMobile: true,
+    viewport: { width: 390, height: 844 },
+    deviceScaleFactor: 2,
+    serviceWorkers: 'allow',
+  });
+  await openPage();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+});
+
+describe('the web game in a phone browser', () => {
+  test('the page loads, fills the screen at the device pixel ratio and shows the menu',
+    async () => {
+      await page.goto(base);
+      await waitFor('the menu', menuReady);
+      const size = await page.evaluate(() => {
+        const c = document.querySelector('canvas');
+        return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight };
+      });
+      assert.deepEqual(size, { w: 780, h: 1688, cw: 390, ch: 844 });
+      await shot('menu');
+    });
+
+  test('a new Block match starts by tapping and a tile dragged by touch is laid', async () => {
+    const table = await startBlockMatch('newGame');
+    assert.ok(table.table.hand.length > 0, "the hand is dealt");
+    await playOneTile('first-visit');
+  });
+
+  test('hiding the page saves the match, which a reload offers to resume', async () => {
+    const laid = (await state()).table.laid;
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const stored = await page.evaluate(() => localStorage.getItem('dominoes.prefs'));
+    assert.ok(stored, 'the preferences are in localStorage');
+    const prefs = JSON.parse(stored);
+    assert.ok(typeof prefs.savedgame_1 === 'string' && prefs.savedgame_1.length > 0, 'the Block match is saved');
+
+    await page.reload();
+    const table = await startBlockMatch('resume');
+    assert.ok(table.table.laid >= laid, `the resumed board has the ${laid} laid tiles`);
+    await shot('resumed');
+  });
+
+  test('after the first visit the game loads and plays offline', async () => {
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+    });
+    await context.setOffline(true);
+    try {
+      await page.reload();
+      await startBlockMatch('newGame');
+      await playOneTile('offline');
+    } finally {
+      await context.setOffline(false);
+    }
+  });
+
+  test('the page logged no errors', () => {
+    assert.deepEqual(problems, []);
+  });
+});
