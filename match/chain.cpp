@@ -1,6 +1,7 @@
 #include "match/chain.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -90,11 +91,62 @@ std::vector<int> TargetsOf(const Board& board, int tile) {
     return targets;
 }
 
+namespace {
+
+unsigned PipBit(int pip) {
+    return 1u << static_cast<unsigned>(pip);
+}
+
+// The pips a laid tile still takes, one bit per pip (0 when it takes nothing): what Fits asks,
+// for every tile at once.
+unsigned AcceptedPips(const DominoManager& target) {
+    if (target.isDouble()) {
+        const int mostLinks = target.isSpinner ? 4 : 2;
+        return target.connected_count >= mostLinks ? 0u : PipBit(target.values[0]);
+    }
+    if (target.connected_count > 1) return 0;
+    unsigned pips = 0;
+    for (int pip : target.values)
+        if (!Touches(target, pip)) pips |= PipBit(pip);
+    return pips;
+}
+
+}  // namespace
+
+// The same moves as TargetsOf tile by tile, found faster: one pass over the board collects the
+// laid tiles that still take a tile and their pips, then each hand tile is matched against that
+// short list. It runs on every turn of every seat.
 MoveMap BuildListOfPossibleMoves(const Board& board, const std::vector<int>& idsInHand) {
     MoveMap moves;
+    moves.reserve(idsInHand.size());
+    if (board.layed_ids.empty()) {
+        for (int tile : idsInHand) moves.insert(tile, {kStartOfBoard});
+        return moves;
+    }
+    struct OpenTile {
+        int id;
+        unsigned pips;
+    };
+    std::array<OpenTile, kTileCount> open;
+    size_t openCount = 0;
+    for (int id : board.layed_ids) {
+        const unsigned pips = AcceptedPips(Tile(board, id));
+        if (pips == 0) continue;
+        bool seen = false;
+        for (size_t k = 0; k < openCount; ++k) seen = seen || open[k].id == id;
+        if (!seen && openCount < open.size()) open[openCount++] = {id, pips};
+    }
     for (int tile : idsInHand) {
-        std::vector<int> targets = TargetsOf(board, tile);
-        if (!targets.empty()) moves.insert(tile, std::move(targets));
+        const DominoManager& held = Tile(board, tile);
+        const unsigned pips = PipBit(held.values[0]) | PipBit(held.values[1]);
+        size_t fits = 0;
+        for (size_t k = 0; k < openCount; ++k) fits += (open[k].pips & pips) != 0;
+        if (fits == 0) continue;
+        std::vector<int> targets;
+        targets.reserve(fits);
+        for (size_t k = 0; k < openCount; ++k)
+            if (open[k].pips & pips) targets.push_back(open[k].id);
+        moves.insert(tile, std::move(targets));
     }
     return moves;
 }

@@ -91,6 +91,7 @@ class MoveMap {
   public:
     using Entry = std::pair<int, std::vector<int>>;
     void clear() { entries_.clear(); }
+    void reserve(size_t n) { entries_.reserve(n); }
     bool empty() const { return entries_.empty(); }
     size_t size() const { return entries_.size(); }
     void insert(int tile, std::vector<int> targets) {
