@@ -16,38 +16,49 @@ Vec2 Mul(Vec2 a, Vec2 b) {
 Widget::Widget(std::string n, Canvas* canvas) : name(std::move(n)), canvas_(canvas) {}
 Widget::~Widget() = default;
 
-Vec2 Widget::rectSize() const {
-    if (!parent_) return canvas_ ? canvas_->size() : sizeDelta;
-    return Mul(anchorMax - anchorMin, parent_->rectSize()) + sizeDelta;
+Vec2 Widget::SizeIn(Vec2 ps) const {
+    return Mul(anchorMax - anchorMin, ps) + sizeDelta;
 }
 
-Rect Widget::localRect() const {
-    const Vec2 size = rectSize();
+Vec2 Widget::rectSize() const {
+    if (!parent_) return canvas_ ? canvas_->size() : sizeDelta;
+    return SizeIn(parent_->rectSize());
+}
+
+Rect Widget::RectOfSize(Vec2 size) const {
     const Vec2 p = parent_ ? pivot : Vec2{0.5f, 0.5f};
     return {Mul(-p, size), Mul(Vec2{1, 1} - p, size)};
 }
 
-Vec2 Widget::ParentPivotOffset() const {
-    // A canvas root always turns about its centre.
-    const Vec2 p = parent_->parent_ ? parent_->pivot : Vec2{0.5f, 0.5f};
-    return Mul(p, parent_->rectSize());
+Rect Widget::localRect() const {
+    return RectOfSize(rectSize());
 }
 
-Vec2 Widget::AnchorReference() const {
-    const Vec2 ps = parent_->rectSize();
+Vec2 Widget::ParentPivotOffset(Vec2 ps) const {
+    // A canvas root always turns about its centre.
+    const Vec2 p = parent_->parent_ ? parent_->pivot : Vec2{0.5f, 0.5f};
+    return Mul(p, ps);
+}
+
+Vec2 Widget::AnchorReference(Vec2 ps) const {
     const Vec2 lo = Mul(anchorMin, ps);
     const Vec2 hi = Mul(anchorMax, ps);
     return lo + Mul(hi - lo, pivot);
 }
 
+Vec2 Widget::PositionIn(Vec2 ps) const {
+    return AnchorReference(ps) + anchoredPosition - ParentPivotOffset(ps);
+}
+
 Vec2 Widget::localPosition() const {
     if (!parent_) return Mul({0.5f, 0.5f}, rectSize());
-    return AnchorReference() + anchoredPosition - ParentPivotOffset();
+    return PositionIn(parent_->rectSize());
 }
 
 void Widget::SetLocalPosition(Vec2 p) {
     if (!parent_) return;
-    anchoredPosition = p + ParentPivotOffset() - AnchorReference();
+    const Vec2 ps = parent_->rectSize();
+    anchoredPosition = p + ParentPivotOffset(ps) - AnchorReference(ps);
 }
 
 void Widget::SetSize(Vec2 size) {
@@ -80,8 +91,11 @@ Vec2 Widget::LocalToCanvas(Vec2 local) const {
 }
 
 Vec2 Widget::CanvasToLocal(Vec2 canvasPoint) const {
-    const Vec2 inParent = parent_ ? parent_->CanvasToLocal(canvasPoint) : canvasPoint;
-    const Vec2 d = inParent - localPosition();
+    return FromParent(parent_ ? parent_->CanvasToLocal(canvasPoint) : canvasPoint, localPosition());
+}
+
+Vec2 Widget::FromParent(Vec2 inParent, Vec2 position) const {
+    const Vec2 d = inParent - position;
     const Lin2 m = LocalLinear();
     const float det = m.a * m.d - m.b * m.c;
     if (det == 0) return {0, 0};
@@ -298,27 +312,31 @@ float Canvas::scaleFactor() const {
 }
 
 namespace {
-// Depth-first, parents before children, earlier siblings before later ones; the subtree of
-// a widget that cannot take touches (inactive, destroyed, or a group blocking) is skipped.
-void CollectTouchable(Widget* w, Vec2 point, std::vector<Widget*>& out) {
-    if (!w->activeSelf() || w->destroyed()) return;
-    if (w->group() && !w->group()->blocksRaycasts) return;
-    const Image* img = w->image();
-    if (img && img->enabled && img->raycastTarget &&
-        w->localRect().Contains(w->CanvasToLocal(point)))
-        out.push_back(w);
-    for (std::size_t i = 0; i < w->childCount(); ++i) CollectTouchable(w->child(i), point, out);
-}
-
+// Every widget, depth-first, parents before children.
 void CollectAll(Widget* w, std::vector<Widget*>& out) {
     out.push_back(w);
     for (std::size_t i = 0; i < w->childCount(); ++i) CollectAll(w->child(i), out);
 }
 }  // namespace
 
+// Depth-first, parents before children, earlier siblings before later ones; the subtree of
+// a widget that cannot take touches (inactive, destroyed, or a group blocking) is skipped.
+// The point and the parent's size are carried down the tree, so each widget maps the point one
+// step instead of resolving its whole chain of parents again.
+void Widget::CollectTouchable(Vec2 inParent, Vec2 ps, std::vector<Widget*>& out) {
+    if (!active_ || destroyed_) return;
+    if (group_ && !group_->blocksRaycasts) return;
+    const Vec2 size = parent_ ? SizeIn(ps) : rectSize();
+    const Vec2 position = parent_ ? PositionIn(ps) : Mul({0.5f, 0.5f}, size);
+    const Vec2 local = FromParent(inParent, position);
+    if (image_ && image_->enabled && image_->raycastTarget && RectOfSize(size).Contains(local))
+        out.push_back(this);
+    for (const auto& child : children_) child->CollectTouchable(local, size, out);
+}
+
 std::vector<Widget*> Canvas::HitTest(Vec2 screenPixel) const {
     std::vector<Widget*> hits;
-    CollectTouchable(root_.get(), ScreenToCanvas(screenPixel), hits);
+    root_->CollectTouchable(ScreenToCanvas(screenPixel), {}, hits);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }

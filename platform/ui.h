@@ -168,8 +168,18 @@ class Widget {
     };
     Lin2 LocalLinear() const;
     Lin2 CanvasLinear() const;
-    Vec2 ParentPivotOffset() const;  // parent's pivot point within its rectangle
-    Vec2 AnchorReference() const;    // anchor reference point within the parent's rectangle
+    // The layout from the parent's resolved size `ps` (the widget has a parent), so a walk
+    // down the tree can hand each level's size to the next instead of resolving it again.
+    Vec2 ParentPivotOffset(Vec2 ps) const;  // parent's pivot point within its rectangle
+    Vec2 AnchorReference(Vec2 ps) const;    // anchor reference point within the parent's rectangle
+    Vec2 SizeIn(Vec2 ps) const;             // rectSize()
+    Vec2 PositionIn(Vec2 ps) const;         // localPosition()
+    Rect RectOfSize(Vec2 size) const;       // localRect() for a resolved size
+    // A point of the parent's local space in this widget's, given its localPosition().
+    Vec2 FromParent(Vec2 inParent, Vec2 position) const;
+    // The hit test below this widget; `inParent` is the point in the parent's local space (the
+    // canvas for a root) and `ps` the parent's size.
+    void CollectTouchable(Vec2 inParent, Vec2 ps, std::vector<Widget*>& out);
     void SetCanvasRecursive(Canvas* c);
 
     Canvas* canvas_ = nullptr;
