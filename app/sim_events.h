@@ -32,8 +32,11 @@ class EventLog final : public TableObserver {
         line.push_back('\n');
         std::fwrite(line.data(), 1, line.size(), stdout);
     }
+    // Without the event log nothing is built: the JSON of every board would cost more than the
+    // game itself.
     void OnHand(int hand, const std::vector<std::vector<int>>& deal,
                 const std::vector<int>& boneyard, float boardRatio) override {
+        if (!enabled_) return;
         plat::Json j;
         j["ev"] = "hand";
         j["hand"] = hand;
@@ -49,7 +52,8 @@ class EventLog final : public TableObserver {
     }
     void OnPass(int seat) override { Emit({{"ev", "pass"}, {"seat", seat}}); }
     void OnBoard() override {
-        if (!gm) return;
+        if (!enabled_) pending_.reset();
+        if (!gm || !enabled_) return;
         if (pending_) {
             auto [seat, tile, on] = *pending_;
             pending_.reset();
@@ -71,6 +75,7 @@ class EventLog final : public TableObserver {
         Emit({{"ev", "board"}, {"tiles", tiles}});
     }
     void OnScore(int seat, int points) override {
+        if (!enabled_) return;
         const StaticData& sd = gm->data();
         Emit({{"ev", "score"},
               {"seat", seat},
@@ -80,6 +85,7 @@ class EventLog final : public TableObserver {
     }
     void OnHandEnd(int winner, int award) override {
         ++hands;
+        if (!enabled_) return;
         const StaticData& sd = gm->data();
         Emit({{"ev", "hand_end"},
               {"hand", sd.handCount},
@@ -91,10 +97,12 @@ class EventLog final : public TableObserver {
     void OnMatchEnd() override {
         ++matches;
         matchEnded = true;
+        if (!enabled_) return;
         const StaticData& sd = gm->data();
         Emit({{"ev", "match_end"}, {"you", sd.yourPoints}, {"opponent", sd.opponentPoints}});
     }
     void OnSave(const std::string& record) override {
+        if (!enabled_) return;
         auto parsed = plat::ParseJson(record);
         Emit({{"ev", "save"}, {"record", parsed ? *parsed : plat::Json(record)}});
     }

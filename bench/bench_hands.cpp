@@ -4,6 +4,7 @@
 // one second. Draw, All Fives, and Block with four players.
 #include <benchmark/benchmark.h>
 
+#include "bench/alloc_count.h"
 #include "bench/rules_hand.h"
 #include "bench/table_run.h"
 
@@ -14,11 +15,15 @@ constexpr uint64_t kSeed = 1;
 void BM_RulesHand(benchmark::State& state, int gameType, int playerCount) {
     bench::RulesTable table(gameType, playerCount, kSeed);
     long lays = 0;
+    const uint64_t allocations = bench::AllocationCount();
     for (auto _ : state) {
         const bench::RulesHandResult r = table.PlayHand();
         lays += r.lays;
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["allocs/hand"] =
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocations),
+                           benchmark::Counter::kAvgIterations);
     state.counters["lays/hand"] =
         benchmark::Counter(static_cast<double>(lays), benchmark::Counter::kAvgIterations);
 }
@@ -29,6 +34,7 @@ BENCHMARK_CAPTURE(BM_RulesHand, Block4, 1, 4);
 void BM_GameHand(benchmark::State& state, int gameType, int playerCount) {
     bench::TableRun run(gameType, playerCount, kSeed, 1.0f);
     long frames = 0;
+    const uint64_t allocations = bench::AllocationCount();
     for (auto _ : state) {
         const long f = run.PlayHand();
         if (f < 0) {
@@ -38,6 +44,9 @@ void BM_GameHand(benchmark::State& state, int gameType, int playerCount) {
         frames += f;
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["allocs/hand"] =
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocations),
+                           benchmark::Counter::kAvgIterations);
     state.counters["frames/hand"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
