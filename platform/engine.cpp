@@ -57,9 +57,11 @@ void Engine::ProcessClicks() {
             pressed_ = ClickTarget(HitTest(t.position));
             break;
         case TouchPhase::Ended: {
-            Widget* target = ClickTarget(HitTest(t.position));
             Widget* pressed = pressed_;
             pressed_ = nullptr;
+            // A release clicks only the button the touch began on.
+            if (!pressed) break;
+            Widget* target = ClickTarget(HitTest(t.position));
             if (target && target == pressed) {
                 // A copy: the handler may replace or clear onClick, or destroy the widget.
                 const std::function<void()> handler = target->onClick;

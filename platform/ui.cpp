@@ -68,6 +68,10 @@ void Widget::SetSize(Vec2 size) {
 
 Widget::Lin2 Widget::LocalLinear() const {
     if (!parent_) return {};
+    // Most widgets are not turned: skip the sine and cosine, whose values at +0 are exactly 1
+    // and 0, so the result is the same to the bit.
+    if (localRotation == 0 && !std::signbit(localRotation))
+        return {localScale.x, -0.0f * localScale.y, 0.0f * localScale.x, localScale.y};
     const float r = DegToRad(localRotation);
     const float c = std::cos(r), s = std::sin(r);
     return {c * localScale.x, -s * localScale.y, s * localScale.x, c * localScale.y};
