@@ -290,6 +290,13 @@ bool SdlBackend::Handle(const SDL_Event& ev, Engine& engine, HouseAdSdk* ads,
     return IsInput(ev);
 }
 
+bool SdlBackend::ProcessEvents(Engine& engine, HouseAdSdk* ads, const LoopHooks& hooks) {
+    bool input = false;
+    SDL_Event ev;
+    while (!quit_ && SDL_PollEvent(&ev)) input = Handle(ev, engine, ads, hooks) || input;
+    return input;
+}
+
 bool SdlBackend::WriteScreenshot(const std::string& path) {
     art::Image img;
     img.width = layout_.drawableW;
@@ -337,9 +344,7 @@ int SdlBackend::Run(Engine& engine, HouseAdSdk* ads, MixerAudioOutput* audio,
                 }
             }
         }
-        while (!quit_ && SDL_PollEvent(&ev)) {
-            if (Handle(ev, engine, ads, hooks)) hold = kHoldFrames;
-        }
+        if (ProcessEvents(engine, ads, hooks)) hold = kHoldFrames;
         if (quit_) break;
 
         const double now = Now();

@@ -71,11 +71,18 @@ class SdlBackend {
     // Reads the drawable's pixels (call after drawing, before presenting) into a PNG file.
     bool WriteScreenshot(const std::string& path);
 
+    // Handles every event waiting in SDL's queue (Run does this before each frame); returns
+    // true when one was input or changed the window (the next frame should come soon). ads
+    // may be null.
+    bool ProcessEvents(Engine& engine, HouseAdSdk* ads, const LoopHooks& hooks);
+    // Handles one event, the same way.
+    bool Handle(const SDL_Event& ev, Engine& engine, HouseAdSdk* ads, const LoopHooks& hooks);
+    bool paused() const { return paused_; }
+    bool quitRequested() const { return quit_; }
+    SDL_Window* window() { return window_; }
+
   private:
     void UpdateLayout(Engine* engine);
-    // Handles one event; returns true when it was input or changed the window (the next frame
-    // should come soon).
-    bool Handle(const SDL_Event& ev, Engine& engine, HouseAdSdk* ads, const LoopHooks& hooks);
     void PointerDown(Vec2 drawable, Engine& engine, HouseAdSdk* ads);
     void PointerMove(Vec2 drawable, Engine& engine);
     void PointerUp(Vec2 drawable, Engine& engine, HouseAdSdk* ads);
