@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/sim_check.h"
 #include "app/sim_events.h"
 #include "platform/ads.h"
 #include "platform/app.h"
@@ -43,6 +45,7 @@ struct AppRunOptions {
     float dt = 1.0f / 60.0f;
     plat::Vec2 screen{1080, 1920};
     bool events = false;
+    bool check = false;     // verify the invariants after every frame (sim_check.h)
     std::string prefsPath;  // empty: a store in memory
 };
 
@@ -112,12 +115,15 @@ inline int RunApp(const AppRunOptions& opt, const char* argv0) {
     env.settingsPath = DefaultSettingsPath(argv0);
     env.tableObserver = &log;
     long sceneLoads = 0;
+    std::optional<InvariantCheck> check;
     env.sceneComing = [&](int n) {
+        if (check) check->SceneComing(n);
         ++sceneLoads;
         log.Emit({{"ev", "scene"}, {"n", n}});
     };
     auto app = std::make_unique<DominoesApp>(std::move(env));
     app->data().playerCount = opt.players;
+    if (opt.check) check.emplace(engine, app->prefs(), app->data(), true);
 
     AppBot bot(botRandom, opt.policy, opt.mode);
     long prompts = 0, adsShown = 0;
@@ -184,6 +190,12 @@ inline int RunApp(const AppRunOptions& opt, const char* argv0) {
         sdk.WaitIdle();
         backend.Step(opt.dt);
         ++frames;
+        if (check) {
+            plat::Scene* scene = engine.scenes().current();
+            const bool table = scene && scene->started() && engine.scenes().currentIndex() == 2;
+            check->AfterFrame(table ? &static_cast<TableScene*>(scene)->gameManager() : nullptr);
+            if (check->fault()) break;
+        }
         if (sceneLoads != lastSceneLoads || log.hands != lastHands) {
             lastSceneLoads = sceneLoads;
             lastHands = log.hands;
@@ -203,6 +215,13 @@ inline int RunApp(const AppRunOptions& opt, const char* argv0) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     app.reset();  // the store saves what is pending
+    if (check) {
+        check->AtExit();
+        if (check->fault()) {
+            std::cerr << "dominoes-sim: check failed " << *check->fault() << "\n";
+            exitCode = 1;
+        }
+    }
     std::fflush(stdout);
     std::fprintf(stderr,
                  "matches %ld, hands %ld, frames %llu, wall %.3f s, %.1f hands/s; scenes %ld, "

@@ -12,6 +12,7 @@
 // Write routines as member functions or free functions taking what they need by value or by
 // pointer; a capturing lambda coroutine called as a temporary leaves its captures dangling.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -49,6 +50,11 @@ class Routine {
     // True when the coroutine has run to its end (or there is none).
     bool done() const { return !handle_ || handle_.done(); }
 
+    // Coroutine frames of routines that exist right now, in the whole process (children
+    // included). Between two scenes it must be zero but for the engine's own routines: the
+    // simulator's --check uses it to catch a routine that outlives its scene.
+    static std::size_t LiveFrames() { return liveFrames_.load(std::memory_order_relaxed); }
+
     // Awaiting a child routine: it runs inline, and the awaiting routine resumes after it ends.
     class ChildAwaiter;
     ChildAwaiter operator co_await() && noexcept;
@@ -59,12 +65,17 @@ class Routine {
     friend class Scheduler;
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_{};
+    inline static std::atomic<std::size_t> liveFrames_{0};
 };
 
 // The coroutine promise. The root routine (the one the scheduler owns) keeps the wait state
 // and the innermost running child (leaf); children point at their parent and at the root.
 class Routine::promise_type {
   public:
+    promise_type() noexcept { liveFrames_.fetch_add(1, std::memory_order_relaxed); }
+    ~promise_type() { liveFrames_.fetch_sub(1, std::memory_order_relaxed); }
+    promise_type(const promise_type&) = delete;
+    promise_type& operator=(const promise_type&) = delete;
     Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
     // The first step runs when the scheduler starts the routine, not at the call.
     coro::suspend_always initial_suspend() noexcept { return {}; }

@@ -1,0 +1,67 @@
+// Fuzz target: the preferences file as the store loads it (any bytes: a crash mid-write, a full
+// disk, a player with a text editor).
+//
+// Every input: the load says at most one line; whatever it set aside is the input byte for
+// byte (nothing the player had is lost); a store that loaded cleanly keeps every entry through
+// a save and a reload; and the store goes on working: a change saved after the load reads back.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "platform/json.h"
+#include "platform/prefs.h"
+
+namespace {
+
+struct Loaded {
+    std::unique_ptr<plat::PrefsStore> store;
+    plat::MemoryMedium* medium = nullptr;
+    std::vector<std::string> log;
+};
+
+std::unique_ptr<Loaded> Load(std::optional<std::string> text) {
+    auto loaded = std::make_unique<Loaded>();
+    auto medium = std::make_unique<plat::MemoryMedium>();
+    medium->text = std::move(text);
+    loaded->medium = medium.get();
+    Loaded* raw = loaded.get();
+    loaded->store = std::make_unique<plat::PrefsStore>(
+        std::move(medium), [raw](const std::string& line) { raw->log.push_back(line); });
+    return loaded;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const std::string input(fuzz::Text(data, size));
+    std::unique_ptr<Loaded> first = Load(input);
+    plat::MemoryMedium& medium = *first->medium;
+    FUZZ_CHECK(first->log.size() <= 1, "more than one line for one load");
+    if (medium.aside) FUZZ_CHECK(*medium.aside == input, "the set-aside copy is not the file");
+    if (first->log.empty()) {
+        FUZZ_CHECK(!medium.aside, "set aside without saying so");
+        FUZZ_CHECK(medium.text == input, "a clean load changed the file");
+    } else {
+        FUZZ_CHECK(medium.aside, "reported damage but kept nothing aside");
+    }
+
+    // What the store now holds survives a save and a reload unchanged and unreported.
+    const std::string held = first->store->Serialize();
+    FUZZ_CHECK(held.size() <= plat::kMaxJsonBytes, "the store holds more than it may write");
+    std::unique_ptr<Loaded> reread = Load(held);
+    FUZZ_CHECK(reread->log.empty(), "the store's own text is refused: " + reread->log[0]);
+    FUZZ_CHECK(reread->store->Serialize() == held, "a save and reload changed the store");
+
+    // The store keeps working after any load.
+    first->store->SetInt("stars", 1001);
+    first->store->SetString("savedgame_0", "{\"laid\":[]}");
+    FUZZ_CHECK(first->store->Save(), "a small save failed");
+    std::unique_ptr<Loaded> after = Load(medium.text);
+    FUZZ_CHECK(after->log.empty(), "the saved store is refused: " + after->log[0]);
+    FUZZ_CHECK(after->store->GetInt("stars") == 1001, "a saved int was lost");
+    FUZZ_CHECK(after->store->GetString("savedgame_0") == "{\"laid\":[]}", "a saved text was lost");
+    return 0;
+}
