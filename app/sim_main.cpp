@@ -22,6 +22,7 @@
 #include "table/table_bot.h"
 #include "table/table_scene.h"
 #include "app/sim_app.h"
+#include "app/sim_check.h"
 #include "app/sim_events.h"
 
 namespace {
@@ -44,7 +45,11 @@ const char* kUsage =
     "  --prefs PATH                 keep the preferences in this file (default: in memory)\n"
     "  --resume-every SECONDS       at random moments (on average every SECONDS of game time)\n"
     "                               save as the app going to the background does, resume the\n"
-    "                               saved hand as the menu would, and check nothing changed\n";
+    "                               saved hand as the menu would, and check nothing changed\n"
+    "  --check                      after every frame verify that no tile is lost or doubled,\n"
+    "                               scores stay within the target, stars follow the matches\n"
+    "                               won, saved matches can be resumed and no routine outlives\n"
+    "                               its scene; exit 1 at the first fault\n";
 
 struct Options {
     int mode = 0;
@@ -58,6 +63,7 @@ struct Options {
     bool events = false;
     double resumeEvery = 0;
     bool app = false;
+    bool check = false;
     bool modeGiven = false;
     std::string prefsPath;
 };
@@ -132,6 +138,8 @@ Options Parse(int argc, char** argv) {
             o.resumeEvery = sec;
         } else if (a == "--app") {
             o.app = true;
+        } else if (a == "--check") {
+            o.check = true;
         } else if (a == "--prefs") {
             o.prefsPath = value();
             if (o.prefsPath.empty()) Usage("bad --prefs: empty path");
@@ -215,6 +223,7 @@ int main(int argc, char** argv) {
         app.screen = {opt.screenW, opt.screenH};
         app.events = opt.events;
         app.prefsPath = opt.prefsPath;
+        app.check = opt.check;
         return sim::RunApp(app, argc > 0 ? argv[0] : nullptr);
     }
     auto wallStart = std::chrono::steady_clock::now();
@@ -244,8 +253,12 @@ int main(int argc, char** argv) {
     ctx.observer = &log;
     TableBot bot(botRandom, opt.policy);
 
+    sim::InvariantCheck check(engine, prefs, data, false);
     TableScene* table = nullptr;
-    engine.scenes().RegisterScene(2, [&]() { return std::make_unique<TableScene>(ctx); });
+    engine.scenes().RegisterScene(2, [&]() {
+        if (opt.check) check.SceneComing(2);
+        return std::make_unique<TableScene>(ctx);
+    });
     engine.scenes().AddLoadListener([&](int, plat::Scene& scene) {
         table = static_cast<TableScene*>(&scene);
         bot.Reset();
@@ -274,6 +287,10 @@ int main(int argc, char** argv) {
         }
         backend.Step(opt.dt);
         ++frames;
+        if (opt.check) {
+            check.AfterFrame(table && table->started() ? &table->gameManager() : nullptr);
+            if (check.fault()) break;
+        }
         if (expectAfterResume && table) {
             TableState after = Capture(table->gameManager(), false);
             // A hand whose last tile was laid during the score pop-up ends as soon as it is
@@ -318,6 +335,14 @@ int main(int argc, char** argv) {
         if (opt.hands > 0 && log.hands >= opt.hands) break;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (opt.check) {
+        engine.scenes().UnloadCurrent();
+        check.AtExit();
+        if (check.fault()) {
+            std::cerr << "dominoes-sim: check failed " << *check.fault() << "\n";
+            exitCode = 1;
+        }
+    }
     std::fflush(stdout);
     std::fprintf(stderr, "matches %ld, hands %ld, frames %llu, wall %.3f s, %.1f hands/s\n", log.matches, log.hands,
                  static_cast<unsigned long long>(frames), wall, wall > 0 ? log.hands / wall : 0.0);
