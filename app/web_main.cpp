@@ -124,7 +124,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_state() {
         s["busy"] = menu->menuManager().animatingContainer;
     }
     s["buttons"] = buttons;
-    if (auto* table = dynamic_cast<TableScene*>(scene)) s["table"] = TableState(table->gameManager());
+    if (auto* table = dynamic_cast<TableScene*>(scene))
+        s["table"] = TableState(table->gameManager());
     dominoes_js_state(s.dump().c_str());
 }
 
@@ -146,6 +147,6 @@ int main() {
     env.settingsText = kEmbeddedSettings;
     game->app = std::make_unique<DominoesApp>(std::move(env));
     game->app->Launch();
-    game->backend.Run(game->engine, game->services, &game->audio, {});
+    game->backend.Run(game->engine, game->services, {});
     return 0;
 }

@@ -42,7 +42,7 @@ fi
 
 # What a first visit transfers, gzipped as the server sends it.
 total=0
-for f in index.html runtime.js dominoes.js dominoes.wasm manifest.webmanifest sw.js icon-192.png icon-512.png; do
+for f in index.html runtime.js dominoes.js dominoes.wasm synth_worker.js dominoes-synth.js dominoes-synth.wasm manifest.webmanifest sw.js icon-192.png icon-512.png; do
   total=$((total + $(gzip -9c "build-web/page/$f" | wc -c)))
 done
 echo "dominoes: the page is $((total / 1024)) KiB gzipped ($(($(gzip -9c build-web/page/dominoes.wasm | wc -c) / 1024)) KiB of it wasm)" >&2

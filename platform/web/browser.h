@@ -43,10 +43,10 @@ class JsLocalStorage final : public KeyValueStore {
     void Remove(const std::string& key) override;
 };
 
-// Sound through WebAudio. A clip's samples are synthesised from its name (shell/clips.h) when
-// it is first played, effects at once; a music track takes a moment, so its play starts with
-// the next frame once the track is ready. The page holds the samples and starts the audio
-// context on the first touch.
+// Sound through WebAudio. An effect's samples are synthesised from its name (shell/clips.h)
+// when it is first played; a music track takes a noticeable moment to compute, so the page's
+// music worker computes it and its play starts when it is ready. The page holds the samples
+// and starts the audio context on the first touch.
 class WebAudioOutput final : public AudioOutput {
   public:
     void ClipRegistered(const AudioClip& clip) override;
@@ -56,20 +56,11 @@ class WebAudioOutput final : public AudioOutput {
     void SetVolume(int voice, float volume) override;
     void SetMuted(bool muted) override;
 
-    // Once per frame, after drawing: synthesises one music track that a play waits for and
-    // starts that play.
-    void Pump();
-
   private:
+    // Makes sure the page has (or is getting) the clip's samples; false for an unknown clip.
     bool Ensure(int clipId);
     std::map<int, std::string> names_;
-    std::map<int, bool> ready_;
-    struct Waiting {
-        int clipId;
-        float volume;
-        bool loop;
-    };
-    std::map<int, Waiting> waiting_;  // by voice: a play whose track is not synthesised yet
+    std::map<int, bool> sent_;  // the samples went to the page, or the worker was asked
 };
 
 // The browser's answers to the app: log lines on the console, pages opened in a new tab.
@@ -94,8 +85,7 @@ class WebBackend {
 
     // Starts the frame loop; returns at once (the browser calls back every animation frame).
     // beforeFrame may be empty.
-    void Run(Engine& engine, AppServices& services, WebAudioOutput* audio,
-             std::function<void()> beforeFrame);
+    void Run(Engine& engine, AppServices& services, std::function<void()> beforeFrame);
 
     // From the page.
     void OnPointer(PointerKind kind, Vec2 drawable);
@@ -116,7 +106,6 @@ class WebBackend {
     static WebBackend* current_;
     Engine* engine_ = nullptr;
     AppServices* services_ = nullptr;
-    WebAudioOutput* audio_ = nullptr;
     std::function<void()> beforeFrame_;
     JsGraphics graphics_;
     PageTextures textures_{graphics_};

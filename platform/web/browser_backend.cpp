@@ -66,11 +66,9 @@ Vec2 WebBackend::DrawableToCss(Vec2 drawable) const {
     return drawable / dpr_;
 }
 
-void WebBackend::Run(Engine& engine, AppServices& services, WebAudioOutput* audio,
-                     std::function<void()> beforeFrame) {
+void WebBackend::Run(Engine& engine, AppServices& services, std::function<void()> beforeFrame) {
     engine_ = &engine;
     services_ = &services;
-    audio_ = audio;
     beforeFrame_ = std::move(beforeFrame);
     UpdateLayout();
     engine.SetScreenSize(layout_.gameSize());
@@ -99,7 +97,6 @@ void WebBackend::Frame() {
         redraw_ = false;
     }
     textures_.EndFrame();
-    if (audio_) audio_->Pump();
 }
 
 void WebBackend::OnPointer(PointerKind kind, Vec2 drawable) {

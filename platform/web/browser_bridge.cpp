@@ -42,6 +42,9 @@ EM_JS(void, dominoes_js_storage_remove, (const char* key), {
 EM_JS(void, dominoes_js_audio_clip, (int id, const int16_t* p, int n, int rate), {
     Module.rt.audioClip(id, HEAP16.subarray(p >> 1, (p >> 1) + n), rate);
 });
+EM_JS(void, dominoes_js_audio_request, (int id, int track), {
+    Module.rt.audioRequest(id, track);
+});
 EM_JS(void, dominoes_js_audio_play, (int voice, int id, float volume, int loop), {
     Module.rt.audioPlay(voice, id, volume, loop !== 0);
 });
@@ -105,54 +108,49 @@ void JsLocalStorage::Remove(const std::string& key) {
 
 namespace {
 
-// The samples of a registered clip, by its name: "music_N" is music track N, "name_N" variant
-// N of effect name ("domino_2"), any other name variant 0 of that effect.
-art::Pcm SynthesiseClip(const std::string& name) {
+// What a registered clip's name asks for (shell/clips.h): "music_N" is music track N, "name_N"
+// variant N of effect name ("domino_2"), any other name variant 0 of that effect.
+struct ClipSource {
+    std::string effect;  // empty for music
+    int variant = 0;
+};
+
+ClipSource ParseClipName(const std::string& name) {
     const auto us = name.rfind('_');
-    if (us != std::string::npos && us + 1 < name.size()) {
+    if (us != std::string::npos && us + 1 < name.size() && name.size() - us <= 6) {
         const std::string tail = name.substr(us + 1);
-        if (tail.size() <= 5 && std::all_of(tail.begin(), tail.end(),
-                                            [](char c) { return c >= '0' && c <= '9'; })) {
+        if (std::all_of(tail.begin(), tail.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             const std::string base = name.substr(0, us);
-            const int n = std::stoi(tail);
-            return base == "music" ? art::SynthMusic(n) : art::SynthEffect(base, n);
+            return {base == "music" ? "" : base, std::stoi(tail)};
         }
     }
-    return art::SynthEffect(name, 0);
-}
-
-bool IsMusic(const std::string& name) {
-    return name.rfind("music_", 0) == 0;
+    return {name, 0};
 }
 
 }  // namespace
 
 void WebAudioOutput::ClipRegistered(const AudioClip& clip) {
-    if (names_[clip.id] != clip.name) ready_[clip.id] = false;
+    if (names_[clip.id] != clip.name) sent_[clip.id] = false;
     names_[clip.id] = clip.name;
 }
 
 bool WebAudioOutput::Ensure(int clipId) {
     auto it = names_.find(clipId);
     if (it == names_.end()) return false;
-    if (ready_[clipId]) return true;
-    const art::Pcm pcm = SynthesiseClip(it->second);
-    dominoes_js_audio_clip(clipId, pcm.samples.data(), static_cast<int>(pcm.samples.size()),
-                           pcm.sampleRate);
-    ready_[clipId] = true;
+    if (sent_[clipId]) return true;
+    sent_[clipId] = true;
+    const ClipSource src = ParseClipName(it->second);
+    if (src.effect.empty()) {
+        dominoes_js_audio_request(clipId, src.variant);
+    } else {
+        const art::Pcm pcm = art::SynthEffect(src.effect, src.variant);
+        dominoes_js_audio_clip(clipId, pcm.samples.data(), static_cast<int>(pcm.samples.size()),
+                               pcm.sampleRate);
+    }
     return true;
 }
 
 void WebAudioOutput::Play(int voice, int clipId, float volume, bool loop) {
-    waiting_.erase(voice);
-    auto it = names_.find(clipId);
-    if (it == names_.end()) return;
-    if (!ready_[clipId] && IsMusic(it->second)) {
-        // The voice falls silent now, as a new play cuts off the old one.
-        dominoes_js_audio_stop(voice);
-        waiting_[voice] = {clipId, volume, loop};
-        return;
-    }
     if (Ensure(clipId)) dominoes_js_audio_play(voice, clipId, volume, loop ? 1 : 0);
 }
 
@@ -161,24 +159,15 @@ void WebAudioOutput::PlayOneShot(int voice, int clipId, float volume) {
 }
 
 void WebAudioOutput::Stop(int voice) {
-    waiting_.erase(voice);
     dominoes_js_audio_stop(voice);
 }
 
 void WebAudioOutput::SetVolume(int voice, float volume) {
-    if (auto it = waiting_.find(voice); it != waiting_.end()) it->second.volume = volume;
     dominoes_js_audio_volume(voice, volume);
 }
 
 void WebAudioOutput::SetMuted(bool muted) {
     dominoes_js_audio_mute(muted ? 1 : 0);
-}
-
-void WebAudioOutput::Pump() {
-    if (waiting_.empty()) return;
-    const auto [voice, w] = *waiting_.begin();
-    waiting_.erase(waiting_.begin());
-    if (Ensure(w.clipId)) dominoes_js_audio_play(voice, w.clipId, w.volume, w.loop ? 1 : 0);
 }
 
 void WebAppServices::Log(const std::string& line) {

@@ -176,9 +176,9 @@ void DrawListBuilder::DrawImage(const Widget& w, const sdl::Quad& q, const Image
         const float x0 = q.center.x - q.size.x / 2, y0 = q.center.y - q.size.y / 2;
         const bool hadClip = clipOn_;
         const sdl::PixelRect old = clip_;
-        const sdl::PixelRect mine{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                                  static_cast<int>(std::ceil(q.size.x)),
-                                  static_cast<int>(std::ceil(q.size.y))};
+        const sdl::PixelRect mine{
+            static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+            static_cast<int>(std::ceil(q.size.x)), static_cast<int>(std::ceil(q.size.y))};
         sdl::PixelRect clip = mine;
         if (hadClip && !Intersect(old, mine, clip)) return;
         SetClip(&clip);
@@ -199,10 +199,9 @@ void DrawListBuilder::DrawImage(const Widget& w, const sdl::Quad& q, const Image
         const float destBorder = spec.sliceBorder * static_cast<float>(spec.naturalHeight) /
                                  kReferencePixelsPerUnit * pixelScale;
         const TextureInfo tex = textures_.Sprite(img.sprite, destBorder / spec.sliceBorder);
-        for (const sdl::SlicePiece& p :
-             sdl::NineSlice(static_cast<float>(tex.w), static_cast<float>(tex.h),
-                            spec.sliceBorder * static_cast<float>(tex.h), q.size.x, q.size.y,
-                            destBorder)) {
+        for (const sdl::SlicePiece& p : sdl::NineSlice(
+                 static_cast<float>(tex.w), static_cast<float>(tex.h),
+                 spec.sliceBorder * static_cast<float>(tex.h), q.size.x, q.size.y, destBorder)) {
             sdl::Quad piece = q;
             piece.center =
                 q.ToScreen({p.dx + p.dw / 2 - q.size.x / 2, p.dy + p.dh / 2 - q.size.y / 2});

@@ -232,8 +232,10 @@
   // ---------------------------------------------------------------- audio
   // WebAudio may only start after a gesture, so the context is made on the first touch, click
   // or key. Until then a voice remembers what it was asked to play; a clip still within its
-  // length (or looping) then starts where it would be by now.
-  const audio = { ctx: null, master: null, clips: new Map(), voices: new Map(), muted: false };
+  // length (or looping) then starts where it would be by now. Music tracks are computed by a
+  // worker (synth_worker.js); a play that asks for a track not yet there starts when it comes.
+  const audio = { ctx: null, master: null, clips: new Map(), voices: new Map(), muted: false,
+                  worker: null, asked: new Set() };
   rt.audio = audio;
   function now() { return performance.now() / 1000; }
   function voiceOf(v) {
@@ -258,6 +260,7 @@
     }
     return c.buffer;
   }
+  function duration(c) { return c.buffer ? c.buffer.duration : c.data.length / c.rate; }
   function startMain(voice, id, volume, loop, offset) {
     const buf = bufferOf(id);
     if (!buf) return;
@@ -269,19 +272,58 @@
     src.start(0, loop ? offset % buf.duration : offset);
     voice.main = src;
   }
+  // Starts what a voice waits for, once both the context and the clip are there. A play whose
+  // clip came late starts from its beginning; one that only waited for the context starts
+  // where it would be by now, or not at all when it would be over.
+  function startPending(v) {
+    const voice = voiceOf(v);
+    const p = voice.pending;
+    const c = p && audio.clips.get(p.id);
+    if (!audio.ctx || !c) return;
+    voice.pending = null;
+    const late = p.at === null ? 0 : now() - p.at;
+    if (p.loop || late < duration(c)) startMain(voice, p.id, p.volume, p.loop, late);
+  }
   function stopNode(n) { try { n.stop(); } catch (e) { /* never started */ } }
-  // 16-bit samples of a clip, kept until the context exists.
+  function clipArrived(id, data, rate) {
+    audio.clips.set(id, { data: data, rate: rate, buffer: null });
+    for (const [v, voice] of audio.voices) {
+      if (voice.pending && voice.pending.id === id) {
+        if (voice.pending.at === null && !audio.ctx) voice.pending.at = now();
+        startPending(v);
+      }
+    }
+  }
+  // 16-bit samples of a clip the game computed itself.
   rt.audioClip = function (id, samples, rate) {
     const data = new Float32Array(samples.length);
     for (let i = 0; i < samples.length; i++) data[i] = samples[i] / 32768;
-    audio.clips.set(id, { data: data, rate: rate, buffer: null });
+    clipArrived(id, data, rate);
   };
-  rt.audioHas = function (id) { return audio.clips.has(id) ? 1 : 0; };
+  // Asks the worker for music track `track` as clip id.
+  rt.audioRequest = function (id, track) {
+    if (audio.asked.has(id)) return;
+    audio.asked.add(id);
+    if (!audio.worker) {
+      try {
+        audio.worker = new Worker('synth_worker.js');
+      } catch (e) {
+        console.warn('No music: ' + e);
+        return;
+      }
+      audio.worker.onmessage = function (e) {
+        clipArrived(e.data.id, e.data.samples, e.data.rate);
+      };
+      audio.worker.onerror = function (e) { console.warn('No music: ' + e.message); };
+    }
+    audio.worker.postMessage({ id: id, track: track });
+  };
   rt.audioPlay = function (v, id, volume, loop) {
     const voice = voiceOf(v);
     if (voice.main) { stopNode(voice.main); voice.main = null; }
-    if (!audio.ctx) { voice.pending = { id: id, volume: volume, loop: loop, at: now() }; return; }
-    startMain(voice, id, volume, loop, 0);
+    const here = audio.clips.has(id);
+    voice.pending = { id: id, volume: volume, loop: loop, at: here ? now() : null };
+    startPending(v);
   };
   rt.audioOneShot = function (v, id, volume) {
     if (!audio.ctx) return;
@@ -326,16 +368,7 @@
       audio.master = audio.ctx.createGain();
       audio.master.gain.value = audio.muted ? 0 : 1;
       audio.master.connect(audio.ctx.destination);
-      const t = now();
-      for (const [v, voice] of audio.voices) {
-        const p = voice.pending;
-        voice.pending = null;
-        if (!p) continue;
-        const c = audio.clips.get(p.id);
-        const duration = c ? (c.buffer ? c.buffer.duration : c.data.length / c.rate) : 0;
-        const late = t - p.at;
-        if (p.loop || late < duration) startMain(voiceOf(v), p.id, p.volume, p.loop, late);
-      }
+      for (const v of audio.voices.keys()) startPending(v);
     }
     if (audio.ctx.state === 'suspended') audio.ctx.resume();
   }
@@ -433,6 +466,14 @@
   // A small read-only hook for the browser test: the state of the scene as JSON.
   window.__dominoes = {
     ready: function () { return ready; },
+    // The audio context's state ('none' before the first touch), how many voices play a clip
+    // and how many music tracks came from the worker.
+    audio: function () {
+      let playing = 0, music = 0;
+      for (const voice of audio.voices.values()) if (voice.main) playing++;
+      for (const id of audio.asked) if (audio.clips.has(id)) music++;
+      return { context: audio.ctx ? audio.ctx.state : 'none', playing: playing, music: music };
+    },
     state: function () {
       if (!ready) return null;
       Module._web_state();

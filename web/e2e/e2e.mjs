@@ -167,9 +167,24 @@ describe('the web game in a phone browser', () => {
     });
 
   test('a new Block match starts by tapping and a tile dragged by touch is laid', async () => {
+    assert.equal((await page.evaluate(() => window.__dominoes.audio())).context, 'none',
+      'no sound before the first touch');
     const table = await startBlockMatch('newGame');
-    assert.ok(table.table.hand.length > 0, "the hand is dealt");
+    assert.ok(table.table.hand.length > 0, 'the hand is dealt');
     await playOneTile('first-visit');
+  });
+
+  test('sound started with the first touch and the music plays', async () => {
+    const end = Date.now() + 20000;
+    let audio;
+    do {
+      audio = await page.evaluate(() => window.__dominoes.audio());
+      if (audio.context === 'running' && audio.playing > 0 && audio.music > 0) break;
+      await page.waitForTimeout(100);
+    } while (Date.now() < end);
+    assert.equal(audio.context, 'running');
+    assert.ok(audio.music > 0, 'the worker computed a music track');
+    assert.ok(audio.playing > 0, 'a voice plays');
   });
 
   test('hiding the page saves the match, which a reload offers to resume', async () => {

@@ -1,5 +1,7 @@
 // The frame's draw list: what is drawn, in which order, with which colour, and when a frame
 // counts as unchanged. A fake texture source names every texture after what it shows.
+#include "platform/web/draw_list.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/web/draw_list.h"
 #include "shell/art/sprites.h"
 
 namespace {
@@ -94,10 +95,9 @@ TEST_F(DrawListTest, LayersGoBackgroundTableCanvasOverlayInThatOrder) {
     while (i < drawn.size() && drawn[i] == bgName) ++i;
     ASSERT_GT(i, 0u);
     const std::vector<std::string> rest(drawn.begin() + static_cast<long>(i), drawn.end());
-    EXPECT_EQ(rest, (std::vector<std::string>{
-                        "sprite " + std::to_string(art::TileBodySprite(0)),
-                        "sprite " + std::to_string(art::kSpriteIconSettings),
-                        "sprite " + std::to_string(art::kSpriteIconClose)}));
+    EXPECT_EQ(rest, (std::vector<std::string>{"sprite " + std::to_string(art::TileBodySprite(0)),
+                                              "sprite " + std::to_string(art::kSpriteIconSettings),
+                                              "sprite " + std::to_string(art::kSpriteIconClose)}));
     // Everything is clipped to the game area, and the clip is let go at the end.
     const auto& cmds = builder.commands();
     EXPECT_EQ(cmds.front().kind, DrawCommand::Kind::Clip);

@@ -1,11 +1,12 @@
 // The page's texture cache: one upload per sprite and height bucket, texts per size and wrap,
 // and every texture released once it goes unused (or with the cache), never one still drawn.
+#include "platform/web/page_textures.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "platform/web/page_textures.h"
 #include "shell/art/sprites.h"
 
 namespace {

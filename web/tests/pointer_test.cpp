@@ -1,12 +1,13 @@
 // The page's pointer as the engine's one touch: positions turned to the game's bottom-left
 // origin, presses on the bands of a wide screen ignored to their end, drags kept to the game
 // area, and a cancelled touch reported as such.
+#include "platform/web/pointer.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/input.h"
-#include "platform/web/pointer.h"
 
 namespace {
 
@@ -45,9 +46,9 @@ const plat::sdl::WindowLayout kWide = plat::sdl::ComputeWindowLayout(1600, 900, 
 TEST(PointerInput, ADragIsOneTouchInGamePixelsFromTheBottomLeft) {
     ASSERT_EQ(kWide.game.x, 462);
     const auto seen = Feed({{PointerKind::Down, {562, 100}},
-                           {PointerKind::Move, {600, 400}},
-                           {PointerKind::Up, {610, 450}}},
-                          kWide);
+                            {PointerKind::Move, {600, 400}},
+                            {PointerKind::Up, {610, 450}}},
+                           kWide);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].phase, TouchPhase::Began);
     EXPECT_EQ(seen[0].position, (Vec2{100, 800}));
@@ -59,27 +60,27 @@ TEST(PointerInput, ADragIsOneTouchInGamePixelsFromTheBottomLeft) {
 
 TEST(PointerInput, APressOnABandIsNotTheGamesEvenWhenItMovesIn) {
     const auto seen = Feed({{PointerKind::Down, {100, 300}},
-                           {PointerKind::Move, {700, 300}},
-                           {PointerKind::Up, {700, 300}}},
-                          kWide);
+                            {PointerKind::Move, {700, 300}},
+                            {PointerKind::Up, {700, 300}}},
+                           kWide);
     for (const Seen& s : seen) EXPECT_EQ(s.count, 0);
 }
 
 TEST(PointerInput, ADragThatLeavesTheGameKeepsToItsEdge) {
     const auto seen = Feed({{PointerKind::Down, {500, 500}},
-                           {PointerKind::Move, {1500, -40}},
-                           {PointerKind::Up, {10, 2000}}},
-                          kWide);
+                            {PointerKind::Move, {1500, -40}},
+                            {PointerKind::Up, {10, 2000}}},
+                           kWide);
     EXPECT_EQ(seen[1].position, (Vec2{675, 900}));
     EXPECT_EQ(seen[2].position, (Vec2{0, 0}));
 }
 
 TEST(PointerInput, ACancelledTouchEndsCancelledAndLaterMovesAreIgnored) {
     const auto seen = Feed({{PointerKind::Down, {500, 500}},
-                           {PointerKind::Cancel, {500, 500}},
-                           {PointerKind::Move, {520, 500}},
-                           {PointerKind::Up, {520, 500}}},
-                          kWide);
+                            {PointerKind::Cancel, {500, 500}},
+                            {PointerKind::Move, {520, 500}},
+                            {PointerKind::Up, {520, 500}}},
+                           kWide);
     EXPECT_EQ(seen[1].phase, TouchPhase::Canceled);
     EXPECT_EQ(seen[2].count, 0);
     EXPECT_EQ(seen[3].count, 0);

@@ -1,6 +1,8 @@
 // The preferences medium over localStorage: writes that the browser refuses keep the old text,
 // and damaged text is set aside under a dated key, never lost. A map stands in for the page's
 // storage.
+#include "platform/web/storage.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "platform/prefs.h"
-#include "platform/web/storage.h"
 
 namespace {
 
