@@ -4,7 +4,7 @@
 # Screenshots land in build-web/e2e-artifacts/.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
-need_pkgs cmake make g++ nlohmann-json3-dev libgtest-dev chromium
+need_pkgs cmake make g++ nlohmann-json3-dev libgtest-dev chromium fonts-dejavu-core
 command -v npm >/dev/null 2>&1 || need_pkgs npm
 
 echo "-- web: unit tests of the browser backend"
