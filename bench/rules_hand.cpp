@@ -42,13 +42,14 @@ RulesHandResult RulesTable::PlayHand() {
         advance = true;
 
         PlayerManager& me = players_[static_cast<size_t>(turn)];
-        MoveMap moves = BuildListOfPossibleMoves(board, me.idsInHand);
+        MoveMap& moves = moves_;
+        BuildListOfPossibleMoves(board, me.idsInHand, moves);
         while (moves.empty() && rules_.gameHasBoneyard && !boneyard_.empty()) {
             const auto pick = boneyard_.begin() + random_.Range(static_cast<int>(boneyard_.size()));
             me.DistributeDomino(*pick);
             boneyard_.erase(pick);
             ++out.draws;
-            moves = BuildListOfPossibleMoves(board, me.idsInHand);
+            BuildListOfPossibleMoves(board, me.idsInHand, moves);
         }
         if (moves.empty()) {
             me.hasPassed = true;

@@ -40,6 +40,7 @@ class RulesTable {
     plat::SeededRandom random_;
     std::vector<PlayerManager> players_;
     std::vector<int> boneyard_;
+    MoveMap moves_;  // rebuilt on every turn, as the table rebuilds its own
     std::array<int, 2> handPoints_{0, 0};
 };
 

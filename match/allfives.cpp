@@ -21,6 +21,8 @@ int EndValue(const DominoManager& tile) {
 
 OpenEnds CountOpenEnds(const Board& board) {
     OpenEnds open;
+    // At most four ends: the spinner's arms.
+    open.ends.reserve(4);
     for (int id : board.layed_ids) {
         const DominoManager& tile = Tile(board, id);
         if (tile.connected_count == 0) {

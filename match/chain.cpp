@@ -62,8 +62,8 @@ bool LayDomino(Board& board, int tile, int connectedId) {
         laid.layed_id = board.layed_increment_id;
         laid.first_connected_id = connectedId;
         const int v = TouchingValue(laid, target);
-        target.connected_dominoes[tile] = v;
-        laid.connected_dominoes[connectedId] = v;
+        target.connected_dominoes.Set(tile, v);
+        laid.connected_dominoes.Set(connectedId, v);
         laid.connected_count = 1;
         ++target.connected_count;
     }
@@ -119,9 +119,16 @@ unsigned AcceptedPips(const DominoManager& target) {
 MoveMap BuildListOfPossibleMoves(const Board& board, const std::vector<int>& idsInHand) {
     MoveMap moves;
     moves.reserve(idsInHand.size());
+    BuildListOfPossibleMoves(board, idsInHand, moves);
+    return moves;
+}
+
+void BuildListOfPossibleMoves(const Board& board, const std::vector<int>& idsInHand,
+                              MoveMap& moves) {
+    moves.clear();
     if (board.layed_ids.empty()) {
-        for (int tile : idsInHand) moves.insert(tile, {kStartOfBoard});
-        return moves;
+        for (int tile : idsInHand) moves.Add(tile).push_back(kStartOfBoard);
+        return;
     }
     struct OpenTile {
         int id;
@@ -142,13 +149,11 @@ MoveMap BuildListOfPossibleMoves(const Board& board, const std::vector<int>& ids
         size_t fits = 0;
         for (size_t k = 0; k < openCount; ++k) fits += (open[k].pips & pips) != 0;
         if (fits == 0) continue;
-        std::vector<int> targets;
+        std::vector<int>& targets = moves.Add(tile);
         targets.reserve(fits);
         for (size_t k = 0; k < openCount; ++k)
             if (open[k].pips & pips) targets.push_back(open[k].id);
-        moves.insert(tile, std::move(targets));
     }
-    return moves;
 }
 
 std::pair<int, int> OpponentChoice(const MoveMap& moves) {

@@ -33,6 +33,9 @@ std::vector<int> TargetsOf(const Board& board, int tile);
 // Legal moves of a hand: every playable tile of `idsInHand`, in hand order, with its targets
 // (TargetsOf). An empty map means the seat has no legal move.
 MoveMap BuildListOfPossibleMoves(const Board& board, const std::vector<int>& idsInHand);
+// The same into an existing map, reusing its storage (the table rebuilds its map every turn).
+void BuildListOfPossibleMoves(const Board& board, const std::vector<int>& idsInHand,
+                              MoveMap& moves);
 
 // The opponents' move: the first playable tile in hand order and its earliest-laid target.
 // Returns {-1, -1} for an empty map (no move).

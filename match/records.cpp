@@ -1,6 +1,18 @@
 #include "match/records.h"
 
 #include <algorithm>
+#include <stdexcept>
+
+int LinkMap::at(int id) const {
+    if (!Has(id)) throw std::out_of_range("LinkMap::at: no link to tile " + std::to_string(id));
+    return pips_[static_cast<size_t>(id)];
+}
+
+void LinkMap::Set(int id, int pip) {
+    if (id < 0 || id >= kTileCount) return;
+    pips_[static_cast<size_t>(id)] = static_cast<int8_t>(pip);
+    ids_ |= 1u << id;
+}
 
 Board::Board() {
     for (int id = 0; id < kTileCount; ++id) {

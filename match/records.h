@@ -3,8 +3,10 @@
 // No engine header may be included here: the rules are tested with plain values.
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <map>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,13 +23,18 @@ constexpr int TileId(int a, int b) {
     return 7 * a - a * (a - 1) / 2 + (b - a);
 }
 
-// The pips (low, high) of a tile id in 0..27.
+// The pips (low, high) of every tile id, worked out once at compile time.
+inline constexpr std::array<std::array<int, 2>, kTileCount> kTilePips = [] {
+    std::array<std::array<int, 2>, kTileCount> pips{};
+    for (int a = 0; a <= 6; ++a)
+        for (int b = a; b <= 6; ++b) pips[static_cast<size_t>(TileId(a, b))] = {a, b};
+    return pips;
+}();
+
+// The pips (low, high) of a tile id in 0..27 ({0, 0} for any other number).
 constexpr std::array<int, 2> TileValues(int id) {
-    for (int a = 0; a <= 6; ++a) {
-        int first = TileId(a, a);
-        if (id < first + (7 - a)) return {a, a + (id - first)};
-    }
-    return {0, 0};
+    if (id < 0 || id >= kTileCount) return {0, 0};
+    return kTilePips[static_cast<size_t>(id)];
 }
 
 // A cell on the table grid, in table units (a tile is 4 x 2).
@@ -44,6 +51,78 @@ struct Float3 {
     friend constexpr bool operator==(Float3, Float3) = default;
 };
 
+// The links of a laid tile: neighbour id -> the pip at which the two touch. A map over the 28
+// tile ids kept in place (one slot per id and a bit set of the ids present), so laying, copying
+// and clearing a board never touch the heap. Iterates in ascending neighbour id, as an ordered
+// map would.
+class LinkMap {
+  public:
+    using key_type = int;
+    using mapped_type = int;
+    using value_type = std::pair<int, int>;
+    using size_type = std::size_t;
+
+    class const_iterator {
+      public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = std::pair<int, int>;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const value_type*;
+        using reference = const value_type&;
+
+        const_iterator() = default;
+        reference operator*() const { return link_; }
+        pointer operator->() const { return &link_; }
+        const_iterator& operator++() {
+            Seek(link_.first + 1);
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator old = *this;
+            ++*this;
+            return old;
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) {
+            return a.link_.first == b.link_.first;
+        }
+
+      private:
+        friend class LinkMap;
+        const_iterator(const LinkMap* map, int from) : map_(map) { Seek(from); }
+        void Seek(int from) {
+            const uint32_t rest = from < kTileCount ? map_->ids_ >> from : 0;
+            const int id = rest ? from + std::countr_zero(rest) : kTileCount;
+            link_ = {id, id < kTileCount ? map_->pips_[static_cast<size_t>(id)] : 0};
+        }
+        const LinkMap* map_ = nullptr;
+        value_type link_{kTileCount, 0};
+    };
+    using iterator = const_iterator;
+
+    LinkMap() { pips_.fill(-1); }
+
+    bool empty() const { return ids_ == 0; }
+    size_type size() const { return static_cast<size_type>(std::popcount(ids_)); }
+    size_type count(int id) const { return Has(id) ? 1 : 0; }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, kTileCount); }
+    const_iterator find(int id) const { return Has(id) ? const_iterator(this, id) : end(); }
+    // The pip of the link to `id`; throws std::out_of_range when there is none, as map::at.
+    int at(int id) const;
+    // Records (or overwrites) the link to `id`; ids outside 0..27 are not tiles and are ignored.
+    void Set(int id, int pip);
+    void clear() {
+        pips_.fill(-1);
+        ids_ = 0;
+    }
+    friend bool operator==(const LinkMap&, const LinkMap&) = default;
+
+  private:
+    bool Has(int id) const { return id >= 0 && id < kTileCount && ((ids_ >> id) & 1u) != 0; }
+    std::array<int8_t, kTileCount> pips_;  // -1 where there is no link
+    uint32_t ids_ = 0;                     // bit i: a link to tile i
+};
+
 // One tile of the hand, indexed by domino_id in GameManager::dominoManagers.
 struct DominoManager {
     plat::Transform* trans = nullptr;
@@ -55,7 +134,7 @@ struct DominoManager {
     GridPoint bottom_pos;
     GridPoint top_pos;
     bool isSpinner = false;
-    std::map<int, int> connected_dominoes;  // neighbour id -> pip at which they touch
+    LinkMap connected_dominoes;  // neighbour id -> pip at which they touch
     int connected_count = 0;
     GridPoint initVec;
     int connected_so_far = 0;
@@ -74,7 +153,11 @@ struct PlayerManager {
     int dominoes_in_hand = 0;
     bool hasPassed = false;
 
-    explicit PlayerManager(int seat) : player_id(seat) {}
+    // Room for every tile up front: a hand grows one tile at a time, each growth a fresh block.
+    explicit PlayerManager(int seat) : player_id(seat) {
+        receivedIds.reserve(kTileCount);
+        idsInHand.reserve(kTileCount);
+    }
     void DistributeDomino(int id) {
         receivedIds.push_back(id);
         idsInHand.push_back(id);
@@ -87,28 +170,40 @@ struct PlayerManager {
 
 // Legal moves of the seat on turn: playable tile -> laid tiles it may attach to (-1: empty
 // board). Keys enumerate in insertion order (the hand order), which opponents rely on.
+// Clearing keeps the storage of the entries and of their target lists, so a map rebuilt every
+// turn stops allocating once it has grown to the largest hand.
 class MoveMap {
   public:
     using Entry = std::pair<int, std::vector<int>>;
-    void clear() { entries_.clear(); }
+    void clear() { size_ = 0; }
     void reserve(size_t n) { entries_.reserve(n); }
-    bool empty() const { return entries_.empty(); }
-    size_t size() const { return entries_.size(); }
-    void insert(int tile, std::vector<int> targets) {
-        entries_.emplace_back(tile, std::move(targets));
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    void insert(int tile, std::vector<int> targets) { Add(tile) = std::move(targets); }
+    // Appends `tile` with an empty target list (reusing the storage of a cleared entry) and
+    // returns the list to fill.
+    std::vector<int>& Add(int tile) {
+        if (size_ == entries_.size()) entries_.emplace_back();
+        Entry& e = entries_[size_++];
+        e.first = tile;
+        e.second.clear();
+        return e.second;
     }
     bool contains(int tile) const { return find(tile) != nullptr; }
     const std::vector<int>* find(int tile) const {
-        for (const auto& e : entries_)
-            if (e.first == tile) return &e.second;
+        for (size_t i = 0; i < size_; ++i)
+            if (entries_[i].first == tile) return &entries_[i].second;
         return nullptr;
     }
     const Entry& front() const { return entries_.front(); }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
+    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    std::vector<Entry>::const_iterator end() const {
+        return entries_.begin() + static_cast<std::ptrdiff_t>(size_);
+    }
 
   private:
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries_;  // the first size_ are the moves; the rest are kept storage
+    size_t size_ = 0;
 };
 
 // The board chain of one hand: the 28 tile records and the laying order.

@@ -29,7 +29,7 @@ void GameManager::SetHandWidgetColours(int id, bool playable) {
 }
 
 void GameManager::BuildListOfPossibleMoves() {
-    possibleMoves = ::BuildListOfPossibleMoves(board, players[playerTurn].idsInHand);
+    ::BuildListOfPossibleMoves(board, players[playerTurn].idsInHand, possibleMoves);
     if (playerTurn != 0) return;
     for (int id : players[0].idsInHand) SetHandWidgetColours(id, possibleMoves.contains(id));
 }

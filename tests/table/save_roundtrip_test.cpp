@@ -18,7 +18,7 @@ namespace {
 struct HandState {
     struct Laid {
         int id, layedId, firstConnected, connectedCount;
-        std::map<int, int> connected;
+        LinkMap connected;
         bool spinner;
         GridPoint bottom, top;
         friend bool operator==(const Laid&, const Laid&) = default;
