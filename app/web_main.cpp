@@ -8,6 +8,7 @@
 // with each tile's place on the page, and where the first legal move would be dropped.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>

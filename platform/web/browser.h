@@ -91,6 +91,8 @@ class WebBackend {
     void OnPointer(PointerKind kind, Vec2 drawable);
     void OnBack();
     void OnVisibility(bool hidden);
+    // The page's GPU context came back after a loss: the textures are made again.
+    void OnContextRestored();
 
     // A drawable pixel of the canvas in CSS pixels (what the page's events use).
     Vec2 DrawableToCss(Vec2 drawable) const;

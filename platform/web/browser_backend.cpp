@@ -117,6 +117,12 @@ void WebBackend::OnVisibility(bool hidden) {
     if (services_) services_->NotifyPause(hidden);
 }
 
+void WebBackend::OnContextRestored() {
+    // The next frame's draw list uploads what it needs again and is drawn.
+    textures_.Forget();
+    redraw_ = true;
+}
+
 }  // namespace plat::web
 
 extern "C" {
@@ -128,6 +134,10 @@ EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, float x, float y) {
 
 EMSCRIPTEN_KEEPALIVE void web_back() {
     if (auto* b = plat::web::WebBackend::current()) b->OnBack();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_context_restored() {
+    if (auto* b = plat::web::WebBackend::current()) b->OnContextRestored();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_visibility(int hidden) {

@@ -72,6 +72,12 @@ int PageTextures::FitSize(const std::string& text, int pixelSize, int boxW, int 
     return size;
 }
 
+void PageTextures::Forget() {
+    sprites_.clear();
+    texts_.clear();
+    white_ = {};
+}
+
 template <class Map>
 void PageTextures::Evict(Map& cache) {
     for (auto it = cache.begin(); it != cache.end();) {

@@ -41,6 +41,9 @@ class PageTextures final : public TextureSource {
                      TextAlign align) override;
     int FitSize(const std::string& text, int pixelSize, int boxW, int boxH) override;
 
+    // The page lost every texture (its GPU context was reset): forgets them all, releasing
+    // none, so each picture is uploaded again when it is next drawn.
+    void Forget();
     // Marks the end of a frame; every so often textures unused for kKeepFrames are released.
     void EndFrame();
     std::size_t size() const { return sprites_.size() + texts_.size(); }

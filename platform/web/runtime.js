@@ -45,7 +45,8 @@
     gl.compileShader(s);
     return s;
   }
-  if (gl) {
+  // The program and the vertex buffer; made again when a lost context comes back.
+  function initGl() {
     program = gl.createProgram();
     gl.attachShader(program, compile(gl.VERTEX_SHADER,
       'attribute vec2 p; attribute vec2 t; attribute vec4 c; uniform vec2 vp;' +
@@ -74,6 +75,15 @@
     gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
     gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
   }
+  if (gl) initGl();
+  // Phones drop the GPU context of a page in the background. Once it is back, every texture
+  // is gone: the game forgets its handles and uploads again what it draws next.
+  canvas.addEventListener('webglcontextlost', function (ev) { ev.preventDefault(); });
+  canvas.addEventListener('webglcontextrestored', function () {
+    textures.clear();
+    initGl();
+    if (ready) Module._web_context_restored();
+  });
 
   function newTexture(w, h, upload) {
     if (!gl) return 0;

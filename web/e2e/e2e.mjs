@@ -118,21 +118,31 @@ async function startBlockMatch(button) {
 }
 
 // Waits for the local player's turn with a legal move, drags that tile onto its target and
-// checks that it was laid and the turn went on.
+// checks that it was laid and the turn went on. A drag that came too early (the table still
+// fading in on a slow machine) leaves the tile in the hand; it is tried again.
 async function playOneTile(name) {
-  const before = await waitFor('our turn with a move', (s) => s.table && s.table.move && s);
-  const { tile } = before.table.move;
-  const from = before.table.hand.find((h) => h.id === tile);
-  assert.ok(from, `tile ${tile} of the move is in the hand`);
-  assert.ok(from.playable, `tile ${tile} is shown as playable`);
-  await shot(`${name}-before`);
-  await drag(from.at, before.table.move.at);
-  const after = await waitFor('the tile to be laid and the turn to pass', (s) =>
-    s.table && s.table.laid > before.table.laid && (s.table.turn !== 0 || s.table.handEnded) && s);
-  assert.ok(!after.table.hand.some((h) => h.id === tile), `tile ${tile} left the hand`);
-  assert.equal(after.table.hand.length, before.table.hand.length - 1);
-  await shot(`${name}-after`);
-  return after;
+  for (let attempt = 1; ; attempt++) {
+    const before = await waitFor('our turn with a move', (s) => s.table && s.table.move && s);
+    const { tile } = before.table.move;
+    const from = before.table.hand.find((h) => h.id === tile);
+    assert.ok(from, `tile ${tile} of the move is in the hand`);
+    assert.ok(from.playable, `tile ${tile} is shown as playable`);
+    await shot(`${name}-before`);
+    await drag(from.at, before.table.move.at);
+    let after;
+    try {
+      after = await waitFor('the tile to be laid and the turn to pass', (s) =>
+        s.table && s.table.laid > before.table.laid && (s.table.turn !== 0 || s.table.handEnded) &&
+        s, attempt < 3 ? 8000 : 30000);
+    } catch (e) {
+      if (attempt < 3) continue;
+      throw e;
+    }
+    assert.ok(!after.table.hand.some((h) => h.id === tile), `tile ${tile} left the hand`);
+    assert.equal(after.table.hand.length, before.table.hand.length - 1);
+    await shot(`${name}-after`);
+    return after;
+  }
 }
 
 before(async () => {

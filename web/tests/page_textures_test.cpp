@@ -92,4 +92,21 @@ TEST(PageTextures, TextsAreKeptPerSizeWrapAndAlignmentAndFitsAreRemembered) {
     EXPECT_EQ(tex.FitSize("Block", 30, 0, 40), 30);  // no box: nothing to fit
 }
 
+TEST(PageTextures, AfterALostContextEveryPictureIsUploadedAgainAndNoneReleased) {
+    FakePage page;
+    PageTextures tex(page);
+    const int sprite = tex.Sprite(art::kSpriteIconPlay, 40).handle;
+    const int white = tex.White().handle;
+    tex.Text("Round", 20, 100, plat::TextAlign::Center);
+    // The page's textures are gone with its context; releasing them would name dead handles.
+    page.live.clear();
+    tex.Forget();
+    EXPECT_NE(tex.Sprite(art::kSpriteIconPlay, 40).handle, sprite);
+    EXPECT_NE(tex.White().handle, white);
+    tex.Text("Round", 20, 100, plat::TextAlign::Center);
+    EXPECT_EQ(page.uploads, 4);
+    EXPECT_EQ(page.texts, 2);
+    EXPECT_EQ(page.live.size(), 3u);
+}
+
 }  // namespace
