@@ -51,7 +51,8 @@ MixerAudioOutput::MixerAudioOutput(LogFn log) : log_(std::move(log)) {
         log_(std::string("dominoes: no audio (") + SDL_GetError() + "); playing silent");
         return;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Mono: every clip the game makes is mono, so a stereo mix would only double the memory.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
         log_(std::string("dominoes: no audio device (") + Mix_GetError() + "); playing silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

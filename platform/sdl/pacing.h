@@ -22,7 +22,7 @@
 namespace plat::sdl {
 
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
-inline constexpr double kPollSeconds = 1.0 / 30.0;
+inline constexpr double kPollSeconds = 1.0 / 20.0;
 inline constexpr double kIdleTickSeconds = 0.25;
 inline constexpr double kMaxStep = 0.1;      // frames while something moves
 inline constexpr double kMaxIdleStep = 1.0;  // the frame that ends an idle sleep
