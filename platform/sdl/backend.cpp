@@ -372,7 +372,7 @@ int SdlBackend::Run(Engine& engine, HouseAdSdk* ads, MixerAudioOutput* audio,
             if (shoot) {
                 const bool ok = WriteScreenshot(hooks.screenshotPath);
                 SDL_RenderPresent(renderer_);
-                if (hooks.onPause && !paused_) hooks.onPause(true);
+                if (hooks.onPause) hooks.onPause(true);
                 return ok ? 0 : 1;
             }
             SDL_RenderPresent(renderer_);
@@ -388,8 +388,9 @@ int SdlBackend::Run(Engine& engine, HouseAdSdk* ads, MixerAudioOutput* audio,
         if (hold > 0) --hold;
         plan = PlanNextFrame(in);
     }
-    // Closing the window: the app goes to the background first, so the match is kept.
-    if (hooks.onPause && !paused_) hooks.onPause(true);
+    // Closing the window: the app goes to the background first, so the match is kept. Also
+    // when it is there already: the game went on behind another window since it was told.
+    if (hooks.onPause) hooks.onPause(true);
     return 0;
 }
 

@@ -8,8 +8,9 @@
 // input until it is closed (its close button or the back key).
 //
 // Pause: the window hidden or minimised, or its focus lost, is the app going to the
-// background; shown again with focus, it comes back. While hidden the game does not step.
-// Closing the window counts as going to the background first, so the match is saved.
+// background; shown again with focus, it comes back. While hidden the game does not step;
+// behind another window it goes on. Closing the window (or the end of a screenshot run) tells
+// the game it goes to the background once more, so the match is saved as it stands.
 
 #include <SDL.h>
 

@@ -118,14 +118,23 @@ void MixerAudioOutput::Worker() {
 void MixerAudioOutput::ClipRegistered(const AudioClip& clip) {
     if (!ok_ || clips_.count(clip.id)) return;
     Clip& c = clips_[clip.id];
+    c.name = clip.name;
     c.music = ParseClipName(clip.name).music;
+    // Effects are short and made at once; a music track costs more than the rest of the start
+    // together and most are never heard in a session, so it is made when first played.
+    if (!c.music) Synthesise(clip.id, c);
+}
+
+void MixerAudioOutput::Synthesise(int clipId, Clip& c) {
+    if (c.queued) return;
+    c.queued = true;
     {
         std::lock_guard lock(mutex_);
         // Effects go before music, so the first clicks are ready at once.
         if (c.music)
-            jobs_.emplace_back(clip.id, clip.name);
+            jobs_.emplace_back(clipId, c.name);
         else
-            jobs_.emplace_front(clip.id, clip.name);
+            jobs_.emplace_front(clipId, c.name);
         ++inFlight_;
     }
     wake_.notify_one();
@@ -181,10 +190,12 @@ void MixerAudioOutput::Start(const Pending& p) {
 void MixerAudioOutput::Request(const Pending& p) {
     const auto it = clips_.find(p.clipId);
     if (it == clips_.end() || it->second.failed) return;
-    if (it->second.chunk)
+    if (it->second.chunk) {
         Start(p);
-    else
-        pending_.push_back(p);
+        return;
+    }
+    Synthesise(p.clipId, it->second);
+    pending_.push_back(p);
 }
 
 void MixerAudioOutput::Play(int voice, int clipId, float volume, bool loop) {

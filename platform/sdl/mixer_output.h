@@ -1,7 +1,8 @@
 #pragma once
 // Sound on the desktop through SDL_mixer. Every clip the game registers is synthesised from
 // its name (the art's effects and music), converted to the device's format on a worker thread
-// and handed to the mixer on the main thread. Voices are the game's audio sources: each has a
+// and handed to the mixer on the main thread: effects as soon as they are registered, a music
+// track when it is first played. Voices are the game's audio sources: each has a
 // clip of its own (a new Play cuts the old one off) and any number of one-shots over it.
 //
 // Without an audio device (no sound card, or --mute) the output stays silent and the game
@@ -75,6 +76,8 @@ class MixerAudioOutput final : public AudioOutput {
         double asked;  // real time of the request
     };
     void Worker();
+    // Hands the clip to the worker unless it has it already.
+    void Synthesise(int clipId, Clip& c);
     void Start(const Pending& p);
     void Request(const Pending& p);
     std::vector<uint8_t> Convert(const art::Pcm& pcm) const;
@@ -89,7 +92,9 @@ class MixerAudioOutput final : public AudioOutput {
 
     // A registered clip as the main thread sees it.
     struct Clip {
+        std::string name;
         bool music = false;
+        bool queued = false;         // handed to the worker (music only once it is played)
         bool failed = false;         // synthesis or conversion gave nothing
         std::vector<uint8_t> bytes;  // keeps the chunk's samples alive
         Mix_Chunk* chunk = nullptr;  // null until the worker is done
