@@ -1,7 +1,8 @@
 // A small static server for the web game, on 127.0.0.1 only.
 //   node serve.mjs ROOT [--port N]
 // Serves the files of ROOT (no listing, nothing outside it), gzipped when the browser accepts
-// it, with no-cache so a new build is seen at once (the service worker keeps the offline copy).
+// it, with no-cache so a new build is seen at once (the service worker keeps the offline copy);
+// an unchanged file is answered "not modified", so checking costs next to nothing.
 // Prints the address once it listens; --port 0 picks a free port.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
@@ -73,8 +74,17 @@ async function handle(req, res) {
     return;
   }
   const type = TYPES[extname(file)] || 'application/octet-stream';
-  const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache' };
-  if (extname(file) === '.js' && file.endsWith(`${sep}sw.js`)) headers['Service-Worker-Allowed'] = '/';
+  const modified = new Date(Math.floor(info.mtimeMs / 1000) * 1000);
+  const headers = {
+    'Content-Type': type,
+    'Cache-Control': 'no-cache',
+    'Last-Modified': modified.toUTCString(),
+  };
+  const since = Date.parse(req.headers['if-modified-since'] || '');
+  if (!Number.isNaN(since) && modified.getTime() <= since) {
+    res.writeHead(304, headers).end();
+    return;
+  }
   let body = await readFile(file);
   if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
     const cached = zipped.get(file);
