@@ -198,19 +198,25 @@ describe('the web game in a phone browser', () => {
   });
 
   test('hiding the page saves the match, which a reload offers to resume', async () => {
-    const laid = (await state()).table.laid;
     await page.evaluate(() => {
       Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
       document.dispatchEvent(new Event('visibilitychange'));
     });
+    // Hidden, the game no longer steps: this is the table as it was saved.
+    const saved = (await state()).table;
     const stored = await page.evaluate(() => localStorage.getItem('dominoes.prefs'));
     assert.ok(stored, 'the preferences are in localStorage');
     const prefs = JSON.parse(stored);
-    assert.ok(typeof prefs.savedgame_1 === 'string' && prefs.savedgame_1.length > 0, 'the Block match is saved');
+    assert.ok(typeof prefs.savedgame_1 === 'string' && prefs.savedgame_1.length > 0,
+      'the Block match is saved');
 
     await page.reload();
-    const table = await startBlockMatch('resume');
-    assert.ok(table.table.laid >= laid, `the resumed board has the ${laid} laid tiles`);
+    const resumed = (await startBlockMatch('resume')).table;
+    const ids = (t) => t.hand.map((h) => h.id).sort((a, b) => a - b);
+    assert.deepEqual(ids(resumed), ids(saved), 'the same hand comes back');
+    // The opponent may already have played once more since.
+    assert.ok(resumed.laid >= saved.laid && resumed.laid <= saved.laid + 1,
+      `the board comes back with its ${saved.laid} tiles (${resumed.laid} now)`);
     await shot('resumed');
   });
 
