@@ -76,8 +76,6 @@ class MixerAudioOutput final : public AudioOutput {
         double asked;  // real time of the request
     };
     void Worker();
-    // Hands the clip to the worker unless it has it already.
-    void Synthesise(int clipId, Clip& c);
     void Start(const Pending& p);
     void Request(const Pending& p);
     std::vector<uint8_t> Convert(const art::Pcm& pcm) const;
@@ -99,6 +97,8 @@ class MixerAudioOutput final : public AudioOutput {
         std::vector<uint8_t> bytes;  // keeps the chunk's samples alive
         Mix_Chunk* chunk = nullptr;  // null until the worker is done
     };
+    // Hands the clip to the worker unless it has it already.
+    void Synthesise(int clipId, Clip& c);
     // Main thread only.
     std::map<int, Clip> clips_;
     std::vector<int> owner_;       // voice playing on each mixer channel, -1 when none
