@@ -4,13 +4,16 @@
 //   - the 28 tiles are all accounted for: held, laid or in the boneyard, each exactly once;
 //   - the table has one player record per seat, the seat on turn is one of them, and neither
 //     side's score is below 0 or past the mode's target;
-//   - the star count is its start value plus the number of matches won, and the store holds it;
+//   - the star count is its start value plus the number of matches won (held at the top of the
+//     int range), and the store holds it;
 //   - every saved match in the store is one the menu would offer to resume;
 //   - when a scene is about to be made, no routine of the previous one is left.
 // The fuzz targets use TableFaults on tables resumed from hostile records.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -51,11 +54,11 @@ inline std::string TableFaults(const GameManager& gm, bool checkScores = true) {
                   std::to_string(sd.playerCount) + " seats\n";
     if (gm.playerTurn < 0 || gm.playerTurn >= sd.playerCount)
         faults += "seat on turn " + std::to_string(gm.playerTurn) + " is not a seat\n";
-    for (const auto& [name, points] : {std::pair{"your", sd.yourPoints},
-                                       std::pair{"the opponent's", sd.opponentPoints}}) {
+    for (const auto& [name, points] :
+         {std::pair{"your", sd.yourPoints}, std::pair{"the opponent's", sd.opponentPoints}}) {
         if (checkScores && (points < 0 || points > gm.pointsTarget))
-            faults += std::string(name) + " score " + std::to_string(points) +
-                      " is outside 0.." + std::to_string(gm.pointsTarget) + "\n";
+            faults += std::string(name) + " score " + std::to_string(points) + " is outside 0.." +
+                      std::to_string(gm.pointsTarget) + "\n";
     }
     return faults;
 }
@@ -69,7 +72,8 @@ class InvariantCheck {
     InvariantCheck(plat::Engine& engine, plat::PrefsStore& prefs, const StaticData& data,
                    bool starsFromStore)
         : engine_(engine), prefs_(prefs), data_(data), starsFromStore_(starsFromStore) {
-        baseStars_ = starsFromStore && prefs.HasKey("stars") ? prefs.GetInt("stars") : data.stars;
+        // What the menu will load: a stored integer, else the start value.
+        baseStars_ = starsFromStore ? prefs.GetInt("stars", data.stars) : data.stars;
         for (int mode = 0; mode < 3; ++mode)
             savedSeen_[static_cast<std::size_t>(mode)] =
                 prefs.GetString("savedgame_" + std::to_string(mode));
@@ -96,7 +100,9 @@ class InvariantCheck {
             }
         }
         if (!starsFromStore_ || data_.gameHasStarted) {
-            if (data_.stars != baseStars_ + wins_)
+            const long long expected = std::min<long long>(
+                static_cast<long long>(baseStars_) + wins_, std::numeric_limits<int>::max());
+            if (data_.stars != expected)
                 return Fail("stars are " + std::to_string(data_.stars) + " after " +
                             std::to_string(wins_) + " match(es) won from " +
                             std::to_string(baseStars_));

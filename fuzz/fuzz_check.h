@@ -10,9 +10,9 @@
 #include <string_view>
 
 // A property every input must keep; a broken one aborts so the input is kept as a crash.
-#define FUZZ_CHECK(cond, what)                                                             \
-    do {                                                                                   \
-        if (!(cond)) fuzz::Broken(__FILE__, __LINE__, #cond, std::string(what));           \
+#define FUZZ_CHECK(cond, what)                                                   \
+    do {                                                                         \
+        if (!(cond)) fuzz::Broken(__FILE__, __LINE__, #cond, std::string(what)); \
     } while (0)
 
 namespace fuzz {

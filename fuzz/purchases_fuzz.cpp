@@ -108,8 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (isObject) FUZZ_CHECK(rig.prefs->GetString("purchases") == purchases, "record changed");
     FUZZ_CHECK(rig.data.bgAvailables == Expected(isObject ? record : std::nullopt, "backgrounds"),
                "owned backgrounds");
-    FUZZ_CHECK(rig.data.dominoesAvailables == Expected(isObject ? record : std::nullopt, "dominoes"),
-               "owned tile designs");
+    FUZZ_CHECK(
+        rig.data.dominoesAvailables == Expected(isObject ? record : std::nullopt, "dominoes"),
+        "owned tile designs");
 
     const bool starsStored = withInts && (flags & 1);
     FUZZ_CHECK(rig.data.stars == (starsStored ? values[0] : 1000), "stars");
@@ -118,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return stored ? values[i] : 0;
     };
     FUZZ_CHECK(rig.data.bgIdx == design(1), "background index " + std::to_string(rig.data.bgIdx));
-    FUZZ_CHECK(rig.data.dominoIdx == design(2), "tile design " + std::to_string(rig.data.dominoIdx));
+    FUZZ_CHECK(rig.data.dominoIdx == design(2),
+               "tile design " + std::to_string(rig.data.dominoIdx));
     FUZZ_CHECK(log.empty(), "the store complained: " + log[0]);
 
     // The menu again in the same run: nothing is read twice.

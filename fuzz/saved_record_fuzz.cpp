@@ -115,9 +115,9 @@ void ResumeOnTheTable(const std::string& stored, const std::string& handed, cons
         FUZZ_CHECK(gm.layed_ids == laid, "laid " + Ids(gm.layed_ids) + "instead of " + Ids(laid));
         for (std::size_t seat = 0; seat < saved.hands->size(); ++seat) {
             // A seat may have laid since (an opponent after its pause, not within 0.2 s).
-            FUZZ_CHECK(gm.players[seat].idsInHand == (*saved.hands)[seat],
-                       "seat " + std::to_string(seat) + " holds " +
-                           Ids(gm.players[seat].idsInHand));
+            FUZZ_CHECK(
+                gm.players[seat].idsInHand == (*saved.hands)[seat],
+                "seat " + std::to_string(seat) + " holds " + Ids(gm.players[seat].idsInHand));
         }
     }
     if (overTarget) FUZZ_CHECK(gm.gameEnded, "a score past the target did not end the match");

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "match/chain.h"
+#include "platform/json.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -47,7 +49,8 @@ std::string BuildSavedRecord(const SaveInput& input) {
         }
         record["players"] = std::move(players);
     }
-    record["handcount"] = std::to_string(input.handEnded ? input.handCount + 1 : input.handCount);
+    const bool next = input.handEnded && input.handCount < std::numeric_limits<int>::max();
+    record["handcount"] = std::to_string(next ? input.handCount + 1 : input.handCount);
     record["you"] = std::to_string(input.you);
     record["opponent"] = std::to_string(input.opponent);
     record["playercount"] = std::to_string(input.playerCount);
@@ -97,8 +100,10 @@ Outcome Fail(std::string error) {
 }
 
 Outcome ParseChecked(std::string_view text, int gameType, int currentPlayerCount) {
-    const Json record = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (record.is_discarded()) return Fail("not JSON");
+    // The shared reader refuses texts over its size and nesting limits before parsing them.
+    const std::optional<Json> parsed = plat::ParseJson(text);
+    if (!parsed) return Fail("not JSON, or over the size or nesting limit");
+    const Json& record = *parsed;
     if (!record.is_object()) return Fail("not a JSON object");
 
     SavedMatch saved;

@@ -42,7 +42,8 @@ int SavedTurnDuringScorePopup(std::span<const PlayerManager> players, int seatTh
 
 // The record text: members "started", "laid", "players" (only while the hand is in progress),
 // "handcount", "you", "opponent", "playercount", "turn", every number a decimal string, compact.
-// After the hand ended "laid" is empty, "players" absent and the hand count one higher.
+// After the hand ended "laid" is empty, "players" absent and the hand count one higher (it stays
+// at the top of the int range when a resumed record already put it there).
 std::string BuildSavedRecord(const SaveInput& input);
 
 // A usable record, parsed. Absent members stay empty: the resume path leaves the current value.
@@ -68,7 +69,8 @@ struct SavedRecordCheck {
 // hands; every laid tile attached to an earlier one where it can attach under the mode's rules
 // (`gameType`; the spinner rule of All Fives is the loosest); 2 or 4 players, "players" listing
 // exactly that many seats; "turn" one of the seats. Where "playercount" is absent the current
-// count `currentPlayerCount` applies. The "started" date is checked by the menu.
+// count `currentPlayerCount` applies. A text the JSON reader refuses (over its size or nesting
+// limit, not UTF-8) is not usable. The "started" date is checked by the menu.
 SavedRecordCheck ValidateSavedRecord(std::string_view text, int gameType = 2,
                                      int currentPlayerCount = 2);
 

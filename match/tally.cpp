@@ -1,6 +1,7 @@
 #include "match/tally.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 int HandPips(const PlayerManager& player) {
@@ -80,7 +81,8 @@ bool AwardHand(StaticData& data, const HandResult& result, int pointsTarget,
 
 bool ApplyMatchEnd(StaticData& data) {
     if (data.opponentPoints >= data.yourPoints) return false;
-    ++data.stars;
+    // A count read from a damaged store may already sit at the top of the int range.
+    if (data.stars < std::numeric_limits<int>::max()) ++data.stars;
     return true;
 }
 

@@ -95,7 +95,9 @@ void MenuManager::LoadSavedData() {
     if (sd.gameHasStarted) return;
     sd.gameHasStarted = true;
     plat::PrefsStore& prefs = *ctx_.prefs;
-    if (prefs.HasKey(keys::kStars)) sd.stars = prefs.GetInt(keys::kStars);
+    // Only a stored integer counts: a text under "stars" (a hand-edited store) would read as 0
+    // and the next win would write 1 over it.
+    sd.stars = prefs.GetInt(keys::kStars, sd.stars);
     // A design index outside the six designs (a damaged store) would pick no picture at all;
     // it is ignored and the default kept.
     if (prefs.HasKey(keys::kBgIdx) && IsDesignIndex(prefs.GetInt(keys::kBgIdx, -1)))

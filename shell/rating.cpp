@@ -1,12 +1,17 @@
 #include "shell/rating.h"
 
+#include <algorithm>
+
 #include "platform/prefs.h"
 #include "shell/message_box.h"
 #include "shell/prefs_keys.h"
 
 bool RatingCheck::ShowRating(std::function<void()> onClosed) {
     if (prefs_.GetInt(keys::kRating) == 1) return false;
-    const int n = prefs_.HasKey(keys::kRateCalls) ? prefs_.GetInt(keys::kRateCalls) + 1 : 1;
+    // A damaged store may hold any count; anything from handCountShow - 1 up means "ask now".
+    const int n = prefs_.HasKey(keys::kRateCalls)
+                      ? std::min(prefs_.GetInt(keys::kRateCalls), handCountShow - 1) + 1
+                      : 1;
     if (n < handCountShow) {
         prefs_.SetInt(keys::kRateCalls, n);
         return false;

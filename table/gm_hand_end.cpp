@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -205,7 +206,8 @@ plat::Routine GameManager::IncrementScore() {
 
 void GameManager::ContinueBtn() {
     PlaySound("click", 0.8f);
-    ++data().handCount;
+    // A count resumed from a damaged record may already sit at the top of the int range.
+    if (data().handCount < std::numeric_limits<int>::max()) ++data().handCount;
     movingToNextHand = true;
     // The next Draw or Block hand opens with the seat after this one.
     data().playerTurn = playerTurn;

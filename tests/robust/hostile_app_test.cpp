@@ -1,0 +1,147 @@
+// The whole app started on a hostile store (extreme numbers, damaged saved matches, odd owned
+// designs) and played through its screens by the app bot for two matches. The app must keep
+// playing with every invariant of the soak check holding after every frame, and lose nothing:
+// a record it cannot use stays stored as it was until a new match of its mode replaces or
+// deletes it.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/sim_check.h"
+#include "match/saved.h"
+#include "platform/json.h"
+#include "shell/app_bot.h"
+#include "shell/app_fixture.h"
+#include "shell/saved_summary.h"
+
+namespace {
+
+std::string Nested(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
+struct HostileStore {
+    const char* name;
+    plat::Json store;             // the store's entries
+    int starsAtTheEnd = -1;       // when the stars must be exactly this after the run
+    std::vector<int> ownedTiles;  // when not empty: dominoesAvailables after the first menu
+};
+
+void PrintTo(const HostileStore& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const HostileStore kStores[] = {
+    {"ExtremeNumbers",
+     {{"stars", INT_MAX},
+      {"ratecalls", INT_MAX},
+      {"bgIdx", -1},
+      {"dominoIdx", 6},
+      {"nosound", 7},
+      {"nomusic", -3},
+      {"ShowFullScreen", INT_MAX},
+      {"AppOpneAds", INT_MIN},
+      {"Rating", 5}},
+     INT_MAX,
+     {}},
+    {"DamagedSavedMatches",
+     {{"stars", "1004"},
+      {"savedgame_0", R"({"laid":[],"handcount":"2","pad":)" + Nested(500) + "}"},
+      {"savedgame_1", R"({"laid":"27","players":{"ids":[]},"turn":1})"},
+      {"savedgame_2", R"({"started":"2026-13-01 00:00:00","laid":[],"handcount":"3"})"}},
+     -1,
+     {}},
+    {"PurchasesNotAnObject", {{"purchases", "[1,2]"}}, -1, {0}},
+    {"PurchasesOfOddTypes",
+     {{"purchases", R"({"backgrounds":"all","dominoes":[1e99,"x",null,[1],7,-2]})"}},
+     -1,
+     {0, 7, -2}},
+};
+
+class HostileAppTest : public ::testing::TestWithParam<HostileStore> {};
+
+TEST_P(HostileAppTest, TheAppPlaysOnAndLosesNothing) {
+    const HostileStore& c = GetParam();
+    auto medium = std::make_unique<plat::MemoryMedium>();
+    medium->text = plat::Compact(c.store);
+    plat::MemoryMedium* memory = medium.get();
+    AppFixture f(std::move(medium));
+    std::map<std::string, std::string> before;
+    for (int mode = 0; mode < 3; ++mode) {
+        const std::string key = "savedgame_" + std::to_string(mode);
+        if (f.app->prefs().HasKey(key)) before[key] = f.app->prefs().GetString(key);
+    }
+
+    sim::InvariantCheck check(f.backend.engine(), f.app->prefs(), f.app->data(), true);
+    plat::SeededRandom botRandom(8);
+    AppBot bot(botRandom, BotPolicy::Random);
+    f.backend.engine().scenes().AddLoadListener([&](int n, plat::Scene&) { bot.SceneLoaded(n); });
+    f.app->Launch();
+    int matchesEnded = 0;
+    bool wasEnded = false;
+    bool menuSeen = false;
+    std::optional<std::string> fault;
+    const bool done = f.RunUntil(
+        [&] {
+            if (f.sdk.fullScreenAdShowing()) f.sdk.CloseFullScreenAd();
+            plat::Scene* scene = f.backend.engine().scenes().current();
+            const bool table = f.scene() == 2 && scene && scene->started();
+            check.AfterFrame(table ? &f.table().gameManager() : nullptr);
+            if (f.scene() == 1 && !menuSeen) {
+                menuSeen = true;
+                if (!c.ownedTiles.empty()) {
+                    EXPECT_EQ(f.app->data().dominoesAvailables, c.ownedTiles);
+                }
+                EXPECT_EQ(f.app->data().bgIdx, 0);
+                EXPECT_EQ(f.app->data().dominoIdx, 0);
+            }
+            fault = bot.Act(f.backend.engine());
+            const bool ended = table && f.table().gameManager().gameEnded;
+            if (ended && !wasEnded) ++matchesEnded;
+            wasEnded = ended;
+            return fault.has_value() || check.fault().has_value() || matchesEnded >= 2;
+        },
+        4000);
+    EXPECT_TRUE(done) << "the app stalled";
+    EXPECT_FALSE(fault) << *fault;
+    EXPECT_FALSE(check.fault()) << *check.fault();
+    EXPECT_EQ(matchesEnded, 2);
+    EXPECT_GE(check.wins(), 1) << "a won match is what tests the star count";
+    if (c.starsAtTheEnd >= 0) {
+        EXPECT_EQ(f.app->data().stars, c.starsAtTheEnd);
+    }
+
+    // A record the app could not use is still there, or a new match of its mode replaced it with
+    // one the menu offers, or deleted it.
+    for (const auto& [key, text] : before) {
+        const int mode = key.back() - '0';
+        if (!f.app->prefs().HasKey(key)) continue;
+        const std::string now = f.app->prefs().GetString(key);
+        if (now == text) continue;
+        EXPECT_TRUE(UsableSavedRecord(now, mode, f.app->data().playerCount)) << key << ": " << now;
+    }
+    if (std::string(c.name) == "PurchasesNotAnObject") {
+        EXPECT_FALSE(f.app->prefs().HasKey("purchases"));
+    } else if (c.store.contains("purchases")) {
+        EXPECT_EQ(f.app->prefs().GetString("purchases"), c.store["purchases"].get<std::string>());
+    }
+    // The store the app owns, saved as it would be at exit, reads back whole and unreported.
+    EXPECT_TRUE(f.app->prefs().Save());
+    ASSERT_TRUE(memory->text);
+    std::vector<std::string> log;
+    auto copy = std::make_unique<plat::MemoryMedium>();
+    copy->text = memory->text;
+    plat::PrefsStore reread(std::move(copy), [&log](const std::string& l) { log.push_back(l); });
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, HostileAppTest, ::testing::ValuesIn(kStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The store file survives a process killed at any moment. A forked writer saves the store over
+// and over (each save a different star count with a saved match that names the same count, so
+// a mix of two saves shows); the test kills it with SIGKILL after a random delay, then opens
+// the store as the next run of the game would. It must always read back as one whole save of
+// that writer: never missing, empty, half written, mixed or set aside as damaged, and private
+// to the user whatever the writer's umask.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The saved match written with save number i: its size varies from save to save (up to about
+// 60 KB, so a write is often cut mid-way), and its text names i throughout.
+std::string RecordFor(int i) {
+    const std::string tag = "save-" + std::to_string(i) + ";";
+    std::string text;
+    const std::size_t size = 200 + static_cast<std::size_t>(i % 97) * 613;
+    while (text.size() < size) text += tag;
+    return text;
+}
+
+// The child: saves the store for ever, signalling on fd once the first save is on disk.
+[[noreturn]] void WriteForEver(const std::string& path, int fd) {
+    umask(0);  // the file must be private even so
+    plat::PrefsStore store(std::make_unique<plat::FileMedium>(path), [](const std::string&) {});
+    for (int i = 1;; ++i) {
+        store.SetInt("stars", 1000 + i);
+        store.SetString("savedgame_0", RecordFor(i));
+        if (!store.Save()) _exit(3);
+        if (i == 1 && write(fd, "r", 1) != 1) _exit(4);
+    }
+}
+
+class StoreKillTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* base = std::getenv("DOMINOES_TEST_TMP");
+        const fs::path root = base && *base ? fs::path(base) : fs::temp_directory_path();
+        fs::create_directories(root);
+        std::string templ = (root / "store-kill-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir = templ;
+        path = (dir / "prefs.json").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Starts a writer, waits for its first save, kills it after delay; false if it did not die
+    // of the signal (it failed a save, or ended some other way).
+    bool KillWriterAfter(std::chrono::microseconds delay) {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            WriteForEver(path, fds[1]);
+        }
+        close(fds[1]);
+        char c = 0;
+        const bool ready = read(fds[0], &c, 1) == 1;
+        close(fds[0]);
+        if (ready) std::this_thread::sleep_for(delay);
+        kill(pid, SIGKILL);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return ready && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+    fs::path dir;
+    std::string path;
+};
+
+TEST_F(StoreKillTest, AKilledSaveAlwaysLeavesOneWholeEarlierSave) {
+    std::mt19937 rng(20240229);
+    std::uniform_int_distribution<int> delayUs(0, 30000);
+    int killedWithTempLeft = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(KillWriterAfter(std::chrono::microseconds(delayUs(rng))));
+        if (fs::exists(path + ".tmp")) ++killedWithTempLeft;
+
+        std::vector<std::string> log;
+        plat::PrefsStore store(std::make_unique<plat::FileMedium>(path),
+                               [&log](const std::string& line) { log.push_back(line); });
+        EXPECT_TRUE(log.empty()) << log.front();
+        ASSERT_TRUE(store.HasKey("stars"));
+        const int i = store.GetInt("stars") - 1000;
+        ASSERT_GE(i, 1);
+        EXPECT_EQ(store.GetString("savedgame_0"), RecordFor(i)) << "save " << i << " is mixed";
+
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_EQ(entry.path().string().find(".damaged-"), std::string::npos)
+                << entry.path() << ": nothing may be set aside";
+    }
+    // Not asserted (it depends on the machine), but shown: how often a kill caught a save
+    // half-way, leaving its temporary file behind for the next writer to replace.
+    RecordProperty("kills_mid_save", killedWithTempLeft);
+}
+
+}  // namespace
