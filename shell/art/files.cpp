@@ -124,14 +124,22 @@ bool WritePng(const Image& img, const std::string& path) {
     return WriteBytes(EncodePng(img), path);
 }
 
+namespace {
+// A four-letter chunk tag (byte by byte: GCC 12 misreads an initializer-list insert at -O3).
+void PutTag(std::vector<uint8_t>& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
+}  // namespace
+
 std::vector<uint8_t> EncodeWav(const Pcm& pcm) {
     const uint32_t dataBytes = static_cast<uint32_t>(pcm.samples.size() * 2);
     const uint32_t rate = static_cast<uint32_t>(pcm.sampleRate);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    PutTag(out, "RIFF");
     PutLe32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
     PutLe32(out, 16);
     PutLe16(out, 1);  // PCM
     PutLe16(out, 1);  // mono
@@ -139,7 +147,7 @@ std::vector<uint8_t> EncodeWav(const Pcm& pcm) {
     PutLe32(out, rate * 2);  // bytes per second
     PutLe16(out, 2);         // bytes per frame
     PutLe16(out, 16);        // bits per sample
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutTag(out, "data");
     PutLe32(out, dataBytes);
     for (int16_t s : pcm.samples) PutLe16(out, static_cast<uint16_t>(s));
     return out;
