@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "platform/ui.h"
+#include "shell/art/sprites.h"
 #include "table/game_manager.h"
 #include "table/language.h"
 
@@ -42,9 +43,10 @@ void GameManager::InstantiateBoneyard() {
     for (int k = 0; k < n; ++k) {
         const int id = boneyardDominoes[static_cast<size_t>(k)];
         plat::Widget* tile = MakeTileWidget(layout_.boneYard, id, true);
-        // Face down until drawn: only the body shows.
+        // Face down until drawn: the back of the tile shows, faces and line are off.
         for (plat::Widget* part : tile->children())
             if (part->image()) part->image()->enabled = false;
+        tile->image()->sprite = art::TileBackSprite(data().dominoIdx);
         dominosUIRects[id] = tile;
         tile->sizeDelta = {2 * w, w};
         tile->anchoredPosition = {x, y};

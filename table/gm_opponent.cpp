@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "shell/art/sprites.h"
 #include "table/game_manager.h"
 #include "table/language.h"
 #include "platform/random.h"
@@ -85,7 +86,10 @@ plat::Routine GameManager::OpponnentPickFromBoneYard() {
             for (plat::Widget* part : w->children()) part->Destroy();
             w->userData = nullptr;
             dominoUIRecords.erase(picked_id);
-            if (w->image()) w->image()->raycastTarget = false;
+            if (w->image()) {
+                w->image()->raycastTarget = false;
+                w->image()->sprite = art::TileBackSprite(data().dominoIdx);  // like the rest of the row
+            }
             w->sizeDelta = {2 * wOpp, wOpp};
             w->SetParent(layout_.handsParent, true);
             plat::Vec2 initPos = w->localPosition();

@@ -15,6 +15,7 @@
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
+#include "shell/art/sprites.h"
 #include "table/game_manager.h"
 #include "table/language.h"
 
@@ -88,6 +89,7 @@ void GameManager::InputStep() {
             if (ctx_.observer) ctx_.observer->OnDraw(0, id);
             for (plat::Widget* part : hit->children())
                 if (part->image()) part->image()->enabled = true;
+            if (hit->image()) hit->image()->sprite = art::TileBodySprite(data().dominoIdx);
             const float wMain = widthDominoMainPlayerUI;
             PlaceInRow(hit, layout_.mainPlayerHand, -0.87f * wMain);
             hit->sizeDelta = {2 * wMain, wMain};
