@@ -141,6 +141,48 @@ TEST_P(HostileAppTest, TheAppPlaysOnAndLosesNothing) {
     EXPECT_TRUE(log.empty()) << log.front();
 }
 
+// The disk is full from the first menu on: every save fails, says so in one line and keeps the
+// old store whole; the game plays a match regardless, and once there is room again the next
+// save writes everything that was held back.
+TEST(FullDisk, TheGamePlaysOnKeepsTheOldStoreAndSavesEverythingOnceThereIsRoom) {
+    auto medium = std::make_unique<plat::MemoryMedium>();
+    medium->text = R"({"bgIdx":2,"stars":1003})";
+    plat::MemoryMedium* memory = medium.get();
+    AppFixture f(std::move(medium));
+    f.LaunchToMenu();
+    const std::string old = *memory->text;
+    memory->failWrites = true;
+
+    plat::SeededRandom botRandom(8);
+    AppBot bot(botRandom, BotPolicy::Random, 0);
+    f.backend.engine().scenes().AddLoadListener([&](int n, plat::Scene&) { bot.SceneLoaded(n); });
+    bot.SceneLoaded(1);
+    std::optional<std::string> fault;
+    const bool ended = f.RunUntil(
+        [&] {
+            if (f.sdk.fullScreenAdShowing()) f.sdk.CloseFullScreenAd();
+            fault = bot.Act(f.backend.engine());
+            return fault.has_value() || (f.scene() == 2 && f.table().gameManager().gameEnded);
+        },
+        4000);
+    ASSERT_TRUE(ended);
+    ASSERT_FALSE(fault) << *fault;
+    EXPECT_EQ(*memory->text, old) << "a failed save keeps the old store";
+    int failures = 0;
+    for (const std::string& line : f.services.logLines) {
+        if (line.rfind("Preferences not saved", 0) != 0) continue;
+        ++failures;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << "one line per failure: " << line;
+    }
+    EXPECT_GT(failures, 0);
+
+    memory->failWrites = false;
+    ASSERT_TRUE(f.app->prefs().Save());
+    plat::PrefsStore reread(std::make_unique<plat::MemoryMedium>(*memory));
+    EXPECT_EQ(reread.Serialize(), f.app->prefs().Serialize()) << "nothing held back is lost";
+    EXPECT_EQ(reread.GetInt("stars", 1000), f.app->data().stars);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, HostileAppTest, ::testing::ValuesIn(kStores),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -148,6 +148,20 @@ TEST_F(HostileStoreFile, AGigabyteFileIsReadOnlyToTheLimitAndSetAsideByRenaming)
     ExpectSetAsideAndFresh(*store, size);
 }
 
+// A folder where the store file should be (made by hand, or by a tool gone wrong): it reads
+// as damaged and is moved aside with everything in it; the store then starts a file afresh.
+TEST_F(HostileStoreFile, AFolderInPlaceOfTheFileIsMovedAsideWithItsContents) {
+    fs::create_directory(path);
+    std::ofstream(path / "keep.txt") << "mine";
+    auto store = Open();
+    EXPECT_FALSE(store->HasKey("stars"));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(ReadAll(Aside() / "keep.txt"), "mine");
+    store->SetInt("stars", 1001);
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(Open()->GetInt("stars"), 1001);
+}
+
 // The right keys with values of the wrong type: entries the store cannot hold (not an int
 // within 32 bits, not a string) go, the rest stay, and the original is set aside for the
 // record. A string where the game keeps an int ("stars") is a string entry to the store; the
