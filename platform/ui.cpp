@@ -173,12 +173,10 @@ void Widget::SetParent(Widget* newParent, bool keepWorld) {
     std::unique_ptr<Widget> self = std::move(*it);
     siblings.erase(it);
     parent_ = newParent;
-    if (canvas_ != newParent->canvas_) {
-        SetCanvasRecursive(newParent->canvas_);
-        // The subtree may hold destroyed widgets that the new canvas has not heard of.
-        if (canvas_) canvas_->collectPending_ = true;
-    }
+    if (canvas_ != newParent->canvas_) SetCanvasRecursive(newParent->canvas_);
     newParent->children_.push_back(std::move(self));
+    // A destroyed widget, or a branch holding one, must be found from its new ancestors.
+    if (destroyed_ || destroyedBelow_) MarkDestroyedBelow();
 
     if (!keepWorld) return;
     // The new local map is the new parent's inverse times the old map on the canvas, split
@@ -235,7 +233,11 @@ bool Widget::activeInHierarchy() const {
 void Widget::Destroy() {
     if (!parent_) return;
     destroyed_ = true;
-    if (canvas_) canvas_->collectPending_ = true;
+    MarkDestroyedBelow();
+}
+
+void Widget::MarkDestroyedBelow() {
+    for (Widget* p = parent_; p && !p->destroyedBelow_; p = p->parent_) p->destroyedBelow_ = true;
 }
 
 bool Widget::destroyPending() const {
@@ -275,6 +277,8 @@ bool Widget::RespondsToTouch() const {
 }
 
 void Widget::CollectDestroyed() {
+    if (!destroyedBelow_) return;
+    destroyedBelow_ = false;
     std::vector<std::unique_ptr<Widget>> doomed;
     for (auto it = children_.begin(); it != children_.end();) {
         if ((*it)->destroyed_) {
@@ -288,12 +292,6 @@ void Widget::CollectDestroyed() {
 }
 
 // ---- Canvas ----
-
-void Canvas::CollectDestroyed() {
-    if (!collectPending_) return;
-    collectPending_ = false;
-    root_->CollectDestroyed();
-}
 
 Canvas::Canvas(Vec2 screenPixels)
     : screenPixels_(screenPixels), root_(std::make_unique<Widget>("Canvas", this)) {

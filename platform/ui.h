@@ -157,7 +157,8 @@ class Widget {
     // Active in hierarchy and no group on the way up blocks touches, with a responding image.
     bool RespondsToTouch() const;
 
-    // Engine: removes every destroyed widget below this one.
+    // Engine: removes every destroyed widget below this one. Only the branches that hold a
+    // destroyed widget are walked.
     void CollectDestroyed();
 
   private:
@@ -190,6 +191,11 @@ class Widget {
     std::unique_ptr<Group> group_;
     bool active_ = true;
     bool destroyed_ = false;
+    // A widget below this one is destroyed and not yet collected. Kept so that every ancestor
+    // of a flagged widget is flagged too (a flag may also be left over; the sweep clears it).
+    bool destroyedBelow_ = false;
+    // Flags parent_ and its ancestors.
+    void MarkDestroyedBelow();
 };
 
 // A widget layer over the whole screen. The scene has one; the engine keeps one more, the
@@ -216,17 +222,15 @@ class Canvas {
     std::vector<Widget*> HitTest(Vec2 screenPixel) const;
     // Every widget in drawing order (depth-first, parents before children), active or not.
     std::vector<Widget*> DrawOrder() const;
-    // Engine, once per frame: removes every destroyed widget. A frame in which nothing was
-    // destroyed skips the walk over the tree.
-    void CollectDestroyed();
+    // Engine, once per frame: removes every destroyed widget, walking only the branches that
+    // hold one (none in most frames).
+    void CollectDestroyed() { root_->CollectDestroyed(); }
 
     static constexpr float kWidthUI = 600;
 
   private:
-    friend class Widget;
     Vec2 screenPixels_;
     std::unique_ptr<Widget> root_;
-    bool collectPending_ = false;  // a widget was destroyed or moved in since the last sweep
 };
 
 }  // namespace plat
