@@ -1,6 +1,7 @@
-// One frame of the headless engine on a table where seat 0 holds a full hand and nothing moves:
-// every routine has ended or waits far ahead. Such a frame must not touch the heap; the
-// benchmark counts operator new calls and fails when there are any.
+// Frames of the headless engine on the table. An idle frame (seat 0 holds a full hand and
+// nothing moves: every routine has ended or waits far ahead) must not touch the heap; the
+// benchmark counts operator new calls and fails when there are any. A glide frame is one of
+// the frames after a lay, when every laid tile glides to its new place.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -39,5 +40,30 @@ void BM_IdleTableFrame(benchmark::State& state) {
     if (allocations > 0) state.SkipWithError("an idle frame allocated");
 }
 BENCHMARK(BM_IdleTableFrame);
+
+void BM_GlideFrame(benchmark::State& state) {
+    bench::TableRun run(static_cast<int>(GameType::Draw), 2, 3, 1.0f / 60.0f);
+    // Play on until the board is busy.
+    while (run.table() && run.table()->layed_ids.size() < 10) {
+        if (run.PlayHand() < 0) {
+            state.SkipWithError("the table run stalled");
+            return;
+        }
+    }
+    GameManager* gm = run.table();
+    if (!gm) {
+        state.SkipWithError("no table");
+        return;
+    }
+    // A lay starts a glide of every laid tile, about 20 frames long at 60 frames a second.
+    constexpr int kGlideFrames = 20;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % kGlideFrames == 0) gm->LayDominoesOnBoard();
+        run.Step();
+    }
+    state.counters["tiles"] = static_cast<double>(gm->layed_ids.size());
+}
+BENCHMARK(BM_GlideFrame);
 
 }  // namespace
