@@ -328,11 +328,12 @@ void CollectAll(Widget* w, std::vector<Widget*>& out) {
 void Widget::CollectTouchable(Vec2 inParent, Vec2 ps, std::vector<Widget*>& out) {
     if (!active_ || destroyed_) return;
     if (group_ && !group_->blocksRaycasts) return;
+    const bool target = image_ && image_->enabled && image_->raycastTarget;
+    if (!target && children_.empty()) return;  // nothing here can take the touch
     const Vec2 size = parent_ ? SizeIn(ps) : rectSize();
     const Vec2 position = parent_ ? PositionIn(ps) : Mul({0.5f, 0.5f}, size);
     const Vec2 local = FromParent(inParent, position);
-    if (image_ && image_->enabled && image_->raycastTarget && RectOfSize(size).Contains(local))
-        out.push_back(this);
+    if (target && RectOfSize(size).Contains(local)) out.push_back(this);
     for (const auto& child : children_) child->CollectTouchable(local, size, out);
 }
 
