@@ -45,8 +45,25 @@ void BM_LayoutPass(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutPass);
 
+// Of the boards along the full laying order, the one with the most open ends (the spinner's
+// arms all open), the larger sum on a tie: the most work for the count.
+Board MostEndsBoard() {
+    Board best = bench::BoardOfFirst(1);
+    OpenEnds bestEnds = CountOpenEnds(best);
+    for (int n = 2; n <= kTileCount; ++n) {
+        Board board = bench::BoardOfFirst(n);
+        const OpenEnds ends = CountOpenEnds(board);
+        if (ends.ends.size() > bestEnds.ends.size() ||
+            (ends.ends.size() == bestEnds.ends.size() && ends.sum > bestEnds.sum)) {
+            best = board;
+            bestEnds = ends;
+        }
+    }
+    return best;
+}
+
 void BM_AllFivesCount(benchmark::State& state) {
-    const Board board = bench::BoardOfFirst(kBusyLaid);
+    const Board board = MostEndsBoard();
     int sum = 0;
     for (auto _ : state) {
         OpenEnds ends = CountOpenEnds(board);
@@ -54,6 +71,7 @@ void BM_AllFivesCount(benchmark::State& state) {
         sum = ends.sum;
     }
     state.counters["sum"] = sum;
+    state.counters["laid"] = static_cast<double>(board.layed_ids.size());
 }
 BENCHMARK(BM_AllFivesCount);
 
