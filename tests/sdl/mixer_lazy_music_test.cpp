@@ -32,7 +32,10 @@ TEST(MixerMusic, RegisteredTracksWaitUntilPlayedThenStart) {
     music.clip = tracks[1];
     music.Play();
     EXPECT_TRUE(out.Busy());
-    for (int i = 0; i < 1000 && out.Busy(); ++i) {
+    // Synthesis takes well under a second optimised but many seconds under the sanitizers: wait
+    // for it to finish (bounded only so a hung worker fails instead of blocking the run).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (out.Busy() && std::chrono::steady_clock::now() < giveUp) {
         out.Pump(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -75,7 +75,10 @@ struct Mixer : ::testing::Test {
     }
     // Pumps until the worker has synthesised every registered clip.
     void WaitReady() {
-        for (int i = 0; i < 500 && out->Busy(); ++i) {
+        // Bounded only so a hung worker fails: under the sanitizers on a busy machine the
+        // synthesis may take many seconds.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        while (out->Busy() && std::chrono::steady_clock::now() < giveUp) {
             out->Pump(clock);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
