@@ -100,6 +100,8 @@ inline int RunApp(const AppRunOptions& opt, const char* argv0) {
     plat::ManualClock clock(1767225600);  // 2026-01-01 00:00:00 UTC: runs do not depend on the date
     plat::RecordingAppServices services;
     plat::SimulatedAdSdk sdk(engine.mainThread());
+    // Ad answers asked for during a frame land in that same frame, whatever the machine's load.
+    engine.SetBeforeMainThreadActions([&sdk] { sdk.WaitIdle(); });
     EventLog log(engine, opt.events);
 
     AppEnvironment env;

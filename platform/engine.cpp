@@ -101,6 +101,7 @@ void Engine::Frame(float dt, double realNow) {
     }
     routines_.Tick(time_);
 
+    if (beforeMainThread_) beforeMainThread_();
     mainThread_.Drain();
 
     if (pressed_ && pressed_->destroyPending()) pressed_ = nullptr;

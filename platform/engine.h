@@ -62,6 +62,10 @@ class Engine {
     // Thread safe: runs action on the main thread in step 6 of the next frame.
     void RunOnMainThread(std::function<void()> action) { mainThread_.Post(std::move(action)); }
     MainThreadQueue& mainThread() { return mainThread_; }
+    // Called in every frame right before the actions posted from other threads run. A
+    // simulation waits here for its simulated services to answer, so that what they post always
+    // lands in the same frame and a seed replays the same run.
+    void SetBeforeMainThreadActions(std::function<void()> hook) { beforeMainThread_ = std::move(hook); }
 
     // The app went to the background (true) or came back (false): tells the current scene.
     void NotifyApplicationPause(bool paused);
@@ -77,6 +81,7 @@ class Engine {
     Scheduler routines_;
     SceneManager scenes_;
     MainThreadQueue mainThread_;
+    std::function<void()> beforeMainThread_;
     float deltaTime_ = 0;
     double time_ = 0;
     double realtime_ = 0;
