@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/sim_app.h"
+#include "app/sim_check.h"
+#include "app/sim_events.h"
 #include "board/layout.h"
 #include "match/records.h"
 #include "platform/dates.h"
@@ -21,9 +24,6 @@
 #include "table/language.h"
 #include "table/table_bot.h"
 #include "table/table_scene.h"
-#include "app/sim_app.h"
-#include "app/sim_check.h"
-#include "app/sim_events.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ long ParseLong(const std::string& s, const char* what, long lo, long hi) {
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0' || errno != 0 || v < lo || v > hi) Usage(std::string("bad value for ") + what + ": " + s);
+    if (s.empty() || *end != '\0' || errno != 0 || v < lo || v > hi)
+        Usage(std::string("bad value for ") + what + ": " + s);
     return v;
 }
 
@@ -94,10 +95,14 @@ Options Parse(int argc, char** argv) {
             std::exit(0);
         } else if (a == "--mode") {
             std::string v = value();
-            if (v == "draw") o.mode = 0;
-            else if (v == "block") o.mode = 1;
-            else if (v == "allfives") o.mode = 2;
-            else Usage("bad mode: " + v);
+            if (v == "draw")
+                o.mode = 0;
+            else if (v == "block")
+                o.mode = 1;
+            else if (v == "allfives")
+                o.mode = 2;
+            else
+                Usage("bad mode: " + v);
             o.modeGiven = true;
         } else if (a == "--players") {
             o.players = static_cast<int>(ParseLong(value(), "--players", 2, 4));
@@ -115,9 +120,12 @@ Options Parse(int argc, char** argv) {
             o.seed = s;
         } else if (a == "--policy") {
             std::string v = value();
-            if (v == "first") o.policy = BotPolicy::First;
-            else if (v == "random") o.policy = BotPolicy::Random;
-            else Usage("bad policy: " + v);
+            if (v == "first")
+                o.policy = BotPolicy::First;
+            else if (v == "random")
+                o.policy = BotPolicy::Random;
+            else
+                Usage("bad policy: " + v);
         } else if (a == "--dt") {
             std::string v = value();
             char* end = nullptr;
@@ -134,7 +142,8 @@ Options Parse(int argc, char** argv) {
             std::string v = value();
             char* end = nullptr;
             double sec = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !(sec > 0.0) || sec > 1e9) Usage("bad --resume-every: " + v);
+            if (v.empty() || *end != '\0' || !(sec > 0.0) || sec > 1e9)
+                Usage("bad --resume-every: " + v);
             o.resumeEvery = sec;
         } else if (a == "--app") {
             o.app = true;
@@ -145,9 +154,12 @@ Options Parse(int argc, char** argv) {
             if (o.prefsPath.empty()) Usage("bad --prefs: empty path");
         } else if (a == "--log") {
             std::string v = value();
-            if (v == "events") o.events = true;
-            else if (v == "summary") o.events = false;
-            else Usage("bad --log: " + v);
+            if (v == "events")
+                o.events = true;
+            else if (v == "summary")
+                o.events = false;
+            else
+                Usage("bad --log: " + v);
         } else {
             Usage("unknown argument: " + a);
         }
@@ -190,19 +202,24 @@ std::string Describe(const std::vector<int>& v) {
 // The differences between two states, one line each; empty when they agree.
 std::string Compare(const TableState& a, const TableState& b) {
     std::string d;
-    if (a.laid != b.laid) d += "laying order " + Describe(a.laid) + " became " + Describe(b.laid) + "\n";
+    if (a.laid != b.laid)
+        d += "laying order " + Describe(a.laid) + " became " + Describe(b.laid) + "\n";
     if (a.links != b.links) d += "board links differ\n";
-    if (a.attachedTo != b.attachedTo) d += "attachments " + Describe(a.attachedTo) + " became " + Describe(b.attachedTo) + "\n";
+    if (a.attachedTo != b.attachedTo)
+        d += "attachments " + Describe(a.attachedTo) + " became " + Describe(b.attachedTo) + "\n";
     if (a.hands.size() != b.hands.size()) d += "seat count differs\n";
     for (size_t i = 0; i < a.hands.size() && i < b.hands.size(); ++i)
         if (a.hands[i] != b.hands[i])
-            d += "seat " + std::to_string(i) + " hand " + Describe(a.hands[i]) + " became " + Describe(b.hands[i]) + "\n";
+            d += "seat " + std::to_string(i) + " hand " + Describe(a.hands[i]) + " became " +
+                 Describe(b.hands[i]) + "\n";
     if (a.you != b.you || a.opponent != b.opponent)
         d += "scores " + std::to_string(a.you) + "/" + std::to_string(a.opponent) + " became " +
              std::to_string(b.you) + "/" + std::to_string(b.opponent) + "\n";
     if (a.handCount != b.handCount)
-        d += "hand " + std::to_string(a.handCount) + " became " + std::to_string(b.handCount) + "\n";
-    if (a.turn != b.turn) d += "turn " + std::to_string(a.turn) + " became " + std::to_string(b.turn) + "\n";
+        d +=
+            "hand " + std::to_string(a.handCount) + " became " + std::to_string(b.handCount) + "\n";
+    if (a.turn != b.turn)
+        d += "turn " + std::to_string(a.turn) + " became " + std::to_string(b.turn) + "\n";
     return d;
 }
 
@@ -233,9 +250,10 @@ int main(int argc, char** argv) {
     plat::SeededRandom gameRandom(opt.seed);
     plat::SeededRandom botRandom(opt.seed ^ 0x5DEECE66Dull);
     plat::ManualClock clock(1767225600);  // 2026-01-01 00:00:00 UTC: runs do not depend on the date
-    plat::PrefsStore prefs(opt.prefsPath.empty()
-                               ? std::unique_ptr<plat::StoreMedium>(std::make_unique<plat::MemoryMedium>())
-                               : std::make_unique<plat::FileMedium>(opt.prefsPath, &clock));
+    plat::PrefsStore prefs(
+        opt.prefsPath.empty()
+            ? std::unique_ptr<plat::StoreMedium>(std::make_unique<plat::MemoryMedium>())
+            : std::make_unique<plat::FileMedium>(opt.prefsPath, &clock));
     Language language;
     language.Register();
 
@@ -264,7 +282,8 @@ int main(int argc, char** argv) {
         bot.Reset();
     });
     auto startMatch = [&]() {
-        log.Emit({{"ev", "match"}, {"mode", opt.mode}, {"players", opt.players}, {"seed", opt.seed}});
+        log.Emit(
+            {{"ev", "match"}, {"mode", opt.mode}, {"players", opt.players}, {"seed", opt.seed}});
     };
     startMatch();
     engine.scenes().LoadScene(2);
@@ -303,7 +322,8 @@ int main(int argc, char** argv) {
             std::string diff = Compare(*expectAfterResume, after);
             expectAfterResume.reset();
             if (!diff.empty()) {
-                std::cerr << "dominoes-sim: the resumed table differs from the saved one:\n" << diff;
+                std::cerr << "dominoes-sim: the resumed table differs from the saved one:\n"
+                          << diff;
                 exitCode = 1;
                 break;
             }
@@ -313,7 +333,8 @@ int main(int argc, char** argv) {
         if (opt.resumeEvery > 0 && table && !engine.scenes().loadPending()) {
             GameManager& gm = table->gameManager();
             const double chance = opt.dt / opt.resumeEvery;
-            const bool due = resumeRandom.Range(1000000) < static_cast<int>(std::min(1.0, chance) * 1000000);
+            const bool due =
+                resumeRandom.Range(1000000) < static_cast<int>(std::min(1.0, chance) * 1000000);
             if (due && !gm.handEnded && !gm.gameEnded && bot.idle() && !gm.layed_ids.empty()) {
                 TableState before = Capture(gm, true);
                 engine.NotifyApplicationPause(true);
@@ -334,7 +355,8 @@ int main(int argc, char** argv) {
         }
         if (opt.hands > 0 && log.hands >= opt.hands) break;
     }
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (opt.check) {
         engine.scenes().UnloadCurrent();
         check.AtExit();
@@ -344,7 +366,8 @@ int main(int argc, char** argv) {
         }
     }
     std::fflush(stdout);
-    std::fprintf(stderr, "matches %ld, hands %ld, frames %llu, wall %.3f s, %.1f hands/s\n", log.matches, log.hands,
-                 static_cast<unsigned long long>(frames), wall, wall > 0 ? log.hands / wall : 0.0);
+    std::fprintf(stderr, "matches %ld, hands %ld, frames %llu, wall %.3f s, %.1f hands/s\n",
+                 log.matches, log.hands, static_cast<unsigned long long>(frames), wall,
+                 wall > 0 ? log.hands / wall : 0.0);
     return exitCode;
 }
