@@ -46,15 +46,7 @@ bool CreditAllFives(StaticData& data, int seat, int playerCount, int points, int
         data.yourPoints += points;
     else
         data.opponentPoints += points;
-    if (data.yourPoints >= pointsTarget) {
-        data.yourPoints = pointsTarget;
-        return true;
-    }
-    if (data.opponentPoints >= pointsTarget) {
-        data.opponentPoints = pointsTarget;
-        return true;
-    }
-    return false;
+    return CapScoresAtTarget(data, pointsTarget);
 }
 
 int EstimateAllFives(const Board& board, int connectedId, int heldTile) {

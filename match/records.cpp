@@ -67,3 +67,15 @@ int NextSeat(int seat, int playerCount) {
     int next = seat + 1;
     return next >= playerCount ? 0 : next;
 }
+
+bool CapScoresAtTarget(StaticData& data, int pointsTarget) {
+    if (data.yourPoints >= pointsTarget) {
+        data.yourPoints = pointsTarget;
+        return true;
+    }
+    if (data.opponentPoints >= pointsTarget) {
+        data.opponentPoints = pointsTarget;
+        return true;
+    }
+    return false;
+}

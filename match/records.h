@@ -266,5 +266,9 @@ std::vector<int> InitialBoneyard();
 // players), 1 the opposing side.
 int SideOfSeat(int seat, int playerCount);
 
+// Caps the match scores at the target, the local side first; true when a side now stands at
+// the target (the match is over).
+bool CapScoresAtTarget(StaticData& data, int pointsTarget);
+
 // The seat after `seat` in turn order 0, 1, 2, 3, 0.
 int NextSeat(int seat, int playerCount);

@@ -68,15 +68,7 @@ bool AwardHand(StaticData& data, const HandResult& result, int pointsTarget,
         playersHandPoints[1] += result.award;
         data.opponentPoints += result.award;
     }
-    if (data.yourPoints >= pointsTarget) {
-        data.yourPoints = pointsTarget;
-        return true;
-    }
-    if (data.opponentPoints >= pointsTarget) {
-        data.opponentPoints = pointsTarget;
-        return true;
-    }
-    return false;
+    return CapScoresAtTarget(data, pointsTarget);
 }
 
 bool ApplyMatchEnd(StaticData& data) {
