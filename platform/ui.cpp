@@ -1,4 +1,5 @@
 #include "platform/ui.h"
+#include "platform/sibling_order.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,21 +200,11 @@ void Widget::SetParent(Widget* newParent, bool keepWorld) {
 }
 
 int Widget::GetSiblingIndex() const {
-    if (!parent_) return 0;
-    const auto& s = parent_->children_;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (s[i].get() == this) return static_cast<int>(i);
-    return 0;
+    return parent_ ? SiblingIndexOf(parent_->children_, this) : 0;
 }
 
 void Widget::SetSiblingIndex(int index) {
-    if (!parent_) return;
-    auto& s = parent_->children_;
-    const int from = GetSiblingIndex();
-    const int to = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
-    auto self = std::move(s[static_cast<std::size_t>(from)]);
-    s.erase(s.begin() + from);
-    s.insert(s.begin() + to, std::move(self));
+    if (parent_) MoveSibling(parent_->children_, this, index);
 }
 
 void Widget::SetAsLastSibling() {
