@@ -64,18 +64,7 @@ struct TablePosition {
 inline void Freeze(TableFixture& f, const TablePosition& pos) {
     f.RunFor(0.4);
     GameManager& gm = f.gm();
-    f.scene().StopAllRoutines();
-    f.scene().textHelp().isDisplaying = false;
-    f.scene().textHelp().newRequest = false;
-    gm.layout().loadingContainer->SetActive(false);
-    for (auto& entry : gm.dominosUIRects) entry.second->Destroy();
-    gm.dominosUIRects.clear();
-    gm.dominoUIRecords.clear();
-    for (DominoManager& dm : gm.dominoManagers)
-        if (dm.trans) dm.trans->Destroy();
-    gm.InstantiateDominoes();
-    gm.SetRules();
-    gm.InstantiatePlayers();
+    ClearTable(f);
     for (size_t seat = 0; seat < pos.hands.size(); ++seat)
         for (int id : pos.hands[seat]) gm.InstantiateDominoesInHand(id, static_cast<int>(seat));
     for (auto [tile, target] : pos.laid) gm.LayDomino(tile, target);

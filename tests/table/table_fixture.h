@@ -103,3 +103,21 @@ public:
     RecordingObserver observer;
     TableContext ctx;
 };
+
+// Stops everything the loaded table is doing and gives it a fresh tile set and empty seats (no
+// widgets, no banner, no loading cover), so a test can stage a position of its own.
+inline void ClearTable(TableFixture& f) {
+    GameManager& gm = f.gm();
+    f.scene().StopAllRoutines();
+    f.scene().textHelp().isDisplaying = false;
+    f.scene().textHelp().newRequest = false;
+    gm.layout().loadingContainer->SetActive(false);
+    for (auto& entry : gm.dominosUIRects) entry.second->Destroy();
+    gm.dominosUIRects.clear();
+    gm.dominoUIRecords.clear();
+    for (DominoManager& dm : gm.dominoManagers)
+        if (dm.trans) dm.trans->Destroy();
+    gm.InstantiateDominoes();
+    gm.SetRules();
+    gm.InstantiatePlayers();
+}

@@ -26,18 +26,7 @@ struct Position {
 // turn of `pos.turn` as the turn cycle would at the start of a hand.
 inline void Stage(TableFixture& f, const Position& pos) {
     GameManager& gm = f.gm();
-    f.scene().StopAllRoutines();
-    f.scene().textHelp().isDisplaying = false;
-    f.scene().textHelp().newRequest = false;
-    gm.layout().loadingContainer->SetActive(false);
-    for (auto& entry : gm.dominosUIRects) entry.second->Destroy();
-    gm.dominosUIRects.clear();
-    gm.dominoUIRecords.clear();
-    for (DominoManager& dm : gm.dominoManagers)
-        if (dm.trans) dm.trans->Destroy();
-    gm.InstantiateDominoes();
-    gm.SetRules();
-    gm.InstantiatePlayers();
+    ClearTable(f);
     gm.handEnded = false;
     gm.onBoneYard = false;
     gm.showItsYourTurnHint = false;
