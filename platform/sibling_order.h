@@ -1,6 +1,6 @@
 #pragma once
-// Sibling order of an owned child list, shared by table objects and widgets: later siblings
-// are drawn above earlier ones.
+// Owned child lists shared by table objects and widgets: sibling order (later siblings are
+// drawn above earlier ones) and the end-of-frame removal of destroyed children.
 
 #include <algorithm>
 #include <memory>
@@ -25,6 +25,22 @@ void MoveSibling(std::vector<std::unique_ptr<Node>>& siblings, const Node* child
     auto self = std::move(siblings[static_cast<std::size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(self));
+}
+
+// Takes the children marked destroyed out of the list (keeping the order of the rest) and hands
+// them back, so the caller frees them once nothing of its tree is being walked.
+template <class Node>
+std::vector<std::unique_ptr<Node>> DetachDestroyed(std::vector<std::unique_ptr<Node>>& siblings) {
+    std::vector<std::unique_ptr<Node>> doomed;
+    for (auto it = siblings.begin(); it != siblings.end();) {
+        if ((*it)->destroyed()) {
+            doomed.push_back(std::move(*it));
+            it = siblings.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return doomed;
 }
 
 }  // namespace plat

@@ -184,15 +184,7 @@ void Transform::CollectDestroyed() {
     }
     // Detach first, then free: a destroyed subtree goes as a whole, and nothing of this tree
     // is being walked while the freed objects' destructors run.
-    std::vector<std::unique_ptr<Transform>> doomed;
-    for (auto it = children_.begin(); it != children_.end();) {
-        if ((*it)->destroyed_) {
-            doomed.push_back(std::move(*it));
-            it = children_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto doomed = DetachDestroyed(children_);
     for (const auto& c : children_) c->CollectDestroyed();
 }
 

@@ -270,15 +270,7 @@ bool Widget::RespondsToTouch() const {
 void Widget::CollectDestroyed() {
     if (!destroyedBelow_) return;
     destroyedBelow_ = false;
-    std::vector<std::unique_ptr<Widget>> doomed;
-    for (auto it = children_.begin(); it != children_.end();) {
-        if ((*it)->destroyed_) {
-            doomed.push_back(std::move(*it));
-            it = children_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto doomed = DetachDestroyed(children_);
     for (const auto& c : children_) c->CollectDestroyed();
 }
 
