@@ -1,5 +1,6 @@
 // Camera framing targets, the camera easings and the tile glide step.
 
+#include "case_name.h"
 #include "board/framing.h"
 
 #include <gtest/gtest.h>
@@ -40,21 +41,6 @@ FramingInputs TwoPlayerScreen() {
     return in;
 }
 
-// Turns a case's description into its test name: "right, above the axis" -> RightAboveTheAxis.
-std::string CaseName(const char* what) {
-    std::string name;
-    bool upper = true;
-    for (const char* p = what; *p; ++p) {
-        const unsigned char ch = static_cast<unsigned char>(*p);
-        if (std::isalnum(ch)) {
-            name += static_cast<char>(upper ? std::toupper(ch) : ch);
-            upper = false;
-        } else {
-            upper = true;
-        }
-    }
-    return name;
-}
 
 struct FramingCase {
     const char* what;

@@ -1,5 +1,6 @@
 // The layout pass over hand-built chains and the grid helpers it is made of.
 
+#include "case_name.h"
 #include "board/layout.h"
 
 #include <gtest/gtest.h>
@@ -64,21 +65,6 @@ TEST(GridHelpers, BoxOnlyGrows) {
 
 // ---- Step check and turn ----
 
-// Turns a case's description into its test name: "right, above the axis" -> RightAboveTheAxis.
-std::string CaseName(const char* what) {
-    std::string name;
-    bool upper = true;
-    for (const char* p = what; *p; ++p) {
-        const unsigned char ch = static_cast<unsigned char>(*p);
-        if (std::isalnum(ch)) {
-            name += static_cast<char>(upper ? std::toupper(ch) : ch);
-            upper = false;
-        } else {
-            upper = true;
-        }
-    }
-    return name;
-}
 
 struct TurnCase {
     const char* what;
