@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dates.h"
+#include "base/dates.h"
+#include "base/random.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "platform/random.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/house_ads.h"
 #include "platform/sdl/mixer_output.h"
@@ -21,7 +21,7 @@
 #include "shell/menu_scene.h"
 #include "shell/message_box.h"
 #include "shell/settings.h"
-#include "table/table_bot.h"
+#include "sim/table_bot.h"
 #include "table/table_scene.h"
 
 namespace {

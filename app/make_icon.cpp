@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/art/files.h"
-#include "shell/art/render.h"
-#include "shell/art/sprites.h"
+#include "art/files.h"
+#include "art/render.h"
+#include "art/sprites.h"
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {

@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "app/sim_app.h"
-#include "app/sim_check.h"
-#include "app/sim_events.h"
+#include "base/dates.h"
+#include "base/json.h"
+#include "base/random.h"
 #include "board/layout.h"
 #include "match/records.h"
-#include "platform/dates.h"
 #include "platform/headless/headless.h"
-#include "platform/json.h"
 #include "platform/prefs.h"
-#include "platform/random.h"
+#include "sim/sim_app.h"
+#include "sim/sim_check.h"
+#include "sim/sim_events.h"
+#include "sim/table_bot.h"
 #include "table/game_manager.h"
 #include "table/language.h"
-#include "table/table_bot.h"
 #include "table/table_scene.h"
 
 namespace {

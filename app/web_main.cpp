@@ -14,11 +14,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/dates.h"
+#include "base/dates.h"
+#include "base/json.h"
+#include "base/random.h"
 #include "platform/engine.h"
-#include "platform/json.h"
 #include "platform/prefs.h"
-#include "platform/random.h"
 #include "platform/web/browser.h"
 #include "platform/web/storage.h"
 #include "shell/app.h"

@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "shell/art/render.h"
-#include "shell/art/sound.h"
-#include "shell/art/sprites.h"
+#include "art/render.h"
+#include "art/sound.h"
+#include "art/sprites.h"
 
 namespace {
 

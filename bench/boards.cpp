@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/random.h"
 #include "match/chain.h"
-#include "platform/random.h"
 
 namespace bench {
 namespace {

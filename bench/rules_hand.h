@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/random.h"
 #include "match/records.h"
-#include "platform/random.h"
 
 namespace bench {
 

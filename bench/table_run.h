@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/dates.h"
+#include "base/random.h"
 #include "match/records.h"
-#include "platform/dates.h"
 #include "platform/headless/headless.h"
 #include "platform/prefs.h"
-#include "platform/random.h"
+#include "sim/table_bot.h"
 #include "table/game_manager.h"
 #include "table/language.h"
 #include "table/services.h"
-#include "table/table_bot.h"
 #include "table/table_scene.h"
 
 namespace bench {

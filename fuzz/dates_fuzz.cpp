@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/dates.h"
 #include "fuzz_check.h"
-#include "platform/dates.h"
 
 namespace {
 

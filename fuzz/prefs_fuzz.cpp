@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/json.h"
 #include "fuzz_check.h"
-#include "platform/json.h"
 #include "platform/prefs.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "base/dates.h"
+#include "base/json.h"
 #include "fuzz_check.h"
 #include "match/records.h"
-#include "platform/dates.h"
 #include "platform/headless/headless.h"
-#include "platform/json.h"
 #include "platform/prefs.h"
 #include "platform/routine.h"
 #include "shell/menu_scene.h"

@@ -13,19 +13,19 @@
 #include <memory>
 #include <string>
 
-#include "app/sim_check.h"
+#include "base/dates.h"
+#include "base/json.h"
+#include "base/random.h"
 #include "fuzz_check.h"
 #include "match/records.h"
 #include "match/saved.h"
-#include "platform/dates.h"
 #include "platform/headless/headless.h"
-#include "platform/json.h"
 #include "platform/prefs.h"
-#include "platform/random.h"
 #include "platform/routine.h"
 #include "shell/saved_summary.h"
+#include "sim/sim_check.h"
+#include "sim/table_bot.h"
 #include "table/language.h"
-#include "table/table_bot.h"
 #include "table/table_scene.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "base/random.h"
 #include "match/records.h"
-#include "platform/random.h"
 
 // Hands one tile to one seat. The table passes InstantiateDominoesInHand, which takes the tile
 // out of the boneyard, gives it to the seat and creates its widget.

@@ -5,8 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "base/json.h"
 #include "match/chain.h"
-#include "platform/json.h"
 
 using Json = nlohmann::ordered_json;
 

@@ -17,9 +17,9 @@
 #include <functional>
 #include <vector>
 
+#include "base/math.h"
 #include "platform/input.h"
 #include "platform/main_thread.h"
-#include "platform/math.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -65,7 +65,9 @@ class Engine {
     // Called in every frame right before the actions posted from other threads run. A
     // simulation waits here for its simulated services to answer, so that what they post always
     // lands in the same frame and a seed replays the same run.
-    void SetBeforeMainThreadActions(std::function<void()> hook) { beforeMainThread_ = std::move(hook); }
+    void SetBeforeMainThreadActions(std::function<void()> hook) {
+        beforeMainThread_ = std::move(hook);
+    }
 
     // The app went to the background (true) or came back (false): tells the current scene.
     void NotifyApplicationPause(bool paused);

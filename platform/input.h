@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "platform/math.h"
+#include "base/math.h"
 
 namespace plat {
 

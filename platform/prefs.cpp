@@ -11,7 +11,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "platform/json.h"
+#include "base/json.h"
 
 namespace plat {
 

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/dates.h"
+#include "base/dates.h"
 
 namespace plat {
 

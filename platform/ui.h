@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
+#include "base/math.h"
 
 namespace plat {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/dates.h"
 #include "platform/ads.h"
-#include "platform/dates.h"
 #include "shell/settings.h"
 #include "table/services.h"
 

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "art/sprites.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "shell/ad_manager.h"
-#include "shell/art/sprites.h"
 #include "shell/loading_scene.h"
 #include "shell/menu_scene.h"
 #include "shell/message_box.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "art/sound.h"
 #include "platform/audio.h"
-#include "shell/art/sound.h"
 
 namespace {
 

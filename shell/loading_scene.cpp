@@ -1,9 +1,9 @@
 #include "shell/loading_scene.h"
 
+#include "art/sprites.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "shell/art/sprites.h"
 #include "shell/prefs_keys.h"
 #include "shell/widgets.h"
 

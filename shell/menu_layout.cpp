@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "art/sprites.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "shell/art/sprites.h"
 #include "shell/widgets.h"
 
 using namespace shellui;

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/math.h"
+#include "base/math.h"
 
 namespace plat {
 class Scene;

@@ -3,11 +3,11 @@
 #include <cctype>
 #include <iostream>
 
+#include "art/sprites.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
-#include "shell/art/sprites.h"
 #include "shell/prefs_keys.h"
 #include "shell/widgets.h"
 

@@ -1,10 +1,10 @@
 #include "shell/music_manager.h"
 
+#include "base/random.h"
 #include "match/records.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "platform/random.h"
 #include "shell/prefs_keys.h"
 
 MusicManager* MusicManager::instance = nullptr;

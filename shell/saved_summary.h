@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dates.h"
-#include "platform/json.h"
+#include "base/dates.h"
+#include "base/json.h"
 
 // The parsed record when text can be resumed in mode with playerCount seats: a JSON object
 // whose "started", when present, reads exactly "yyyy-MM-dd HH:mm:ss", and which the saved-match

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/json.h"
+#include "base/json.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "shell/sound_manager.h"
 
+#include "base/random.h"
 #include "match/records.h"
 #include "platform/audio.h"
-#include "platform/random.h"
 #include "shell/clips.h"
 
 SoundManager::SoundManager(plat::Audio& audio, const GameClips& clips, StaticData& data,

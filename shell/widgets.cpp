@@ -1,6 +1,6 @@
 #include "shell/widgets.h"
 
-#include "shell/art/sprites.h"
+#include "art/sprites.h"
 
 namespace shellui {
 

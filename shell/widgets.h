@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/math.h"
+#include "base/math.h"
 #include "platform/ui.h"
 
 namespace shellui {

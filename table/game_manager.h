@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "base/math.h"
 #include "board/framing.h"
 #include "board/layout.h"
 #include "match/records.h"
 #include "platform/engine.h"
-#include "platform/math.h"
 #include "platform/routine.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
@@ -53,14 +53,14 @@ struct TableContext {
     plat::PrefsStore* prefs = nullptr;
     plat::Random* random = nullptr;
     plat::Clock* clock = nullptr;
-    SoundEffects* sound = nullptr;       // the scene's effect player; may be null
-    TableAds* ads = nullptr;             // may be null: no ad requests
-    RatingPrompt* rating = nullptr;      // may be null: never prompts
-    TableObserver* observer = nullptr;   // may be null
+    SoundEffects* sound = nullptr;      // the scene's effect player; may be null
+    TableAds* ads = nullptr;            // may be null: no ad requests
+    RatingPrompt* rating = nullptr;     // may be null: never prompts
+    TableObserver* observer = nullptr;  // may be null
 };
 
 class GameManager {
-public:
+  public:
     GameManager(TableContext ctx, plat::Scene& scene, TableLayout& layout, TextHelp& textHelp);
     ~GameManager();
     GameManager(const GameManager&) = delete;
@@ -237,7 +237,7 @@ public:
     // The continue button was pressed: the hand number already counts the next hand.
     bool movingToNextHand = false;
 
-private:
+  private:
     TableContext ctx_;
     plat::Scene& scene_;
     TableLayout& layout_;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "art/sprites.h"
 #include "board/framing.h"
 #include "board/layout.h"
 #include "match/allfives.h"
@@ -11,12 +12,13 @@
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
-#include "shell/art/sprites.h"
 #include "table/game_manager.h"
 #include "table/language.h"
 
 namespace {
-plat::Vec3 ToVec3(Float3 f) { return {f.x, f.y, f.z}; }
+plat::Vec3 ToVec3(Float3 f) {
+    return {f.x, f.y, f.z};
+}
 }  // namespace
 
 void GameManager::LayDominoesOnBoard() {
@@ -41,8 +43,10 @@ plat::Routine GameManager::MoveDominoToNewPlace(int id, Float3 pos, Float3 rot) 
     while (true) {
         const Float3& lp = dm.lastLocalPosition;
         const Float3& lr = dm.lastLocalEulerAngles;
-        dm.trans->localPosition = {lp.x + diffPos.x * t, lp.y + diffPos.y * t, lp.z + diffPos.z * t};
-        dm.trans->localEulerAngles = {lr.x + diffRot.x * t, lr.y + diffRot.y * t, lr.z + diffRot.z * t};
+        dm.trans->localPosition = {lp.x + diffPos.x * t, lp.y + diffPos.y * t,
+                                   lp.z + diffPos.z * t};
+        dm.trans->localEulerAngles = {lr.x + diffRot.x * t, lr.y + diffRot.y * t,
+                                      lr.z + diffRot.z * t};
         t += 3 * engine().deltaTime();
         co_await plat::next_frame();
         if (t >= 1) break;

@@ -2,11 +2,11 @@
 // when the human must draw and out again once a tile fits or nothing is left to draw.
 #include <utility>
 
+#include "art/sprites.h"
+#include "base/random.h"
 #include "platform/easing.h"
 #include "platform/engine.h"
-#include "platform/random.h"
 #include "platform/ui.h"
-#include "shell/art/sprites.h"
 #include "table/game_manager.h"
 #include "table/language.h"
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <system_error>
 
+#include "art/sprites.h"
 #include "match/tally.h"
 #include "platform/easing.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "shell/art/sprites.h"
 #include "table/game_manager.h"
 #include "table/language.h"
 

@@ -3,9 +3,9 @@
 #include <limits>
 #include <string>
 
+#include "art/sprites.h"
 #include "board/layout.h"
 #include "platform/ui.h"
-#include "shell/art/sprites.h"
 #include "table/game_manager.h"
 
 void GameManager::SetUISizes() {
@@ -30,8 +30,10 @@ void GameManager::SetUISizes() {
     centerBoardFromCenterScreenUI = paddingDownUI + boardHeightUI / 2 - uiy / 2;
     if (data().playerCount <= 2) boardRatio = uix / boardHeightUI;
     // Side rows for four players: centred vertically on the board band.
-    layout_.leftOpponentHandHolder->anchoredPosition = {0.75f * wOpp, centerBoardFromCenterScreenUI};
-    layout_.rightOpponentHandHolder->anchoredPosition = {-0.75f * wOpp, centerBoardFromCenterScreenUI};
+    layout_.leftOpponentHandHolder->anchoredPosition = {0.75f * wOpp,
+                                                        centerBoardFromCenterScreenUI};
+    layout_.rightOpponentHandHolder->anchoredPosition = {-0.75f * wOpp,
+                                                         centerBoardFromCenterScreenUI};
 
     layoutState.maxX = 20;
     double q = 20.0 / boardRatio;

@@ -2,15 +2,15 @@
 // boneyard every half second until a tile fits.
 #include <algorithm>
 
+#include "art/sprites.h"
+#include "base/random.h"
 #include "match/chain.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "shell/art/sprites.h"
 #include "table/game_manager.h"
 #include "table/language.h"
-#include "platform/random.h"
 
 plat::Routine GameManager::DelayAndPlayOpponent() {
     co_await plat::wait_seconds(1.0f);
@@ -32,7 +32,8 @@ void GameManager::PlayOpponent() {
         plat::Vec2 screenPoint{(pos.x + uix / 2) / uix * screenSize.x,
                                (pos.y + uiy / 2) / uiy * screenSize.y};
         plat::Ray ray = scene_.camera().ScreenPointToRay(screenPoint);
-        if (scene_.camera().Raycast(ray, 20.0f, groundHit) && groundHit.transform == layout_.groundTrans)
+        if (scene_.camera().Raycast(ray, 20.0f, groundHit) &&
+            groundHit.transform == layout_.groundTrans)
             dominoManagers[id].lastLocalPosition = {groundHit.point.x, 0, groundHit.point.z};
     }
     dominoManagers[id].lastLocalEulerAngles = {0, 90, 0};
@@ -47,7 +48,8 @@ void GameManager::PlayOpponent() {
     players[seat].RemoveFromHand(id);
     DisplayPlayerHands();
 
-    if (data().gameType == static_cast<int>(GameType::AllFives) && CalculateAllFivesPoints(false, 0) >= 1) {
+    if (data().gameType == static_cast<int>(GameType::AllFives) &&
+        CalculateAllFivesPoints(false, 0) >= 1) {
         StartRoutine(DisplayAllFivePoints());
     } else {
         NextTurn(true);
@@ -88,7 +90,8 @@ plat::Routine GameManager::OpponnentPickFromBoneYard() {
             dominoUIRecords.erase(picked_id);
             if (w->image()) {
                 w->image()->raycastTarget = false;
-                w->image()->sprite = art::TileBackSprite(data().dominoIdx);  // like the rest of the row
+                w->image()->sprite =
+                    art::TileBackSprite(data().dominoIdx);  // like the rest of the row
             }
             w->sizeDelta = {2 * wOpp, wOpp};
             w->SetParent(layout_.handsParent, true);

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/dates.h"
 #include "match/chain.h"
 #include "match/saved.h"
-#include "platform/dates.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "table/game_manager.h"

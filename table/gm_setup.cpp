@@ -1,20 +1,21 @@
 // Scene creation and start, the tile set, the players, the deal and the first player.
 #include <string>
 
+#include "art/sprites.h"
+#include "base/random.h"
 #include "match/chain.h"
 #include "match/deal.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
-#include "shell/art/sprites.h"
 #include "table/game_manager.h"
 #include "table/language.h"
 #include "table/text_help.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
 
-GameManager::GameManager(TableContext ctx, plat::Scene& scene, TableLayout& layout, TextHelp& textHelp)
+GameManager::GameManager(TableContext ctx, plat::Scene& scene, TableLayout& layout,
+                         TextHelp& textHelp)
     : dominoManagers(board.dominoManagers),
       layed_ids(board.layed_ids),
       ctx_(ctx),
@@ -24,9 +25,13 @@ GameManager::GameManager(TableContext ctx, plat::Scene& scene, TableLayout& layo
 
 GameManager::~GameManager() = default;
 
-plat::Camera& GameManager::SceneCamera() { return scene_.camera(); }
+plat::Camera& GameManager::SceneCamera() {
+    return scene_.camera();
+}
 
-void GameManager::StartRoutine(plat::Routine r) { scene_.StartRoutine(std::move(r)); }
+void GameManager::StartRoutine(plat::Routine r) {
+    scene_.StartRoutine(std::move(r));
+}
 
 void GameManager::PlaySound(std::string_view sound, float volume) {
     if (ctx_.sound) ctx_.sound->PlaySound(sound, volume);
@@ -118,13 +123,17 @@ void GameManager::WriteTopBar() {
     layout_.yourOpponentCount->text = std::to_string(data().opponentPoints);
 }
 
-void GameManager::Update() { InputStep(); }
+void GameManager::Update() {
+    InputStep();
+}
 
 void GameManager::OnApplicationPause(bool paused) {
     if (paused) SaveGame();
 }
 
-int GameManager::GetFaceSprite(int value) const { return art::FaceSprite(data().dominoIdx, value); }
+int GameManager::GetFaceSprite(int value) const {
+    return art::FaceSprite(data().dominoIdx, value);
+}
 
 // The 28 tile objects on the table (hidden until laid), their records, and the full boneyard.
 void GameManager::InstantiateDominoes() {
@@ -174,9 +183,9 @@ void GameManager::SetRules() {
 
 void GameManager::DistributeStartDominoes() {
     dominosUIRects.clear();
-    ::DistributeStartDominoes(boneyardDominoes, startDominoCount, data().playerCount,
-                              *ctx_.random,
-                              [this](int tile, int seat) { InstantiateDominoesInHand(tile, seat); });
+    ::DistributeStartDominoes(
+        boneyardDominoes, startDominoCount, data().playerCount, *ctx_.random,
+        [this](int tile, int seat) { InstantiateDominoesInHand(tile, seat); });
     InstantiateBoneyard();
     if (ctx_.observer) {
         std::vector<std::vector<int>> deal;

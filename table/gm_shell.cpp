@@ -1,11 +1,11 @@
 // The table's shell duties: background, loading cover, the settings panel, the slide of the
 // table's panels, leaving for the menu and moving on to the next hand.
+#include "art/sprites.h"
 #include "platform/easing.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "shell/art/sprites.h"
 #include "table/game_manager.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "art/sprites.h"
 #include "match/allfives.h"
 #include "match/chain.h"
 #include "platform/camera.h"
@@ -15,7 +16,6 @@
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
-#include "shell/art/sprites.h"
 #include "table/game_manager.h"
 #include "table/language.h"
 

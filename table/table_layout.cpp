@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "art/sprites.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
-#include "shell/art/sprites.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ Widget* Button(Widget* parent, const std::string& name, Vec2 size, Vec2 pos, Col
                const std::string& label, int icon = 0) {
     Widget* b = ImageNode(parent, name, art::kSpriteButton, size, pos, color, true);
     if (icon) ImageNode(b, name + "_icon", icon, {size.y * 0.6f, size.y * 0.6f}, {0, 0});
-    if (!label.empty()) TextNode(b, name + "_label", size, {0, 0}, size.y * 0.42f, plat::kWhite, label);
+    if (!label.empty())
+        TextNode(b, name + "_label", size, {0, 0}, size.y * 0.42f, plat::kWhite, label);
     return b;
 }
 
@@ -149,8 +150,9 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
     L.rightOpponentHand->localRotation = 90;
 
     // Shadow behind the top row while the end-of-hand panel shows its tiles.
-    L.shadowEndofhandTopPlayer = ImageNode(L.topOpponentHandHolder, "shadow_top", art::kSpriteWhitePixel,
-                                           {600, 150}, {0, 0}, {0, 0, 0, 0.35f});
+    L.shadowEndofhandTopPlayer =
+        ImageNode(L.topOpponentHandHolder, "shadow_top", art::kSpriteWhitePixel, {600, 150}, {0, 0},
+                  {0, 0, 0, 0.35f});
     L.shadowEndofhandTopPlayer->SetAsFirstSibling();
     L.shadowEndofhandTopPlayer->SetActive(false);
 
@@ -173,7 +175,8 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
     L.yourPointsCount->color = kGold;
     L.yourPointsCount->text = "0";
     TextNode(L.topPartTransform, "hand_label", {120, 24}, {0, 10}, 18, plat::kWhite, "Round");
-    L.handCount = TextNode(L.topPartTransform, "hand_count", {120, 30}, {0, -14}, 28, plat::kWhite, "1");
+    L.handCount =
+        TextNode(L.topPartTransform, "hand_count", {120, 30}, {0, -14}, 28, plat::kWhite, "1");
     TextNode(L.topPartTransform, "opp_label", {120, 24}, {150, 10}, 18, plat::kWhite, "Opponent");
     L.yourOpponentCountWidget = Node(L.topPartTransform, "opp_points", {120, 30}, {150, -14});
     L.yourOpponentCount = L.yourOpponentCountWidget->AddText();
@@ -199,7 +202,8 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
                                  {600, 90}, {0, 0}, {1, 1, 1, 0});
     L.textHelpShadowImg = L.textHelpShadow->image();
     L.textHelpShadow->SetActive(false);
-    L.textHelpLine = ImageNode(L.textHelpRoot, "hint_line", art::kSpriteBannerLine, {0, 1}, {0, 44});
+    L.textHelpLine =
+        ImageNode(L.textHelpRoot, "hint_line", art::kSpriteBannerLine, {0, 1}, {0, 44});
     L.textHelpLine->anchoredPosition = {0, 44};
     {
         Widget* clip = Node(L.textHelpRoot, "hint_text_holder", {600, 90}, {0, 0});
@@ -214,13 +218,14 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
     L.topPartAllFivePtText->anchorMin = L.topPartAllFivePtText->anchorMax = {0.5f, 1};
     L.topPartAllFivePtGroup = L.topPartAllFivePtText->AddGroup();
     L.topPartAllFivePtGroup->blocksRaycasts = false;
-    L.topPartAllFivePtTextText = TextNode(L.topPartAllFivePtText, "all_fives_points_text", {160, 60},
-                                          {0, 0}, 46, kGold, "+0");
+    L.topPartAllFivePtTextText = TextNode(L.topPartAllFivePtText, "all_fives_points_text",
+                                          {160, 60}, {0, 0}, 46, kGold, "+0");
     L.allFivesLabelContainer = Stretch(L.fullScreen, "estimate_labels");
     L.allFivesLabelContainer->pivot = {0, 0};
     for (int i = 0; i < 6; ++i) {
-        Widget* label = ImageNode(L.allFivesLabelContainer, "estimate_" + std::to_string(i),
-                                  art::kSpriteRoundButton, {44, 44}, {0, 0}, {0.1f, 0.1f, 0.1f, 0.85f});
+        Widget* label =
+            ImageNode(L.allFivesLabelContainer, "estimate_" + std::to_string(i),
+                      art::kSpriteRoundButton, {44, 44}, {0, 0}, {0.1f, 0.1f, 0.1f, 0.85f});
         label->anchorMin = label->anchorMax = {0, 0};
         TextNode(label, "estimate_text_" + std::to_string(i), {44, 44}, {0, 0}, 22, kGold);
         label->SetActive(false);
@@ -246,15 +251,18 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
     L.settingsBody = ImageNode(L.settingsContainer, "settings_body", art::kSpritePanel, {460, 360},
                                {0, 0}, kPanelBody);
     TextNode(L.settingsBody, "settings_title", {400, 50}, {0, 130}, 34, kGold, "Paused");
-    L.settingsResumeButton = Button(L.settingsBody, "settings_resume", {300, 70}, {0, 30}, kGreen, "Resume");
-    L.settingsMenuButton = Button(L.settingsBody, "settings_menu", {300, 70}, {0, -70}, kBlue, "Menu");
+    L.settingsResumeButton =
+        Button(L.settingsBody, "settings_resume", {300, 70}, {0, 30}, kGreen, "Resume");
+    L.settingsMenuButton =
+        Button(L.settingsBody, "settings_menu", {300, 70}, {0, -70}, kBlue, "Menu");
 
     // End-of-hand panel: slides up from below.
     L.endOfHandContainer = Stretch(root, "end_of_hand_container");
     {
         Widget* body = ImageNode(L.endOfHandContainer, "end_of_hand_body", art::kSpritePanel,
                                  {520, 470}, {0, -60}, kPanelBody);
-        L.endOfHandTitle = TextNode(body, "end_of_hand_title", {480, 50}, {0, 195}, 36, plat::kWhite);
+        L.endOfHandTitle =
+            TextNode(body, "end_of_hand_title", {480, 50}, {0, 195}, 36, plat::kWhite);
         ScoreTable t = BuildScoreTable(body, 130);
         L.endOfHandYouTitle = t.youTitle;
         L.endOfHandOpponentTitle = t.oppTitle;
@@ -266,8 +274,10 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
         L.endOfHandOpponentHandCount = t.oppHand;
         L.endOfHandYouTotalCount = t.youTotal;
         L.endOfHandOpponentTotalCount = t.oppTotal;
-        L.endOfHandRule = TextNode(body, "end_of_hand_rule", {480, 30}, {0, -110}, 18, {0.8f, 0.8f, 0.8f, 1});
-        L.continueButton = Button(body, "continue_button", {280, 70}, {0, -180}, kGreen, "Continue");
+        L.endOfHandRule =
+            TextNode(body, "end_of_hand_rule", {480, 30}, {0, -110}, 18, {0.8f, 0.8f, 0.8f, 1});
+        L.continueButton =
+            Button(body, "continue_button", {280, 70}, {0, -180}, kGreen, "Continue");
     }
 
     // End-of-match panel.
@@ -295,7 +305,8 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
         L.endOfGameYouTotalCount = t.youTotal;
         L.endOfGameOpponentTotalCount = t.oppTotal;
         L.restartButton = Button(body, "restart_button", {300, 70}, {0, -130}, kGreen, "New match");
-        L.endOfGameMenuButton = Button(body, "end_menu_button", {300, 70}, {0, -220}, kBlue, "Menu");
+        L.endOfGameMenuButton =
+            Button(body, "end_menu_button", {300, 70}, {0, -220}, kBlue, "Menu");
     }
 
     // Loading cover over everything of the scene.

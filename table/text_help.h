@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/math.h"
+#include "base/math.h"
 #include "platform/routine.h"
 
 namespace plat {
@@ -17,9 +17,10 @@ class Text;
 }  // namespace plat
 
 class TextHelp {
-public:
-    TextHelp(plat::Engine& engine, plat::Scene& scene, plat::Image* shadow, plat::Widget* shadowWidget,
-             plat::Widget* line, plat::Widget* textRect, plat::Text* mainText);
+  public:
+    TextHelp(plat::Engine& engine, plat::Scene& scene, plat::Image* shadow,
+             plat::Widget* shadowWidget, plat::Widget* line, plat::Widget* textRect,
+             plat::Text* mainText);
 
     // Hides the line and the text (the backdrop starts hidden).
     void Start();
@@ -33,7 +34,7 @@ public:
     bool isDisplaying = false;
     bool newRequest = false;
 
-private:
+  private:
     plat::Routine DisplayCoroutine(std::string msg, bool extraLong);
 
     plat::Engine& engine_;

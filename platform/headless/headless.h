@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/math.h"
 #include "platform/engine.h"
-#include "platform/math.h"
 
 namespace plat {
 

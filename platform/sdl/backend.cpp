@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "art/files.h"
+#include "art/render.h"
+#include "art/sprites.h"
 #include "platform/sdl/pacing.h"
-#include "shell/art/files.h"
-#include "shell/art/render.h"
-#include "shell/art/sprites.h"
 
 namespace plat::sdl {
 

@@ -20,11 +20,11 @@
 #include <string>
 
 #include "platform/app.h"
+#include "platform/draw/window_layout.h"
 #include "platform/engine.h"
 #include "platform/sdl/house_ads.h"
 #include "platform/sdl/mixer_output.h"
 #include "platform/sdl/renderer.h"
-#include "platform/sdl/window_layout.h"
 
 namespace plat::sdl {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/ads.h"
+#include "platform/draw/window_layout.h"
 #include "platform/main_thread.h"
-#include "platform/sdl/window_layout.h"
 
 namespace plat::sdl {
 

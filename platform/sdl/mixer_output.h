@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "art/sound.h"
 #include "platform/audio.h"
-#include "shell/art/sound.h"
 
 struct Mix_Chunk;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/art/sprites.h"
+#include "art/sprites.h"
 
 namespace plat::sdl {
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/quads.h"
+#include "platform/draw/window_layout.h"
 #include "platform/engine.h"
 #include "platform/sdl/house_ads.h"
-#include "platform/sdl/quads.h"
 #include "platform/sdl/textures.h"
-#include "platform/sdl/window_layout.h"
 
 namespace plat::sdl {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/sdl/quads.h"
-#include "shell/art/render.h"
-#include "shell/art/sprites.h"
+#include "art/render.h"
+#include "art/sprites.h"
+#include "platform/draw/quads.h"
 
 namespace plat::sdl {
 

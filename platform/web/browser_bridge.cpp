@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "art/sound.h"
 #include "platform/web/browser.h"
-#include "shell/art/sound.h"
 
 // clang-format off
 EM_JS(int, dominoes_js_upload, (const uint8_t* p, int w, int h), {

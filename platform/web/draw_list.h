@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/quads.h"
+#include "platform/draw/window_layout.h"
 #include "platform/engine.h"
-#include "platform/sdl/quads.h"
-#include "platform/sdl/window_layout.h"
 #include "platform/ui.h"
 
 namespace plat::web {

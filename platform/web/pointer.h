@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "platform/draw/window_layout.h"
 #include "platform/input.h"
-#include "platform/sdl/window_layout.h"
 
 namespace plat::web {
 

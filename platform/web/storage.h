@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/dates.h"
+#include "base/dates.h"
 #include "platform/prefs.h"
 
 namespace plat::web {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "board/layout.h"
 #include "chain_builder.h"
 #include "match/chain.h"
-#include "platform/random.h"
 
 namespace board_test {
 namespace {

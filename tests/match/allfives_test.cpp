@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/random.h"
 #include "match_helpers.h"
-#include "platform/random.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "match/chain.h"
 #include "match/records.h"
-#include "platform/random.h"
 
 namespace {
 

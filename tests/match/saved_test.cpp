@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "base/random.h"
 #include "match/deal.h"
 #include "match_helpers.h"
-#include "platform/random.h"
 
 namespace {
 

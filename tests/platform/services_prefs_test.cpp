@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/json.h"
+#include "base/json.h"
 #include "platform/prefs.h"
 
 namespace plat {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/sim_check.h"
+#include "base/json.h"
 #include "match/saved.h"
-#include "platform/json.h"
-#include "shell/app_bot.h"
 #include "shell/app_fixture.h"
 #include "shell/saved_summary.h"
+#include "sim/app_bot.h"
+#include "sim/sim_check.h"
 
 namespace {
 

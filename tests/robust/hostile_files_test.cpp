@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "base/json.h"
 #include "match/saved.h"
-#include "platform/json.h"
 #include "platform/prefs.h"
 #include "shell/saved_summary.h"
 

@@ -1,6 +1,6 @@
 // The soak's invariant check (dominoes-sim --check) must see each fault it is there for: a
 // soak that passes proves something only if a broken table would have failed it.
-#include "app/sim_check.h"
+#include "sim/sim_check.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/dates.h"
 #include "platform/app.h"
-#include "platform/dates.h"
 #include "platform/engine.h"
 #include "shell/ad_manager.h"
 

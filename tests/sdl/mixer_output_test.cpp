@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "art/sound.h"
 #include "platform/audio.h"
-#include "shell/art/sound.h"
 
 namespace plat::sdl {
 namespace {

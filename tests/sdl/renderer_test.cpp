@@ -8,8 +8,8 @@
 #include <cmath>
 #include <memory>
 
+#include "art/sprites.h"
 #include "platform/engine.h"
-#include "shell/art/sprites.h"
 
 namespace plat::sdl {
 namespace {

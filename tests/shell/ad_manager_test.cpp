@@ -6,9 +6,9 @@
 
 #include <thread>
 
+#include "base/dates.h"
 #include "platform/ads.h"
 #include "platform/app.h"
-#include "platform/dates.h"
 #include "platform/headless/headless.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/dates.h"
+#include "base/random.h"
 #include "platform/ads.h"
 #include "platform/app.h"
-#include "platform/dates.h"
 #include "platform/headless/headless.h"
 #include "platform/prefs.h"
-#include "platform/random.h"
 #include "shell/app.h"
 #include "shell/menu_scene.h"
 #include "table/table_scene.h"

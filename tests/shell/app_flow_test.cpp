@@ -9,14 +9,14 @@
 #include <set>
 
 #include "app_fixture.h"
-#include "platform/json.h"
+#include "art/sprites.h"
+#include "base/json.h"
 #include "shell/ad_manager.h"
-#include "shell/app_bot.h"
-#include "shell/art/sprites.h"
 #include "shell/message_box.h"
 #include "shell/music_manager.h"
+#include "sim/app_bot.h"
+#include "sim/table_bot.h"
 #include "table/language.h"
-#include "table/table_bot.h"
 
 namespace {
 

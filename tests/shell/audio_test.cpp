@@ -5,11 +5,11 @@
 
 #include <set>
 
+#include "art/sound.h"
+#include "base/random.h"
 #include "match/records.h"
 #include "platform/headless/headless.h"
 #include "platform/prefs.h"
-#include "platform/random.h"
-#include "shell/art/sound.h"
 #include "shell/clips.h"
 #include "shell/music_manager.h"
 #include "shell/sound_manager.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/dates.h"
+#include "base/random.h"
 #include "match/records.h"
 #include "platform/audio.h"
-#include "platform/dates.h"
 #include "platform/headless/headless.h"
 #include "platform/prefs.h"
-#include "platform/random.h"
 #include "shell/clips.h"
 #include "shell/menu_scene.h"
 #include "shell/sound_manager.h"

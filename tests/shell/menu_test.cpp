@@ -2,11 +2,11 @@
 // design panel, the sound and music switches, and the chances it hands to the ad manager.
 #include <gtest/gtest.h>
 
+#include "art/sprites.h"
 #include "menu_fixture.h"
 #include "platform/ads.h"
 #include "platform/app.h"
 #include "shell/ad_manager.h"
-#include "shell/art/sprites.h"
 #include "shell/music_manager.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dates.h"
+#include "base/dates.h"
 #include "shell/settings.h"
 #include "table/language.h"
 

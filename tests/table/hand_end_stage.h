@@ -13,7 +13,7 @@
 
 #include "match/chain.h"
 #include "platform/ui.h"
-#include "table/table_bot.h"
+#include "sim/table_bot.h"
 #include "table_fixture.h"
 
 // Counts the advertising chances the table takes.

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "hand_end_stage.h"
 #include "match/saved.h"
-#include "platform/random.h"
 
 namespace {
 

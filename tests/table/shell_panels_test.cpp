@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "art/sprites.h"
 #include "hand_end_stage.h"
 #include "match/saved.h"
-#include "shell/art/sprites.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/dates.h"
+#include "base/random.h"
 #include "match/records.h"
-#include "platform/dates.h"
 #include "platform/headless/headless.h"
 #include "platform/prefs.h"
-#include "platform/random.h"
 #include "table/game_manager.h"
 #include "table/language.h"
 #include "table/table_scene.h"
@@ -22,13 +22,14 @@ struct RecordedSound {
 };
 
 class RecordingSound final : public SoundEffects {
-public:
-    explicit RecordingSound(plat::Engine& e, std::vector<RecordedSound>& out) : engine_(e), out_(out) {}
+  public:
+    explicit RecordingSound(plat::Engine& e, std::vector<RecordedSound>& out)
+        : engine_(e), out_(out) {}
     void PlaySound(std::string_view sound, float volume) override {
         out_.push_back({std::string(sound), volume, engine_.time()});
     }
 
-private:
+  private:
     plat::Engine& engine_;
     std::vector<RecordedSound>& out_;
 };
@@ -52,7 +53,7 @@ struct RecordingObserver final : TableObserver {
 };
 
 class TableFixture {
-public:
+  public:
     explicit TableFixture(int gameType = 0, int playerCount = 2, uint64_t seed = 7,
                           plat::Vec2 screen = {1080, 1920})
         : backend(screen), random(seed), clock(1767225600) {

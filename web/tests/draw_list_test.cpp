@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "art/sprites.h"
 #include "platform/engine.h"
-#include "shell/art/sprites.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "shell/art/sprites.h"
+#include "art/sprites.h"
 
 namespace {
 

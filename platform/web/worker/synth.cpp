@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/art/sound.h"
+#include "art/sound.h"
 
 namespace {
 
