@@ -112,6 +112,9 @@ inline void ClearTable(TableFixture& f) {
     f.scene().StopAllRoutines();
     f.scene().textHelp().isDisplaying = false;
     f.scene().textHelp().newRequest = false;
+    gm.layout().textHelpShadow->SetActive(false);
+    gm.layout().textHelpLine->SetActive(false);
+    gm.layout().textHelpTextRect->SetActive(false);
     gm.layout().loadingContainer->SetActive(false);
     for (auto& entry : gm.dominosUIRects) entry.second->Destroy();
     gm.dominosUIRects.clear();
