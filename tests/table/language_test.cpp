@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 struct GetCase {
@@ -28,18 +30,70 @@ INSTANTIATE_TEST_SUITE_P(
         GetCase{"AbsentKey35", 35, "3", "5", ""},
         GetCase{"PresentEmptyKey5", 5, std::nullopt, std::nullopt, ""},
         GetCase{"RuleWithTarget150", 20, "100", "150", "First player to 150 points wins the game"},
-        GetCase{"OnlyReplaceGiven", 20, "100", std::nullopt, "First player to 100 points wins the game"},
+        GetCase{"OnlyReplaceGiven", 20, "100", std::nullopt,
+                "First player to 100 points wins the game"},
         GetCase{"ScoreTwenty", 55, "10", "20", "20 is a multiple of 5.\nYou score!"},
         GetCase{"EveryZeroReplaced", 20, "0", "5", "First player to 155 points wins the game"},
         GetCase{"EmptyReplaceIgnored", 20, "", "5", "First player to 100 points wins the game"},
         GetCase{"OpponentScore", 56, "10", "15", "15 is a multiple of 5.\nThe opponent score!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Language, HoldsTwentySixEntries) {
+// Every text of the table, character for character, and nothing more: 26 entries.
+struct Entry {
+    int key;
+    const char* text;
+};
+
+constexpr Entry kTexts[] = {
+    {0, "The player with the highest double domino starts"},
+    {2, "No more valid move\nYou have to pass"},
+    {3, "No valid move\nYour opponent has to pass"},
+    {4, "The Spinner has been posed.\nThe Spinner can be connected to 4 other dominoes"},
+    {5, ""},
+    {6, "Domino!\nYou won this round!"},
+    {7, "Domino!\nYou lost this round"},
+    {8, "In the absence of doubles, the domino with the most dots starts"},
+    {9, "Blocked! The player with the lowest dots on dominoes win"},
+    {10, "Blocked! The team with the lowest dots on dominoes win"},
+    {11, "It's your turn"},
+    {12, "This Round"},
+    {13, "Your\npoints"},
+    {14, "Your\nopponent"},
+    {15, "Total"},
+    {16, "Round end"},
+    {18, ""},
+    {19, ""},
+    {20, "First player to 100 points wins the game"},
+    {23, ""},
+    {33, "You"},
+    {34, "Opponent"},
+    {45, "You Won!"},
+    {46, "You lose"},
+    {55, "10 is a multiple of 5.\nYou score!"},
+    {56, "10 is a multiple of 5.\nThe opponent score!"},
+};
+static_assert(std::size(kTexts) == 26);
+
+TEST(Language, EveryKeyHoldsItsExactText) {
     Language lang;
     lang.LoadLanguage();
+    for (const Entry& e : kTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
     EXPECT_EQ(lang.size(), 26u);
-    EXPECT_EQ(lang.Get(4), "The Spinner has been posed.\nThe Spinner can be connected to 4 other dominoes");
+}
+
+TEST(Language, KeysBetweenTheTextsAreAbsent) {
+    Language lang;
+    lang.LoadLanguage();
+    auto listed = [](int key) {
+        for (const Entry& e : kTexts)
+            if (e.key == key) return true;
+        return false;
+    };
+    // An absent key would read as a present one if it yielded any text at all.
+    for (int key = -2; key <= 60; ++key) {
+        if (listed(key)) continue;
+        EXPECT_EQ(lang.Get(key, "1", "2"), "") << "key " << key;
+    }
 }
 
 TEST(Language, SecondTableLeavesFirstRegistered) {
