@@ -76,14 +76,43 @@ TEST_F(MenuTest, StoredChoicesAreReadOncePerRun) {
     EXPECT_EQ(data.bgAvailables, std::vector<int>{0});
 }
 
-TEST_F(MenuTest, DesignIndicesOutsideTheSixDesignsAreIgnored) {
-    prefs->SetInt("bgIdx", 9);
-    prefs->SetInt("dominoIdx", -1);
+// The six designs are 0 to 5: a stored index just past them is as unusable as any other, and
+// a choice of it (a stray button binding) changes nothing.
+struct DesignIndexCase {
+    int stored;
+    bool kept;
+};
+class DesignIndexTest : public MenuTest, public ::testing::WithParamInterface<DesignIndexCase> {};
+
+TEST_P(DesignIndexTest, OnlyTheSixDesignsAreTaken) {
+    const DesignIndexCase c = GetParam();
+    prefs->SetInt("bgIdx", c.stored);
+    prefs->SetInt("dominoIdx", c.stored);
     Load();
-    EXPECT_EQ(data.bgIdx, 0);
-    EXPECT_EQ(data.dominoIdx, 0);
-    EXPECT_EQ(layout().bgImg->sprite, art::BackgroundSprite(0));
+    const int shown = c.kept ? c.stored : 0;
+    EXPECT_EQ(data.bgIdx, shown);
+    EXPECT_EQ(data.dominoIdx, shown);
+    EXPECT_EQ(layout().bgImg->sprite, art::BackgroundSprite(shown));
+
+    prefs->SetInt("bgIdx", 1);
+    prefs->SetInt("dominoIdx", 1);
+    menu().ChangeBackground(c.stored);
+    menu().ChangeDominoes(c.stored);
+    EXPECT_EQ(data.bgIdx, shown);
+    EXPECT_EQ(data.dominoIdx, shown);
+    EXPECT_EQ(prefs->GetInt("bgIdx"), c.kept ? c.stored : 1);
+    EXPECT_EQ(prefs->GetInt("dominoIdx"), c.kept ? c.stored : 1);
+    EXPECT_EQ(Effects().size(), c.kept ? 2u : 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bounds, DesignIndexTest,
+                         ::testing::Values(DesignIndexCase{0, true}, DesignIndexCase{5, true},
+                                           DesignIndexCase{6, false}, DesignIndexCase{9, false},
+                                           DesignIndexCase{-1, false}),
+                         [](const auto& info) {
+                             const int v = info.param.stored;
+                             return v < 0 ? std::string("Minus1") : std::to_string(v);
+                         });
 
 struct PurchasesCase {
     const char* text;
