@@ -35,26 +35,15 @@ void GameManager::LayDominoInItsCoordinates(int id) {
 
 plat::Routine GameManager::MoveDominoToNewPlace(int id, Float3 pos, Float3 rot) {
     DominoManager& dm = dominoManagers[id];
-    float t = 0;
-    const Float3 diffPos{pos.x - dm.lastLocalPosition.x, pos.y - dm.lastLocalPosition.y,
-                         pos.z - dm.lastLocalPosition.z};
-    const Float3 diffRot{rot.x - dm.lastLocalEulerAngles.x, rot.y - dm.lastLocalEulerAngles.y,
-                         rot.z - dm.lastLocalEulerAngles.z};
-    while (true) {
-        const Float3& lp = dm.lastLocalPosition;
-        const Float3& lr = dm.lastLocalEulerAngles;
-        dm.trans->localPosition = {lp.x + diffPos.x * t, lp.y + diffPos.y * t,
-                                   lp.z + diffPos.z * t};
-        dm.trans->localEulerAngles = {lr.x + diffRot.x * t, lr.y + diffRot.y * t,
-                                      lr.z + diffRot.z * t};
-        t += 3 * engine().deltaTime();
+    Glide glide = StartGlide(dm, pos, rot);
+    TilePose shown;
+    while (StepGlide(glide, dm, engine().deltaTime(), shown)) {
+        dm.trans->localPosition = ToVec3(shown.position);
+        dm.trans->localEulerAngles = ToVec3(shown.rotation);
         co_await plat::next_frame();
-        if (t >= 1) break;
     }
-    dm.lastLocalPosition = pos;
-    dm.lastLocalEulerAngles = rot;
-    dm.trans->localPosition = ToVec3(pos);
-    dm.trans->localEulerAngles = ToVec3(rot);
+    dm.trans->localPosition = ToVec3(shown.position);
+    dm.trans->localEulerAngles = ToVec3(shown.rotation);
 }
 
 void GameManager::AdjustCamera() {
