@@ -78,14 +78,13 @@ bool ApplyMatchEnd(StaticData& data) {
     return true;
 }
 
-std::vector<std::pair<int, int>> CountUpSteps(int shownYou, int shownOpp, int you, int opp) {
-    std::vector<std::pair<int, int>> steps;
-    if (shownYou == you && shownOpp == opp) return steps;
-    const int step = (you - shownYou > 20 || opp - shownOpp > 20) ? 2 : 1;
-    while (shownYou < you || shownOpp < opp) {
-        shownYou = std::min(shownYou + step, you);
-        shownOpp = std::min(shownOpp + step, opp);
-        steps.emplace_back(shownYou, shownOpp);
-    }
-    return steps;
+CountUp StartCountUp(int shownYou, int shownOpp, int you, int opp) {
+    return {shownYou, shownOpp, (you - shownYou > 20 || opp - shownOpp > 20) ? 2 : 1};
+}
+
+bool StepCountUp(CountUp& count, int you, int opp) {
+    if (count.shownYou >= you && count.shownOpp >= opp) return false;
+    count.shownYou = std::min(count.shownYou + count.step, you);
+    count.shownOpp = std::min(count.shownOpp + count.step, opp);
+    return true;
 }

@@ -1,11 +1,9 @@
 #pragma once
 // The end of a hand: who won, what is shown, what is awarded; the end of the match; and the
-// steps of the score count-up.
+// score count-up.
 
 #include <array>
 #include <span>
-#include <utility>
-#include <vector>
 
 #include "match/records.h"
 
@@ -36,8 +34,20 @@ bool AwardHand(StaticData& data, const HandResult& result, int pointsTarget,
 // true; the caller then stores "stars" and deletes the saved match of the mode.
 bool ApplyMatchEnd(StaticData& data);
 
-// The shown scores (local, opposing) written at each 0.1 s step of the count-up from the shown
-// numbers to the scores: step 1, or 2 when either gap exceeds 20, each clamped at its score.
-// Empty when the shown numbers already equal the scores. The caller writes the scores once
-// more at the end.
-std::vector<std::pair<int, int>> CountUpSteps(int shownYou, int shownOpp, int you, int opp);
+// The score count-up: the shown numbers (local, opposing) step up to the scores, one step
+// every 0.1 s. The step is fixed when the count starts: 1, or 2 when either gap exceeds 20.
+struct CountUp {
+    int shownYou = 0;
+    int shownOpp = 0;
+    int step = 1;
+};
+
+// Starts a count-up from the shown numbers towards the scores `you` and `opp`.
+CountUp StartCountUp(int shownYou, int shownOpp, int you, int opp);
+
+// One step of the count-up. The scores are passed at every step, since a hand-end award may
+// land while the pop-up's count still runs. While a shown number is below its score, adds the
+// step to both shown numbers, lowers each to its score if it went past, and returns true;
+// otherwise changes nothing and returns false. The caller writes the scores once more at the
+// end.
+bool StepCountUp(CountUp& count, int you, int opp);

@@ -1,6 +1,5 @@
 // The end of a hand and of the match: the tally, the two end panels, the score count-up, and
 // the buttons that lead on to the next hand or a new match.
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -189,14 +188,12 @@ plat::Routine GameManager::IncrementScore() {
     if (shownYou == sd.yourPoints && shownOpp == sd.opponentPoints) co_return;
 
     incrementingScore = true;
-    // The steps are those of CountUpSteps; the scores are read afresh at every step because a
-    // hand-end award may land while the pop-up's count is still running.
-    const int step = (sd.yourPoints - shownYou > 20 || sd.opponentPoints - shownOpp > 20) ? 2 : 1;
-    while (shownYou < sd.yourPoints || shownOpp < sd.opponentPoints) {
-        shownYou = std::min(shownYou + step, sd.yourPoints);
-        shownOpp = std::min(shownOpp + step, sd.opponentPoints);
-        for (plat::Text* t : {topYou, panelYou}) SetText(t, std::to_string(shownYou));
-        for (plat::Text* t : {topOpp, panelOpp}) SetText(t, std::to_string(shownOpp));
+    // The scores are read afresh at every step: a hand-end award may land while the pop-up's
+    // count is still running.
+    CountUp count = StartCountUp(shownYou, shownOpp, sd.yourPoints, sd.opponentPoints);
+    while (StepCountUp(count, sd.yourPoints, sd.opponentPoints)) {
+        for (plat::Text* t : {topYou, panelYou}) SetText(t, std::to_string(count.shownYou));
+        for (plat::Text* t : {topOpp, panelOpp}) SetText(t, std::to_string(count.shownOpp));
         co_await plat::wait_seconds(0.1f);
     }
     for (plat::Text* t : {topYou, panelYou}) SetText(t, std::to_string(sd.yourPoints));

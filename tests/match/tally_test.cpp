@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "match_helpers.h"
 
 namespace {
@@ -140,26 +144,56 @@ TEST(MatchEnd, OnlyAWonMatchEarnsAStar) {
     }
 }
 
-std::vector<std::pair<int, int>> Column(int from, int to, int step, int other) {
-    std::vector<std::pair<int, int>> steps;
+using Steps = std::vector<std::pair<int, int>>;
+
+// The shown numbers after each step of a count-up towards scores that may change: `raise`
+// gives the scores before step i (0 first).
+Steps CountUpOf(int shownYou, int shownOpp, const std::function<std::pair<int, int>(int)>& raise) {
+    const auto [you, opp] = raise(0);
+    CountUp count = StartCountUp(shownYou, shownOpp, you, opp);
+    Steps steps;
+    for (int i = 0; i < 1000; ++i) {
+        const auto [y, o] = raise(i);
+        if (!StepCountUp(count, y, o)) break;
+        steps.emplace_back(count.shownYou, count.shownOpp);
+    }
+    return steps;
+}
+
+Steps CountUpOf(int shownYou, int shownOpp, int you, int opp) {
+    return CountUpOf(shownYou, shownOpp, [=](int) { return std::pair{you, opp}; });
+}
+
+Steps Column(int from, int to, int step, int other) {
+    Steps steps;
     for (int v = from + step; v < to; v += step) steps.emplace_back(v, other);
     steps.emplace_back(to, other);
     return steps;
 }
 
 TEST(CountUp, StepsOfOneOrTwoClampedAtTheScore) {
-    EXPECT_EQ(CountUpSteps(40, 10, 75, 10), Column(40, 75, 2, 10));  // 42, 44, ..., 74, 75
-    EXPECT_EQ(CountUpSteps(40, 10, 55, 10), Column(40, 55, 1, 10));  // 41, ..., 55
-    EXPECT_EQ(CountUpSteps(40, 10, 60, 10), Column(40, 60, 1, 10));  // a gap of 20 steps by 1
-    EXPECT_TRUE(CountUpSteps(40, 10, 40, 10).empty());
+    EXPECT_EQ(CountUpOf(40, 10, 75, 10), Column(40, 75, 2, 10));  // 42, 44, ..., 74, 75
+    EXPECT_EQ(CountUpOf(40, 10, 55, 10), Column(40, 55, 1, 10));  // 41, ..., 55
+    EXPECT_EQ(CountUpOf(40, 10, 60, 10), Column(40, 60, 1, 10));  // a gap of 20 steps by 1
+    EXPECT_TRUE(CountUpOf(40, 10, 40, 10).empty());
     // The other side's gap sets the step for both.
-    const auto both = CountUpSteps(0, 0, 5, 30);
+    const auto both = CountUpOf(0, 0, 5, 30);
     ASSERT_EQ(both.size(), 15u);
     EXPECT_EQ(both[0], std::make_pair(2, 2));
     EXPECT_EQ(both[2], std::make_pair(5, 6));
     EXPECT_EQ(both.back(), std::make_pair(5, 30));
     // A shown number above its score drops to it at the first step.
-    EXPECT_EQ(CountUpSteps(50, 0, 40, 2), (std::vector<std::pair<int, int>>{{40, 1}, {40, 2}}));
+    EXPECT_EQ(CountUpOf(50, 0, 40, 2), (Steps{{40, 1}, {40, 2}}));
+}
+
+// A score raised while the count runs is counted to as well, with the step chosen at the
+// start: a count by 1 stays by 1 however far the new score is, a count by 2 stays by 2.
+TEST(CountUp, ScoreRaisedMidCountKeepsTheStep) {
+    const auto raisedAfter3 = [](int before, int after) {
+        return [=](int i) { return std::pair{i < 3 ? before : after, 0}; };
+    };
+    EXPECT_EQ(CountUpOf(0, 0, raisedAfter3(5, 40)), Column(0, 40, 1, 0));
+    EXPECT_EQ(CountUpOf(0, 0, raisedAfter3(30, 35)), Column(0, 35, 2, 0));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "hand_end_stage.h"
-#include "match/tally.h"
 
 namespace {
 
@@ -84,19 +83,20 @@ TEST_F(CountUpTest, StepsOfTwoAbove20AndOfOneOtherwise) {
     }
 }
 
-// Both sides counting at once follow the steps of the rules' count-up exactly.
-TEST_F(CountUpTest, BothSidesFollowTheRulesSteps) {
+// Both sides counting at once: the larger gap sets a step of 2 for both, and the side with
+// the smaller gap stops at its score while the other counts on.
+TEST_F(CountUpTest, BothSidesCountWithOneStep) {
     Show(3, 10);
     f.data.yourPoints = 8;
     f.data.opponentPoints = 41;
     gm().StartRoutine(gm().IncrementScore());
-    const std::vector<Shown> changes = Run();
-    const auto steps = CountUpSteps(3, 10, 8, 41);
-    ASSERT_EQ(changes.size(), steps.size());
-    for (size_t i = 0; i < steps.size(); ++i) {
-        EXPECT_EQ(changes[i].you, steps[i].first) << i;
-        EXPECT_EQ(changes[i].opp, steps[i].second) << i;
-    }
+    std::vector<std::pair<int, int>> shown;
+    for (const Shown& s : Run()) shown.emplace_back(s.you, s.opp);
+    // 3 -> 8 in steps of 2, then held; 10 -> 41 in steps of 2, the last one clamped.
+    std::vector<std::pair<int, int>> expected{{5, 12}, {7, 14}};
+    for (int opp = 16; opp <= 40; opp += 2) expected.emplace_back(8, opp);
+    expected.emplace_back(8, 41);
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(CountUpTest, NothingToCountLeavesTheFlagDown) {
