@@ -75,8 +75,8 @@ bool LayDomino(Board& board, int tile, int connectedId) {
     return false;
 }
 
-int DrawingOrderBase(const Board& board) {
-    return board.layed_increment_id;
+int DrawingOrderBase(const Board& board, int tile) {
+    return Tile(board, tile).layed_id;
 }
 
 std::vector<int> TargetsOf(const Board& board, int tile) {

@@ -22,9 +22,9 @@ bool LayDomino(Board& board, int tile, int connectedId);
 // LayDomino records on both.
 int ChainTouchingValue(const Board& board, int tile, int connectedId);
 
-// The drawing-order base k of the tile laid last: its body sprite takes order 2k and its other
-// sprites 2k + 1, so later tiles cover earlier ones. Read it right after LayDomino.
-int DrawingOrderBase(const Board& board);
+// The drawing-order base k of a laid tile, its laying number: its body sprite takes order 2k
+// and its other sprites 2k + 1, so later tiles cover earlier ones.
+int DrawingOrderBase(const Board& board, int tile);
 
 // The laid tiles `tile` may attach to, in laying order, each once; {kStartOfBoard} on an empty
 // board; empty when the tile does not fit anywhere.

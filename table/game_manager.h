@@ -83,6 +83,8 @@ class GameManager {
 
     // --- Chain (gm_chain.cpp) ---
     void LayDomino(int id, int connectedId);
+    // Shows a tile linked into the chain on the table, drawn over the tiles laid before it.
+    void ShowLaidTile(int id);
     void BuildListOfPossibleMoves();
 
     // --- Turns (gm_turns.cpp) ---

@@ -6,23 +6,28 @@
 #include "table/language.h"
 
 void GameManager::LayDomino(int id, int connectedId) {
-    DominoManager& dm = dominoManagers[id];
-    if (dm.trans) dm.trans->SetActive(true);
-    bool spinner = ::LayDomino(board, id, connectedId);
-    // Later tiles cover earlier ones: body at 2k, faces and groove at 2k + 1.
-    int k = DrawingOrderBase(board);
-    if (dm.trans) {
-        const auto& sprites = dm.trans->sprites();
-        for (size_t s = 0; s < sprites.size(); ++s) sprites[s]->sortingOrder = s == 0 ? 2 * k : 2 * k + 1;
-    }
+    const bool spinner = ::LayDomino(board, id, connectedId);
+    ShowLaidTile(id);
     if (spinner) DisplayMsg(Text(4), false);
+}
+
+void GameManager::ShowLaidTile(int id) {
+    DominoManager& dm = dominoManagers[id];
+    if (!dm.trans) return;
+    dm.trans->SetActive(true);
+    // Later tiles cover earlier ones: body at 2k, faces and groove at 2k + 1.
+    const int k = DrawingOrderBase(board, id);
+    const auto& sprites = dm.trans->sprites();
+    for (size_t s = 0; s < sprites.size(); ++s)
+        sprites[s]->sortingOrder = s == 0 ? 2 * k : 2 * k + 1;
 }
 
 void GameManager::SetHandWidgetColours(int id, bool playable) {
     auto it = dominosUIRects.find(id);
     if (it == dominosUIRects.end()) return;
     plat::Widget* w = it->second;
-    if (w->image()) w->image()->color = playable ? plat::Color{1, 1, 1, 1} : plat::Color{0.5f, 0.5f, 0.5f, 1};
+    if (w->image())
+        w->image()->color = playable ? plat::Color{1, 1, 1, 1} : plat::Color{0.5f, 0.5f, 0.5f, 1};
     // The divider line is the widget's third child (after the two face halves).
     if (w->children().size() >= 3 && w->children()[2]->image())
         w->children()[2]->image()->color = lineColors[playable ? 0 : 1];

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/dates.h"
-#include "match/chain.h"
 #include "match/saved.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "table/game_manager.h"
+#include "table/language.h"
 
 int GameManager::turnToStore() const {
     return SavedTurnDuringScorePopup(players, playerTurn, data().playerCount);
@@ -80,11 +80,12 @@ void GameManager::ResumeSavedGame() {
     if (saved->hands) {
         // The chain is laid again in its laying order, so links, laying numbers and the
         // spinner come back exactly as they were played.
-        for (size_t k = 0; k < saved->laid.size(); ++k) {
-            const auto [id, connected] = saved->laid[k];
-            LayDomino(id, k == 0 ? kStartOfBoard : connected);
-            std::erase(boneyardDominoes, id);
+        const bool spinner = ReplayLaid(board, saved->laid);
+        for (const LaidEntry& entry : saved->laid) {
+            ShowLaidTile(entry.first);
+            std::erase(boneyardDominoes, entry.first);
         }
+        if (spinner) DisplayMsg(Text(4), false);
         const auto& hands = *saved->hands;
         for (size_t seat = 0; seat < hands.size(); ++seat)
             for (int id : hands[seat]) InstantiateDominoesInHand(id, static_cast<int>(seat));

@@ -46,11 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LayDomino, LayingOrderLinksAndDrawingOrder) {
     Board board;
     EXPECT_FALSE(LayDomino(board, T({3, 5}), kStartOfBoard));
-    EXPECT_EQ(DrawingOrderBase(board), 0);
     LayDomino(board, T({5, 6}), T({3, 5}));
-    EXPECT_EQ(DrawingOrderBase(board), 1);
     LayDomino(board, T({6, 6}), T({5, 6}));
-    EXPECT_EQ(DrawingOrderBase(board), 2);
+    EXPECT_EQ(DrawingOrderBase(board, T({3, 5})), 0);
+    EXPECT_EQ(DrawingOrderBase(board, T({5, 6})), 1);
+    EXPECT_EQ(DrawingOrderBase(board, T({6, 6})), 2);
 
     EXPECT_EQ(board.layed_ids, Ids({{3, 5}, {5, 6}, {6, 6}}));
     EXPECT_EQ(At(board, {3, 5}).layed_id, 0);

@@ -21,6 +21,8 @@ struct HandState {
         LinkMap connected;
         bool spinner;
         GridPoint bottom, top;
+        bool shown;
+        std::vector<int> sortingOrders;  // body, faces, groove
         friend bool operator==(const Laid&, const Laid&) = default;
     };
     std::vector<Laid> laid;
@@ -35,8 +37,12 @@ HandState Take(TableFixture& f) {
     HandState s;
     for (int id : gm.layed_ids) {
         const DominoManager& dm = gm.dominoManagers[id];
+        std::vector<int> orders;
+        for (const plat::SpriteRenderer* sr : dm.trans->sprites())
+            orders.push_back(sr->sortingOrder);
         s.laid.push_back({id, dm.layed_id, dm.first_connected_id, dm.connected_count,
-                          dm.connected_dominoes, dm.isSpinner, dm.bottom_pos, dm.top_pos});
+                          dm.connected_dominoes, dm.isSpinner, dm.bottom_pos, dm.top_pos,
+                          dm.trans->activeInHierarchy(), orders});
     }
     s.spinnerPosed = gm.board.spinnerPosed;
     for (const PlayerManager& p : gm.players) s.hands.push_back(p.idsInHand);
@@ -71,8 +77,9 @@ const RoundTripCase kRoundTrips[] = {
 class SaveRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 // A hand played for a while, saved, and resumed comes back with the same chain (links, laying
-// numbers, spinner, places on the table), the same hands in the same order, the same scores,
-// hand number and seat on turn; the boneyard holds exactly the other tiles.
+// numbers, spinner, places on the table, tiles shown in the same drawing order), the same hands in
+// the same order, the same scores, hand number and seat on turn; the boneyard holds exactly the
+// other tiles.
 TEST_P(SaveRoundTrip, ResumedHandIsTheSavedOne) {
     const RoundTripCase& c = GetParam();
     TableFixture f(static_cast<int>(c.mode), c.playerCount, c.seed);
