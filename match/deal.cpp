@@ -21,6 +21,7 @@ void GiveFromBoneyard(std::vector<int>& boneyard, std::span<PlayerManager> playe
                       int seat) {
     auto it = std::find(boneyard.begin(), boneyard.end(), tile);
     if (it != boneyard.end()) boneyard.erase(it);
+    if (seat < 0 || static_cast<size_t>(seat) >= players.size()) return;
     players[static_cast<size_t>(seat)].DistributeDomino(tile);
 }
 

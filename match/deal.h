@@ -21,7 +21,9 @@ void DistributeStartDominoes(const std::vector<int>& boneyard, int startDominoCo
                              int playerCount, plat::Random& random, const GiveTile& give);
 
 // Takes `tile` out of `boneyard` (keeping the order of the rest) and gives it to `seat`: the
-// record part of InstantiateDominoesInHand, without a widget.
+// record part of every draw and of InstantiateDominoesInHand. A tile not in the boneyard is
+// given all the same; a seat outside `players` gets nothing, though the tile leaves the
+// boneyard.
 void GiveFromBoneyard(std::vector<int>& boneyard, std::span<PlayerManager> players, int tile,
                       int seat);
 

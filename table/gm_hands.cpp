@@ -5,6 +5,7 @@
 
 #include "art/sprites.h"
 #include "board/layout.h"
+#include "match/deal.h"
 #include "platform/ui.h"
 #include "table/game_manager.h"
 
@@ -86,14 +87,8 @@ plat::Widget* GameManager::MakeTileWidget(plat::Widget* parent, int id, bool fac
 }
 
 void GameManager::InstantiateDominoesInHand(int picked_id, int i) {
-    for (auto it = boneyardDominoes.begin(); it != boneyardDominoes.end(); ++it) {
-        if (*it == picked_id) {
-            boneyardDominoes.erase(it);
-            break;
-        }
-    }
+    GiveFromBoneyard(boneyardDominoes, players, picked_id, i);
     if (i < 0 || i >= static_cast<int>(players.size())) return;
-    players[i].DistributeDomino(picked_id);
     plat::Widget* hand = i == 0   ? layout_.mainPlayerHand
                          : i == 1 ? layout_.topOpponentHand
                          : i == 2 ? layout_.leftOpponentHand

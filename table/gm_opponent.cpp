@@ -5,6 +5,7 @@
 #include "art/sprites.h"
 #include "base/random.h"
 #include "match/chain.h"
+#include "match/deal.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -77,8 +78,7 @@ plat::Routine GameManager::OpponnentPickFromBoneYard() {
         }
         int r = ctx_.random->Range(static_cast<int>(boneyardDominoes.size()));
         int picked_id = boneyardDominoes[r];
-        boneyardDominoes.erase(boneyardDominoes.begin() + r);
-        me.DistributeDomino(picked_id);
+        GiveFromBoneyard(boneyardDominoes, players, picked_id, playerTurn);
         if (ctx_.observer) ctx_.observer->OnDraw(playerTurn, picked_id);
 
         plat::Widget* w = nullptr;

@@ -10,6 +10,7 @@
 #include "art/sprites.h"
 #include "match/allfives.h"
 #include "match/chain.h"
+#include "match/deal.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -80,12 +81,12 @@ void GameManager::InputStep() {
             touchedDM = RecordOf(dominoUIRecords, hit);
             if (!touchedDM) continue;
             const int id = touchedDM->domino_id;
-            auto inYard = std::find(boneyardDominoes.begin(), boneyardDominoes.end(), id);
-            if (inYard == boneyardDominoes.end()) continue;
+            if (std::find(boneyardDominoes.begin(), boneyardDominoes.end(), id) ==
+                boneyardDominoes.end())
+                continue;
 
             PlaySound("domino", 0.8f);
-            boneyardDominoes.erase(inYard);
-            players[0].DistributeDomino(id);
+            GiveFromBoneyard(boneyardDominoes, players, id, 0);
             if (ctx_.observer) ctx_.observer->OnDraw(0, id);
             for (plat::Widget* part : hit->children())
                 if (part->image()) part->image()->enabled = true;

@@ -106,6 +106,40 @@ TEST(Deal, StopsWhenTheBoneyardRunsOut) {
     EXPECT_TRUE(boneyard.empty());
 }
 
+// A draw takes the tile out of the boneyard, keeping the order of the rest, and puts it at the
+// end of the seat's hand; a tile not in the boneyard is given all the same, and a seat the
+// table does not have gets nothing while the tile still leaves the boneyard.
+TEST(Deal, GiveFromBoneyardMovesOneTile) {
+    struct Case {
+        const char* name;
+        int tile;
+        int seat;
+        std::vector<int> boneyardAfter;
+        std::vector<std::vector<int>> handsAfter;
+    };
+    const Case cases[] = {
+        {"FromTheMiddle", 5, 1, {3, 9, 12}, {{20}, {21, 5}}},
+        {"TheLastOne", 12, 0, {3, 5, 9}, {{20, 12}, {21}}},
+        {"NotInTheBoneyard", 7, 0, {3, 5, 9, 12}, {{20, 7}, {21}}},
+        {"SeatPastTheTable", 9, 2, {3, 5, 12}, {{20}, {21}}},
+        {"NegativeSeat", 3, -1, {5, 9, 12}, {{20}, {21}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> boneyard{3, 5, 9, 12};
+        std::vector<PlayerManager> players = Seats(2);
+        players[0].DistributeDomino(20);
+        players[1].DistributeDomino(21);
+        GiveFromBoneyard(boneyard, players, c.tile, c.seat);
+        EXPECT_EQ(boneyard, c.boneyardAfter);
+        for (size_t seat = 0; seat < players.size(); ++seat) {
+            EXPECT_EQ(players[seat].idsInHand, c.handsAfter[seat]);
+            EXPECT_EQ(players[seat].receivedIds, c.handsAfter[seat]);
+            EXPECT_EQ(players[seat].dominoes_in_hand, static_cast<int>(c.handsAfter[seat].size()));
+        }
+    }
+}
+
 struct StartCase {
     const char* name;
     std::vector<std::vector<Pips>> hands;
