@@ -108,7 +108,8 @@ plat::Routine GameManager::DisplayAllFivePoints() {
     const bool ours = SideOfSeat(playerTurn, data().playerCount) == 0;
     DisplayMsg(Text(ours ? 55 : 56, "10", std::to_string(n)), false);
 
-    // A shadow over every scored end, drawn behind the tiles.
+    // A shadow over every scored end. It swells past its tile over the neighbours, so it is
+    // drawn under every tile: bodies and faces take the orders 2k and 2k + 1 from 0 up.
     std::vector<plat::Transform*> shadows;
     std::vector<plat::SpriteRenderer*> shadowSprites;
     for (plat::Transform* end : allFivesEndsToAnimate) {
@@ -117,7 +118,7 @@ plat::Routine GameManager::DisplayAllFivePoints() {
         sr->sprite = art::kSpriteTileShadow;
         sr->size = {4.4f, 2.4f};
         sr->offset = {1.0f, 0.0f};
-        sr->sortingOrder = 0;
+        sr->sortingOrder = -1;
         s->localPosition = {0, 0, 0};
         s->localEulerAngles = {0, 0, 0};
         s->localScale = {1, 1, 1};
