@@ -1,11 +1,11 @@
 #include "shell/loading_scene.h"
 
 #include "art/sprites.h"
+#include "kit/widgets.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "shell/prefs_keys.h"
-#include "shell/widgets.h"
 
 LoadingScene::LoadingScene(plat::PrefsStore& prefs, plat::AppServices& services,
                            std::function<void()> ensureServices, int backgroundSprite)
@@ -22,12 +22,12 @@ void LoadingScene::Awake() {
     if (ensureServices_) ensureServices_();
     canvas().SetScreenSize(engine().screenSize());
     plat::Widget* root = &canvas().root();
-    plat::Widget* bg = shellui::Stretch(root, "background");
+    plat::Widget* bg = kit::Stretch(root, "background");
     plat::Image* img = bg->AddImage();
     img->sprite = backgroundSprite_;
     img->raycastTarget = false;
-    shellui::ImageNode(root, "app_icon", art::kSpriteAppIcon, {180, 180}, {0, 60});
-    shellui::TextNode(root, "loading_text", {400, 50}, {0, -80}, 30, plat::kWhite, "Loading...");
+    kit::ImageNode(root, "app_icon", art::kSpriteAppIcon, {180, 180}, {0, 60});
+    kit::TextNode(root, "loading_text", {400, 50}, {0, -80}, 30, plat::kWhite, "Loading...");
 }
 
 void LoadingScene::Start() {

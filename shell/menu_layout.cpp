@@ -3,40 +3,19 @@
 #include <string>
 
 #include "art/sprites.h"
+#include "kit/widgets.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "shell/widgets.h"
 
-using namespace shellui;
+using namespace kit;
 using plat::Color;
 using plat::Vec2;
 using plat::Widget;
 
 namespace {
 
-constexpr Color kPanelDim{0.02f, 0.05f, 0.04f, 0};
-constexpr Color kPanelBody{0.12f, 0.16f, 0.2f, 0.97f};
-constexpr Color kGreen{0.365f, 0.717f, 0.584f, 1};
-constexpr Color kBlue{0.25f, 0.5f, 0.85f, 1};
-constexpr Color kOrange{0.9f, 0.55f, 0.2f, 1};
-constexpr Color kGrey{0.35f, 0.38f, 0.42f, 1};
-constexpr Color kGold{1.0f, 0.84f, 0.35f, 1};
 // Room kept free at the bottom for the banner.
 constexpr float kBannerRoom = 110;
-
-// A panel: a full-screen dimming layer that takes every touch, with a body at its centre.
-Widget* Panel(Widget* root, const std::string& name, Vec2 bodySize, plat::Image** dimOut,
-              Widget** bodyOut) {
-    Widget* container = Stretch(root, name);
-    plat::Image* dim = container->AddImage();
-    dim->sprite = art::kSpriteWhitePixel;
-    dim->color = kPanelDim;
-    dim->raycastTarget = true;
-    *dimOut = dim;
-    *bodyOut =
-        ImageNode(container, name + "_body", art::kSpritePanel, bodySize, {0, 0}, kPanelBody, true);
-    return container;
-}
 
 // A round button carrying an icon image; returns the icon's image through iconOut.
 Widget* IconButton(Widget* parent, const std::string& name, Vec2 pos, int icon, Color color,
@@ -87,8 +66,8 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
         IconButton(root, "music_button", {150, rowY}, art::kSpriteMusicOn, kGrey, &L.musicImg);
 
     // Mode panel.
-    L.newGameContainer =
-        Panel(root, "mode_panel", {500, 560}, &L.newGameContainerImg, &L.newGameBody);
+    L.newGameContainer = Panel(root, "mode_panel", "mode_panel_body", {500, 560}, {0, 0},
+                               &L.newGameContainerImg, &L.newGameBody);
     {
         Widget* body = L.newGameBody;
         Widget* title =
@@ -107,8 +86,8 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
     }
 
     // Design panel: backgrounds above, tile designs below, three by two each.
-    L.designContainer =
-        Panel(root, "design_panel", {560, 760}, &L.designContainerImg, &L.designBody);
+    L.designContainer = Panel(root, "design_panel", "design_panel_body", {560, 760}, {0, 0},
+                              &L.designContainerImg, &L.designBody);
     {
         Widget* body = L.designBody;
         TextNode(body, "backgrounds_title", {400, 50}, {0, 330}, 30, kGold, "Table");

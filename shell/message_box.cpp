@@ -4,12 +4,12 @@
 #include <iostream>
 
 #include "art/sprites.h"
+#include "kit/widgets.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "shell/prefs_keys.h"
-#include "shell/widgets.h"
 
 AlertMessageBox* AlertMessageBox::Instance = nullptr;
 std::function<void(const std::string&)> AlertMessageBox::logWarning = [](const std::string& line) {
@@ -19,11 +19,6 @@ std::function<void(const std::string&)> AlertMessageBox::logWarning = [](const s
 namespace {
 
 constexpr plat::Color kLaterGrey{0.415f, 0.415f, 0.415f, 1};
-constexpr plat::Color kOkGreen{0.365f, 0.717f, 0.584f, 1};
-constexpr plat::Color kSendBlue{0.25f, 0.5f, 0.85f, 1};
-constexpr plat::Color kNeverRed{0.8f, 0.3f, 0.3f, 1};
-constexpr plat::Color kBody{0.12f, 0.16f, 0.2f, 0.97f};
-constexpr plat::Color kGold{1.0f, 0.84f, 0.35f, 1};
 constexpr int kStarCount = 5;
 
 std::string Upper(std::string_view s) {
@@ -57,7 +52,7 @@ AlertMessageBox::~AlertMessageBox() {
 }
 
 void AlertMessageBox::BuildWidgets() {
-    using namespace shellui;
+    using namespace kit;
     plat::Widget* root = &engine_.overlay().root();
     PanelParent = Stretch(root, "message_box");
     plat::Image* dim = PanelParent->AddImage();
@@ -65,8 +60,7 @@ void AlertMessageBox::BuildWidgets() {
     dim->color = {0, 0, 0, 0.6f};
     dim->raycastTarget = true;  // nothing under the box can be touched
 
-    plat::Widget* body =
-        ImageNode(PanelParent, "message_body", art::kSpritePanel, {520, 440}, {0, 0}, kBody, true);
+    plat::Widget* body = PanelBody(PanelParent, "message_body", {520, 440}, {0, 0});
     titleLabelText = TextNode(body, "message_title", {480, 60}, {0, 170}, 34, kGold);
     rateLabelText = TextNode(body, "message_rate_text", {460, 90}, {0, 95}, 24, plat::kWhite,
                              "Enjoying the game?\nTell us with a few stars!");
@@ -84,9 +78,9 @@ void AlertMessageBox::BuildWidgets() {
         star->onClick = [this, star] { StarClicked(star); };
     }
 
-    NeverButton = Button(body, "never_button", {150, 64}, {-165, -150}, kNeverRed, "Never");
+    NeverButton = Button(body, "never_button", {150, 64}, {-165, -150}, kRed, "Never");
     LaterButton = Button(body, "later_button", {150, 64}, {0, -150}, kLaterGrey, "Later");
-    SendButton = Button(body, "send_button", {150, 64}, {165, -150}, kSendBlue, "Send");
+    SendButton = Button(body, "send_button", {150, 64}, {165, -150}, kBlue, "Send");
     NeverButton->onClick = [this] { ButtonNever_OnClick(); };
     LaterButton->onClick = [this] { ButtonLater_OnClick(); };
     SendButton->onClick = [this] { ButtonSend_OnClick(); };
@@ -138,7 +132,7 @@ void AlertMessageBox::ShowMsgDialog(MessageBoxMessage message) {
         if (rateLabel) rateLabel->SetActive(true);
     } else {
         if (laterLabel && laterLabel->text()) laterLabel->text()->text = "OK";
-        if (LaterButton->image()) LaterButton->image()->color = kOkGreen;
+        if (LaterButton->image()) LaterButton->image()->color = kit::kGreen;
         if (SendButton) SendButton->SetActive(false);
         if (NeverButton) NeverButton->SetActive(false);
         alertLabelText->text = m.Message;

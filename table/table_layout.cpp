@@ -4,66 +4,20 @@
 #include <string>
 
 #include "art/sprites.h"
+#include "kit/widgets.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
 
 namespace {
 
+using namespace kit;
 using plat::Color;
 using plat::Vec2;
 using plat::Widget;
 
-Widget* Stretch(Widget* parent, const std::string& name) {
-    Widget* w = parent->CreateChild(name);
-    w->anchorMin = {0, 0};
-    w->anchorMax = {1, 1};
-    w->sizeDelta = {0, 0};
-    return w;
-}
-
-Widget* Node(Widget* parent, const std::string& name, Vec2 size = {0, 0}, Vec2 pos = {0, 0}) {
-    Widget* w = parent->CreateChild(name);
-    w->sizeDelta = size;
-    w->anchoredPosition = pos;
-    return w;
-}
-
-Widget* ImageNode(Widget* parent, const std::string& name, int sprite, Vec2 size, Vec2 pos,
-                  Color color = plat::kWhite, bool touch = false) {
-    Widget* w = Node(parent, name, size, pos);
-    plat::Image* img = w->AddImage();
-    img->sprite = sprite;
-    img->color = color;
-    img->raycastTarget = touch;
-    return w;
-}
-
-plat::Text* TextNode(Widget* parent, const std::string& name, Vec2 size, Vec2 pos, float fontSize,
-                     Color color = plat::kWhite, const std::string& text = "") {
-    Widget* w = Node(parent, name, size, pos);
-    plat::Text* t = w->AddText();
-    t->fontSize = fontSize;
-    t->color = color;
-    t->text = text;
-    return t;
-}
-
-Widget* Button(Widget* parent, const std::string& name, Vec2 size, Vec2 pos, Color color,
-               const std::string& label, int icon = 0) {
-    Widget* b = ImageNode(parent, name, art::kSpriteButton, size, pos, color, true);
-    if (icon) ImageNode(b, name + "_icon", icon, {size.y * 0.6f, size.y * 0.6f}, {0, 0});
-    if (!label.empty())
-        TextNode(b, name + "_label", size, {0, 0}, size.y * 0.42f, plat::kWhite, label);
-    return b;
-}
-
-constexpr Color kPanelDim{0.02f, 0.05f, 0.04f, 0};
-constexpr Color kPanelBody{0.12f, 0.16f, 0.2f, 0.96f};
-constexpr Color kGreen{0.365f, 0.717f, 0.584f, 1};
-constexpr Color kBlue{0.25f, 0.5f, 0.85f, 1};
-constexpr Color kRed{0.8f, 0.3f, 0.3f, 1};
-constexpr Color kGold{1.0f, 0.84f, 0.35f, 1};
+// The body colour of the table's panels.
+constexpr Color kTablePanelBody{0.12f, 0.16f, 0.2f, 0.96f};
 
 // The score table shared by the two end panels: titles, round and total columns.
 struct ScoreTable {
@@ -237,7 +191,7 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
     L.boneYardContainer->anchorMax = {1, 1};
     {
         Widget* panel = ImageNode(L.boneYardContainer, "boneyard_panel", art::kSpritePanel,
-                                  {560, uiy * 0.46f}, {0, 40}, kPanelBody);
+                                  {560, uiy * 0.46f}, {0, 40}, kTablePanelBody);
         TextNode(panel, "boneyard_title", {500, 40}, {0, uiy * 0.23f - 30}, 24, kGold, "Boneyard");
         L.boneYard = Node(panel, "boneyard_tiles", {540, uiy * 0.46f - 80}, {0, -20});
     }
@@ -249,7 +203,7 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
     L.settingsContainerImg->sprite = art::kSpriteWhitePixel;
     L.settingsContainerImg->color = kPanelDim;
     L.settingsBody = ImageNode(L.settingsContainer, "settings_body", art::kSpritePanel, {460, 360},
-                               {0, 0}, kPanelBody);
+                               {0, 0}, kTablePanelBody);
     TextNode(L.settingsBody, "settings_title", {400, 50}, {0, 130}, 34, kGold, "Paused");
     L.settingsResumeButton =
         Button(L.settingsBody, "settings_resume", {300, 70}, {0, 30}, kGreen, "Resume");
@@ -260,7 +214,7 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
     L.endOfHandContainer = Stretch(root, "end_of_hand_container");
     {
         Widget* body = ImageNode(L.endOfHandContainer, "end_of_hand_body", art::kSpritePanel,
-                                 {520, 470}, {0, -60}, kPanelBody);
+                                 {520, 470}, {0, -60}, kTablePanelBody);
         L.endOfHandTitle =
             TextNode(body, "end_of_hand_title", {480, 50}, {0, 195}, 36, plat::kWhite);
         ScoreTable t = BuildScoreTable(body, 130);
@@ -286,7 +240,7 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
     L.endOfGameContainerImg->sprite = art::kSpriteWhitePixel;
     L.endOfGameContainerImg->color = kPanelDim;
     L.endOfGameBody = ImageNode(L.endOfGameContainer, "end_of_game_body", art::kSpritePanel,
-                                {520, 560}, {0, 0}, kPanelBody);
+                                {520, 560}, {0, 0}, kTablePanelBody);
     {
         Widget* body = L.endOfGameBody;
         L.endOfGameTitleWonImage = Node(body, "won_title", {480, 70}, {0, 220});

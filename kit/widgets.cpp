@@ -1,8 +1,8 @@
-#include "shell/widgets.h"
+#include "kit/widgets.h"
 
 #include "art/sprites.h"
 
-namespace shellui {
+namespace kit {
 
 plat::Widget* Stretch(plat::Widget* parent, const std::string& name) {
     plat::Widget* w = parent->CreateChild(name);
@@ -48,4 +48,22 @@ plat::Widget* Button(plat::Widget* parent, const std::string& name, plat::Vec2 s
     return b;
 }
 
-}  // namespace shellui
+plat::Widget* PanelBody(plat::Widget* parent, const std::string& name, plat::Vec2 size,
+                        plat::Vec2 pos) {
+    return ImageNode(parent, name, art::kSpritePanel, size, pos, kPanelBody, true);
+}
+
+plat::Widget* Panel(plat::Widget* parent, const std::string& name, const std::string& bodyName,
+                    plat::Vec2 bodySize, plat::Vec2 bodyPos, plat::Image** dimOut,
+                    plat::Widget** bodyOut) {
+    plat::Widget* container = Stretch(parent, name);
+    plat::Image* dim = container->AddImage();
+    dim->sprite = art::kSpriteWhitePixel;
+    dim->color = kPanelDim;
+    dim->raycastTarget = true;
+    *dimOut = dim;
+    *bodyOut = PanelBody(container, bodyName, bodySize, bodyPos);
+    return container;
+}
+
+}  // namespace kit
