@@ -240,6 +240,16 @@ class GameManager {
     bool movingToNextHand = false;
 
   private:
+    // The steps of InputStep (gm_touch.cpp), in the order it runs them.
+    void ReadFirstTouch();
+    void BoneyardTapStep();
+    void DrawBoneyardTile(plat::Widget* tile, int id);
+    void ReminderStep();
+    void PickUpStep();
+    void DragStep();
+    void ReleaseStep();
+    void LayHeldTile(int target);
+
     TableContext ctx_;
     plat::Scene& scene_;
     TableLayout& layout_;

@@ -48,7 +48,23 @@ void GameManager::InputStep() {
     // human must not lay a second tile in it.
     if (gamePaused || handEnded || playerTurn > 0 || allFivesPopupRunning) return;
 
-    // Touch state of the first finger.
+    ReadFirstTouch();
+    // Boneyard mode: a touch on a face-down panel tile draws it, and nothing else happens.
+    if (onBoneYard) {
+        if (fingerDown) BoneyardTapStep();
+        return;
+    }
+    ReminderStep();
+    if (fingerIsDown) {
+        showItsYourTurnHint = false;
+        if (fingerDown) PickUpStep();
+        if (touchedDomino) DragStep();
+        return;
+    }
+    if (fingerUp) ReleaseStep();
+}
+
+void GameManager::ReadFirstTouch() {
     const plat::Input& input = engine().input();
     const bool hasTouch = input.touchCount() > 0;
     const plat::Touch touch = hasTouch ? input.GetTouch(0) : plat::Touch{};
@@ -72,132 +88,127 @@ void GameManager::InputStep() {
             touchPosition = touch.position;
         }
     }
+}
 
-    // Boneyard mode: a touch on a face-down panel tile draws it, and nothing else happens.
-    if (onBoneYard) {
-        if (!fingerDown) return;
-        raycastResults = engine().HitTest(touchPosition);
-        for (plat::Widget* hit : raycastResults) {
-            touchedDM = RecordOf(dominoUIRecords, hit);
-            if (!touchedDM) continue;
-            const int id = touchedDM->domino_id;
-            if (std::find(boneyardDominoes.begin(), boneyardDominoes.end(), id) ==
-                boneyardDominoes.end())
-                continue;
-
-            PlaySound("domino", 0.8f);
-            GiveFromBoneyard(boneyardDominoes, players, id, 0);
-            if (ctx_.observer) ctx_.observer->OnDraw(0, id);
-            for (plat::Widget* part : hit->children())
-                if (part->image()) part->image()->enabled = true;
-            if (hit->image()) hit->image()->sprite = art::TileBodySprite(data().dominoIdx);
-            const float wMain = widthDominoMainPlayerUI;
-            PlaceInRow(hit, layout_.mainPlayerHand, -0.87f * wMain);
-            hit->sizeDelta = {2 * wMain, wMain};
-            DisplayPlayerHands();
-            touchedDM = nullptr;
-            touchedDomino = nullptr;
-            BuildListOfPossibleMoves();
-
-            if (possibleMoves.empty()) {
-                if (boneyardDominoes.empty()) {
-                    DisplayMsg(Text(2), false);
-                    players[0].hasPassed = true;
-                    if (ctx_.observer) ctx_.observer->OnPass(0);
-                    HideBoneYard();
-                    NextTurn(true);
-                }
-            } else {
-                HideBoneYard();
-            }
-            break;
-        }
-        touchedDM = nullptr;
-        return;
+void GameManager::BoneyardTapStep() {
+    raycastResults = engine().HitTest(touchPosition);
+    for (plat::Widget* hit : raycastResults) {
+        touchedDM = RecordOf(dominoUIRecords, hit);
+        if (!touchedDM) continue;
+        const int id = touchedDM->domino_id;
+        if (std::find(boneyardDominoes.begin(), boneyardDominoes.end(), id) ==
+            boneyardDominoes.end())
+            continue;
+        DrawBoneyardTile(hit, id);
+        break;  // one touch draws at most one tile
     }
+    touchedDM = nullptr;
+}
 
-    // The turn reminder, armed by the turn cycle when the human's turn starts with a move.
-    if (showItsYourTurnHint) {
-        tItsYourTurnHint += engine().deltaTime();
-        if (tItsYourTurnHint > kReminderSeconds) {
-            DisplayMsg(Text(11), false);
-            showItsYourTurnHint = false;
+void GameManager::DrawBoneyardTile(plat::Widget* tile, int id) {
+    PlaySound("domino", 0.8f);
+    GiveFromBoneyard(boneyardDominoes, players, id, 0);
+    if (ctx_.observer) ctx_.observer->OnDraw(0, id);
+    for (plat::Widget* part : tile->children())
+        if (part->image()) part->image()->enabled = true;
+    if (tile->image()) tile->image()->sprite = art::TileBodySprite(data().dominoIdx);
+    const float wMain = widthDominoMainPlayerUI;
+    PlaceInRow(tile, layout_.mainPlayerHand, -0.87f * wMain);
+    tile->sizeDelta = {2 * wMain, wMain};
+    DisplayPlayerHands();
+    touchedDM = nullptr;
+    touchedDomino = nullptr;
+    BuildListOfPossibleMoves();
+
+    if (possibleMoves.empty()) {
+        if (boneyardDominoes.empty()) {
+            DisplayMsg(Text(2), false);
+            players[0].hasPassed = true;
+            if (ctx_.observer) ctx_.observer->OnPass(0);
+            HideBoneYard();
+            NextTurn(true);
         }
+    } else {
+        HideBoneYard();
     }
+}
 
-    if (fingerIsDown) {
+void GameManager::ReminderStep() {
+    // Armed by the turn cycle when the human's turn starts with a move.
+    if (!showItsYourTurnHint) return;
+    tItsYourTurnHint += engine().deltaTime();
+    if (tItsYourTurnHint > kReminderSeconds) {
+        DisplayMsg(Text(11), false);
         showItsYourTurnHint = false;
-
-        // Pick-up, in the frame the touch began: the topmost playable hand tile under it.
-        if (fingerDown) {
-            touchedDomino = nullptr;
-            touchedDM = nullptr;
-            raycastResults = engine().HitTest(touchPosition);
-            for (plat::Widget* hit : raycastResults) {
-                touchedDM = RecordOf(dominoUIRecords, hit);
-                if (!touchedDM) continue;
-                const std::vector<int>* targets = possibleMoves.find(touchedDM->domino_id);
-                if (!targets) {
-                    touchedDM = nullptr;
-                    continue;
-                }
-                tTouch = engine().realtimeSinceStartup();
-                touchedDomino = hit;
-                touchedDM->initPosition = hit->anchoredPosition;
-                currentClosestMove = -1;
-                closestMove = -1;
-                touchedDominoMovesCount = static_cast<int>(targets->size());
-                possibleMatchUIPosition.clear();
-                if (board.layed_increment_id > 0) {
-                    const plat::Camera& cam = scene_.camera();
-                    for (int target : *targets) {
-                        const plat::Vec3 vp =
-                            cam.WorldToViewportPoint(dominoManagers[target].trans->position());
-                        possibleMatchUIPosition.push_back(
-                            {screenSizeUI.x * vp.x - screenSizeUI.x / 2, vp.y * screenSizeUI.y});
-                    }
-                }
-                HighLightPossibleMoves(true);
-                // Lifted out of the row so it moves in bottom-centre coordinates.
-                hit->SetParent(layout_.mainPlayerHandParent, true);
-                initDiffFingerDomino = pixelToBottomCenterUI(touchPosition) - hit->localPosition();
-                break;
-            }
-        }
-
-        // Drag: the tile follows the finger, and the target nearest to it is marked.
-        if (touchedDomino) {
-            plat::Vec2 p = pixelToBottomCenterUI(touchPosition);
-            const double elapsed = engine().realtimeSinceStartup() - tTouch;
-            if (elapsed < kCatchUpSeconds)
-                p -= initDiffFingerDomino *
-                     static_cast<float>((kCatchUpSeconds - elapsed) / kCatchUpSeconds);
-            touchedDomino->SetLocalPosition(p);
-            if (board.layed_increment_id < 1) return;
-
-            closestMove = -1;
-            const plat::Vec2 at = touchedDomino->localPosition();
-            if (at.y > minValidDropY) {
-                for (int k = 0; k < static_cast<int>(possibleMatchUIPosition.size()); ++k) {
-                    distanceCheck_tmp =
-                        plat::Distance(at, possibleMatchUIPosition[static_cast<size_t>(k)]);
-                    if (k == 0 || distanceCheck_tmp < distanceCheck) {
-                        distanceCheck = distanceCheck_tmp;
-                        closestMove = k;
-                    }
-                }
-            }
-            if (closestMove != currentClosestMove) {
-                currentClosestMove = closestMove;
-                HighLightClosestMove();
-            }
-        }
-        return;
     }
+}
 
-    if (!fingerUp) return;
+void GameManager::PickUpStep() {
+    // In the frame the touch began: the topmost playable hand tile under it.
+    touchedDomino = nullptr;
+    touchedDM = nullptr;
+    raycastResults = engine().HitTest(touchPosition);
+    for (plat::Widget* hit : raycastResults) {
+        touchedDM = RecordOf(dominoUIRecords, hit);
+        if (!touchedDM) continue;
+        const std::vector<int>* targets = possibleMoves.find(touchedDM->domino_id);
+        if (!targets) {
+            touchedDM = nullptr;
+            continue;
+        }
+        tTouch = engine().realtimeSinceStartup();
+        touchedDomino = hit;
+        touchedDM->initPosition = hit->anchoredPosition;
+        currentClosestMove = -1;
+        closestMove = -1;
+        touchedDominoMovesCount = static_cast<int>(targets->size());
+        possibleMatchUIPosition.clear();
+        if (board.layed_increment_id > 0) {
+            const plat::Camera& cam = scene_.camera();
+            for (int target : *targets) {
+                const plat::Vec3 vp =
+                    cam.WorldToViewportPoint(dominoManagers[target].trans->position());
+                possibleMatchUIPosition.push_back(
+                    {screenSizeUI.x * vp.x - screenSizeUI.x / 2, vp.y * screenSizeUI.y});
+            }
+        }
+        HighLightPossibleMoves(true);
+        // Lifted out of the row so it moves in bottom-centre coordinates.
+        hit->SetParent(layout_.mainPlayerHandParent, true);
+        initDiffFingerDomino = pixelToBottomCenterUI(touchPosition) - hit->localPosition();
+        break;
+    }
+}
 
-    // Release: lay the held tile, or send it back to its place in the row.
+void GameManager::DragStep() {
+    // The tile follows the finger, and the target nearest to it is marked.
+    plat::Vec2 p = pixelToBottomCenterUI(touchPosition);
+    const double elapsed = engine().realtimeSinceStartup() - tTouch;
+    if (elapsed < kCatchUpSeconds)
+        p -= initDiffFingerDomino *
+             static_cast<float>((kCatchUpSeconds - elapsed) / kCatchUpSeconds);
+    touchedDomino->SetLocalPosition(p);
+    if (board.layed_increment_id < 1) return;  // fewer than two laid tiles: nothing to choose
+
+    closestMove = -1;
+    const plat::Vec2 at = touchedDomino->localPosition();
+    if (at.y > minValidDropY) {
+        for (int k = 0; k < static_cast<int>(possibleMatchUIPosition.size()); ++k) {
+            distanceCheck_tmp = plat::Distance(at, possibleMatchUIPosition[static_cast<size_t>(k)]);
+            if (k == 0 || distanceCheck_tmp < distanceCheck) {
+                distanceCheck = distanceCheck_tmp;
+                closestMove = k;
+            }
+        }
+    }
+    if (closestMove != currentClosestMove) {
+        currentClosestMove = closestMove;
+        HighLightClosestMove();
+    }
+}
+
+void GameManager::ReleaseStep() {
+    // Lay the held tile, or send it back to its place in the row.
     if (touchedDomino && touchedDM) {
         HighLightPossibleMoves(false);
         plat::Camera& cam = scene_.camera();
@@ -210,38 +221,12 @@ void GameManager::InputStep() {
         bool lay = valid;
         if (quick && quickRules) lay = valid || touchedDominoMovesCount == 1;
 
-        const int id = touchedDM->domino_id;
-        const std::vector<int>* targets = possibleMoves.find(id);
+        const std::vector<int>* targets = possibleMoves.find(touchedDM->domino_id);
         if (lay && targets && !targets->empty()) {
-            PlaySound("domino", 0.8f);
-            DominoManager& dm = dominoManagers[id];
-            dm.lastLocalPosition = {groundHit.point.x, 0, groundHit.point.z};
-            dm.lastLocalEulerAngles = {0, 90, 0};
+            // The marked target, or the first when none is marked.
             int index = currentClosestMove;
             if (index < 0 || index >= static_cast<int>(targets->size())) index = 0;
-            const int target = (*targets)[static_cast<size_t>(index)];
-            if (ctx_.observer) ctx_.observer->OnLay(0, id, target, layed_ids.empty());
-            LayDomino(id, target);
-            LayDominoesOnBoard();
-
-            touchedDomino->userData = nullptr;
-            touchedDomino->Destroy();
-            touchedDomino = nullptr;
-            touchedDM = nullptr;
-            dominosUIRects.erase(id);
-            dominoUIRecords.erase(id);
-            players[0].RemoveFromHand(id);
-            DisplayPlayerHands();
-
-            if (data().gameType == static_cast<int>(GameType::AllFives)) {
-                if (CalculateAllFivesPoints(false, 0) < 1) {
-                    NextTurn(true);
-                } else {
-                    StartRoutine(DisplayAllFivePoints());
-                }
-            } else {
-                NextTurn(true);
-            }
+            LayHeldTile((*targets)[static_cast<size_t>(index)]);
         } else {
             PlaceInRow(touchedDomino, layout_.mainPlayerHand, touchedDM->initPosition.y);
             touchedDomino->anchoredPosition = touchedDM->initPosition;
@@ -251,6 +236,36 @@ void GameManager::InputStep() {
     }
     fingerIsDown = false;
     fingerDown = false;
+}
+
+void GameManager::LayHeldTile(int target) {
+    const int id = touchedDM->domino_id;
+    PlaySound("domino", 0.8f);
+    DominoManager& dm = dominoManagers[id];
+    dm.lastLocalPosition = {groundHit.point.x, 0, groundHit.point.z};
+    dm.lastLocalEulerAngles = {0, 90, 0};
+    if (ctx_.observer) ctx_.observer->OnLay(0, id, target, layed_ids.empty());
+    LayDomino(id, target);
+    LayDominoesOnBoard();
+
+    touchedDomino->userData = nullptr;
+    touchedDomino->Destroy();
+    touchedDomino = nullptr;
+    touchedDM = nullptr;
+    dominosUIRects.erase(id);
+    dominoUIRecords.erase(id);
+    players[0].RemoveFromHand(id);
+    DisplayPlayerHands();
+
+    if (data().gameType == static_cast<int>(GameType::AllFives)) {
+        if (CalculateAllFivesPoints(false, 0) < 1) {
+            NextTurn(true);
+        } else {
+            StartRoutine(DisplayAllFivePoints());
+        }
+    } else {
+        NextTurn(true);
+    }
 }
 
 void GameManager::HighLightPossibleMoves(bool set) {
