@@ -41,33 +41,29 @@ ScoreTable BuildScoreTable(Widget* body, float top) {
     return t;
 }
 
-}  // namespace
-
-TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
-    TableLayout L;
-    scene.canvas().SetScreenSize(screenPixels);
-    scene.camera().SetScreenSize(screenPixels);
-    scene.camera().position = {0, 10, 0};
-    scene.camera().orthographicSize = 10;
-    const float uiy = screenPixels.y * 600.0f / screenPixels.x;
-
-    // Table layer: the board's frame and the table plane the ray casts hit.
-    plat::Transform& world = scene.root();
+// Table layer: the board's frame and the table plane the ray casts hit.
+void BuildTableObjects(TableLayout& L, plat::Transform& world) {
     L.boardFrame = world.CreateChild("board");
     L.groundTrans = world.CreateChild("ground");
     L.groundTrans->SetCollider(true);
     L.groundTrans->colliderSize = {0, 0};
+}
 
-    Widget* root = &scene.canvas().root();
+// Background picture behind the table (drawn under the table layer by the backends), and the
+// centred full-screen layer that holds the hands.
+void BuildScreenLayers(TableLayout& L, Widget* root) {
     L.root = root;
-    // Background picture behind the table (drawn under the table layer by the backends).
     L.bgImgWidget = Stretch(root, "background");
     L.bgImg = L.bgImgWidget->AddImage();
     L.bgImg->raycastTarget = false;
 
     L.fullScreen = Stretch(root, "screen");
     L.handsParent = L.fullScreen;
+}
 
+// The four hand rows: the human's across the bottom edge, the top row, and the side rows that
+// run vertically; with the shadow behind the top row for the end-of-hand panel.
+void BuildHands(TableLayout& L) {
     // Human's hand area across the bottom edge; its origin is the bottom centre.
     L.mainPlayerHandParent = L.handsParent->CreateChild("main_hand_area");
     L.mainPlayerHandParent->anchorMin = {0, 0};
@@ -109,8 +105,10 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
                   {0, 0, 0, 0.35f});
     L.shadowEndofhandTopPlayer->SetAsFirstSibling();
     L.shadowEndofhandTopPlayer->SetActive(false);
+}
 
-    // Top bar: hand number and the two scores.
+// Top bar: hand number, the two scores and the settings button.
+void BuildTopBar(TableLayout& L) {
     L.topPartTransform = L.fullScreen->CreateChild("top_bar");
     L.topPartTransform->anchorMin = {0, 1};
     L.topPartTransform->anchorMax = {1, 1};
@@ -138,16 +136,18 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
     L.yourOpponentCount->color = kGold;
     L.yourOpponentCount->text = "0";
     L.settingsButton = ImageNode(L.topPartTransform, "settings_button", art::kSpriteIconSettings,
-                                 {44, 44}, {268, -28 + 28 - 28 + 0}, plat::kWhite, true);
+                                 {44, 44}, {268, -28}, plat::kWhite, true);
     L.settingsButton->anchorMin = L.settingsButton->anchorMax = {0.5f, 1};
-    L.settingsButton->anchoredPosition = {268, -28};
+    // The labels above were placed about the bar's middle line; they hang from its top edge.
     for (Widget* child : L.topPartTransform->children()) {
         if (child == L.settingsButton) continue;
         child->anchorMin = child->anchorMax = {0.5f, 1};
         child->anchoredPosition = child->anchoredPosition + Vec2{0, -28};
     }
+}
 
-    // Hint banner (placed above the hand area by SetUISizes; origin is the bottom centre).
+// Hint banner (placed above the hand area by SetUISizes; origin is the bottom centre).
+void BuildHintBanner(TableLayout& L) {
     L.textHelpRoot = L.fullScreen->CreateChild("hint_banner");
     L.textHelpRoot->anchorMin = L.textHelpRoot->anchorMax = {0.5f, 0};
     L.textHelpRoot->pivot = {0.5f, 0};
@@ -158,16 +158,15 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
     L.textHelpShadow->SetActive(false);
     L.textHelpLine =
         ImageNode(L.textHelpRoot, "hint_line", art::kSpriteBannerLine, {0, 1}, {0, 44});
-    L.textHelpLine->anchoredPosition = {0, 44};
-    {
-        Widget* clip = Node(L.textHelpRoot, "hint_text_holder", {600, 90}, {0, 0});
-        L.textHelpTextRect = Node(clip, "hint_text", {560, 80}, {0, 0});
-        L.textHelpText = L.textHelpTextRect->AddText();
-        L.textHelpText->fontSize = 22;
-        L.textHelpText->color = plat::kWhite;
-    }
+    Widget* clip = Node(L.textHelpRoot, "hint_text_holder", {600, 90}, {0, 0});
+    L.textHelpTextRect = Node(clip, "hint_text", {560, 80}, {0, 0});
+    L.textHelpText = L.textHelpTextRect->AddText();
+    L.textHelpText->fontSize = 22;
+    L.textHelpText->color = plat::kWhite;
+}
 
-    // All Fives: the points label and the estimate labels.
+// All Fives: the points label under the top bar and the pool of estimate labels.
+void BuildAllFivesLabels(TableLayout& L) {
     L.topPartAllFivePtText = Node(L.topPartTransform, "all_fives_points", {160, 60}, {0, -220});
     L.topPartAllFivePtText->anchorMin = L.topPartAllFivePtText->anchorMax = {0.5f, 1};
     L.topPartAllFivePtGroup = L.topPartAllFivePtText->AddGroup();
@@ -184,21 +183,21 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
         TextNode(label, "estimate_text_" + std::to_string(i), {44, 44}, {0, 0}, 22, kGold);
         label->SetActive(false);
     }
+}
 
-    // Boneyard panel: slides in from the right.
+// Boneyard panel: slides in from the right; its tile area grows with the screen's height.
+void BuildBoneyardPanel(TableLayout& L, float uiy) {
     L.boneYardContainer = Stretch(L.handsParent, "boneyard_container");
-    L.boneYardContainer->anchorMin = {0, 0};
-    L.boneYardContainer->anchorMax = {1, 1};
-    {
-        Widget* panel = ImageNode(L.boneYardContainer, "boneyard_panel", art::kSpritePanel,
-                                  {560, uiy * 0.46f}, {0, 40}, kTablePanelBody);
-        TextNode(panel, "boneyard_title", {500, 40}, {0, uiy * 0.23f - 30}, 24, kGold, "Boneyard");
-        L.boneYard = Node(panel, "boneyard_tiles", {540, uiy * 0.46f - 80}, {0, -20});
-    }
+    Widget* panel = ImageNode(L.boneYardContainer, "boneyard_panel", art::kSpritePanel,
+                              {560, uiy * 0.46f}, {0, 40}, kTablePanelBody);
+    TextNode(panel, "boneyard_title", {500, 40}, {0, uiy * 0.23f - 30}, 24, kGold, "Boneyard");
+    L.boneYard = Node(panel, "boneyard_tiles", {540, uiy * 0.46f - 80}, {0, -20});
     L.boneYardContainer->anchoredPosition = {580, 0};
+}
 
-    // Settings panel.
-    L.settingsContainer = Stretch(root, "settings_container");
+// Settings (pause) panel: resume or leave for the menu.
+void BuildPausePanel(TableLayout& L) {
+    L.settingsContainer = Stretch(L.root, "settings_container");
     L.settingsContainerImg = L.settingsContainer->AddImage();
     L.settingsContainerImg->sprite = art::kSpriteWhitePixel;
     L.settingsContainerImg->color = kPanelDim;
@@ -209,64 +208,87 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
         Button(L.settingsBody, "settings_resume", {300, 70}, {0, 30}, kGreen, "Resume");
     L.settingsMenuButton =
         Button(L.settingsBody, "settings_menu", {300, 70}, {0, -70}, kBlue, "Menu");
+}
 
-    // End-of-hand panel: slides up from below.
-    L.endOfHandContainer = Stretch(root, "end_of_hand_container");
-    {
-        Widget* body = ImageNode(L.endOfHandContainer, "end_of_hand_body", art::kSpritePanel,
-                                 {520, 470}, {0, -60}, kTablePanelBody);
-        L.endOfHandTitle =
-            TextNode(body, "end_of_hand_title", {480, 50}, {0, 195}, 36, plat::kWhite);
-        ScoreTable t = BuildScoreTable(body, 130);
-        L.endOfHandYouTitle = t.youTitle;
-        L.endOfHandOpponentTitle = t.oppTitle;
-        L.endOfHandYouRoundLabel = t.youRoundLabel;
-        L.endOfHandOpponentRoundLabel = t.oppRoundLabel;
-        L.endOfHandYouTotalLabel = t.youTotalLabel;
-        L.endOfHandOpponentTotalLabel = t.oppTotalLabel;
-        L.endOfHandYouHandCount = t.youHand;
-        L.endOfHandOpponentHandCount = t.oppHand;
-        L.endOfHandYouTotalCount = t.youTotal;
-        L.endOfHandOpponentTotalCount = t.oppTotal;
-        L.endOfHandRule =
-            TextNode(body, "end_of_hand_rule", {480, 30}, {0, -110}, 18, {0.8f, 0.8f, 0.8f, 1});
-        L.continueButton =
-            Button(body, "continue_button", {280, 70}, {0, -180}, kGreen, "Continue");
-    }
+// End-of-hand panel: slides up from below, with the hand's score table and the continue button.
+void BuildEndOfHandPanel(TableLayout& L) {
+    L.endOfHandContainer = Stretch(L.root, "end_of_hand_container");
+    Widget* body = ImageNode(L.endOfHandContainer, "end_of_hand_body", art::kSpritePanel,
+                             {520, 470}, {0, -60}, kTablePanelBody);
+    L.endOfHandTitle = TextNode(body, "end_of_hand_title", {480, 50}, {0, 195}, 36, plat::kWhite);
+    ScoreTable t = BuildScoreTable(body, 130);
+    L.endOfHandYouTitle = t.youTitle;
+    L.endOfHandOpponentTitle = t.oppTitle;
+    L.endOfHandYouRoundLabel = t.youRoundLabel;
+    L.endOfHandOpponentRoundLabel = t.oppRoundLabel;
+    L.endOfHandYouTotalLabel = t.youTotalLabel;
+    L.endOfHandOpponentTotalLabel = t.oppTotalLabel;
+    L.endOfHandYouHandCount = t.youHand;
+    L.endOfHandOpponentHandCount = t.oppHand;
+    L.endOfHandYouTotalCount = t.youTotal;
+    L.endOfHandOpponentTotalCount = t.oppTotal;
+    L.endOfHandRule =
+        TextNode(body, "end_of_hand_rule", {480, 30}, {0, -110}, 18, {0.8f, 0.8f, 0.8f, 1});
+    L.continueButton = Button(body, "continue_button", {280, 70}, {0, -180}, kGreen, "Continue");
+}
 
-    // End-of-match panel.
-    L.endOfGameContainer = Stretch(root, "end_of_game_container");
+// End-of-match panel: won or lost, the final score table, a new match or the menu.
+void BuildEndOfMatchPanel(TableLayout& L) {
+    L.endOfGameContainer = Stretch(L.root, "end_of_game_container");
     L.endOfGameContainerImg = L.endOfGameContainer->AddImage();
     L.endOfGameContainerImg->sprite = art::kSpriteWhitePixel;
     L.endOfGameContainerImg->color = kPanelDim;
     L.endOfGameBody = ImageNode(L.endOfGameContainer, "end_of_game_body", art::kSpritePanel,
                                 {520, 560}, {0, 0}, kTablePanelBody);
-    {
-        Widget* body = L.endOfGameBody;
-        L.endOfGameTitleWonImage = Node(body, "won_title", {480, 70}, {0, 220});
-        TextNode(L.endOfGameTitleWonImage, "won_text", {480, 70}, {0, 0}, 48, kGold, "You won!");
-        L.endOfGameTitleLoseImage = Node(body, "lost_title", {480, 70}, {0, 220});
-        TextNode(L.endOfGameTitleLoseImage, "lost_text", {480, 70}, {0, 0}, 48, kRed, "You lost");
-        ScoreTable t = BuildScoreTable(body, 140);
-        L.endOfGameYouTitle = t.youTitle;
-        L.endOfGameOpponentTitle = t.oppTitle;
-        L.endOfGameYouRoundLabel = t.youRoundLabel;
-        L.endOfGameOpponentRoundLabel = t.oppRoundLabel;
-        L.endOfGameYouTotalLabel = t.youTotalLabel;
-        L.endOfGameOpponentTotalLabel = t.oppTotalLabel;
-        L.endOfGameYouHandCount = t.youHand;
-        L.endOfGameOpponentHandCount = t.oppHand;
-        L.endOfGameYouTotalCount = t.youTotal;
-        L.endOfGameOpponentTotalCount = t.oppTotal;
-        L.restartButton = Button(body, "restart_button", {300, 70}, {0, -130}, kGreen, "New match");
-        L.endOfGameMenuButton =
-            Button(body, "end_menu_button", {300, 70}, {0, -220}, kBlue, "Menu");
-    }
+    Widget* body = L.endOfGameBody;
+    L.endOfGameTitleWonImage = Node(body, "won_title", {480, 70}, {0, 220});
+    TextNode(L.endOfGameTitleWonImage, "won_text", {480, 70}, {0, 0}, 48, kGold, "You won!");
+    L.endOfGameTitleLoseImage = Node(body, "lost_title", {480, 70}, {0, 220});
+    TextNode(L.endOfGameTitleLoseImage, "lost_text", {480, 70}, {0, 0}, 48, kRed, "You lost");
+    ScoreTable t = BuildScoreTable(body, 140);
+    L.endOfGameYouTitle = t.youTitle;
+    L.endOfGameOpponentTitle = t.oppTitle;
+    L.endOfGameYouRoundLabel = t.youRoundLabel;
+    L.endOfGameOpponentRoundLabel = t.oppRoundLabel;
+    L.endOfGameYouTotalLabel = t.youTotalLabel;
+    L.endOfGameOpponentTotalLabel = t.oppTotalLabel;
+    L.endOfGameYouHandCount = t.youHand;
+    L.endOfGameOpponentHandCount = t.oppHand;
+    L.endOfGameYouTotalCount = t.youTotal;
+    L.endOfGameOpponentTotalCount = t.oppTotal;
+    L.restartButton = Button(body, "restart_button", {300, 70}, {0, -130}, kGreen, "New match");
+    L.endOfGameMenuButton = Button(body, "end_menu_button", {300, 70}, {0, -220}, kBlue, "Menu");
+}
 
-    // Loading cover over everything of the scene.
-    L.loadingContainer = Stretch(root, "loading_cover");
+// Loading cover over everything of the scene.
+void BuildLoadingCover(TableLayout& L) {
+    L.loadingContainer = Stretch(L.root, "loading_cover");
     L.loadingGroup = L.loadingContainer->AddGroup();
     L.loadingImg = L.loadingContainer->AddImage();
     L.loadingImg->raycastTarget = true;
+}
+
+}  // namespace
+
+// The widget steps run in drawing order: what is built later is drawn over what came before.
+TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
+    TableLayout L;
+    scene.canvas().SetScreenSize(screenPixels);
+    scene.camera().SetScreenSize(screenPixels);
+    scene.camera().position = {0, 10, 0};
+    scene.camera().orthographicSize = 10;
+    const float uiy = screenPixels.y * 600.0f / screenPixels.x;
+
+    BuildTableObjects(L, scene.root());
+    BuildScreenLayers(L, &scene.canvas().root());
+    BuildHands(L);
+    BuildTopBar(L);
+    BuildHintBanner(L);
+    BuildAllFivesLabels(L);
+    BuildBoneyardPanel(L, uiy);
+    BuildPausePanel(L);
+    BuildEndOfHandPanel(L);
+    BuildEndOfMatchPanel(L);
+    BuildLoadingCover(L);
     return L;
 }
