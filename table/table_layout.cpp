@@ -12,12 +12,8 @@
 namespace {
 
 using namespace kit;
-using plat::Color;
 using plat::Vec2;
 using plat::Widget;
-
-// The body colour of the table's panels.
-constexpr Color kTablePanelBody{0.12f, 0.16f, 0.2f, 0.96f};
 
 // The score table shared by the two end panels: titles, round and total columns.
 struct ScoreTable {
@@ -188,8 +184,7 @@ void BuildAllFivesLabels(TableLayout& L) {
 // Boneyard panel: slides in from the right; its tile area grows with the screen's height.
 void BuildBoneyardPanel(TableLayout& L, float uiy) {
     L.boneYardContainer = Stretch(L.handsParent, "boneyard_container");
-    Widget* panel = ImageNode(L.boneYardContainer, "boneyard_panel", art::kSpritePanel,
-                              {560, uiy * 0.46f}, {0, 40}, kTablePanelBody);
+    Widget* panel = PanelBody(L.boneYardContainer, "boneyard_panel", {560, uiy * 0.46f}, {0, 40});
     TextNode(panel, "boneyard_title", {500, 40}, {0, uiy * 0.23f - 30}, 24, kGold, "Boneyard");
     L.boneYard = Node(panel, "boneyard_tiles", {540, uiy * 0.46f - 80}, {0, -20});
     L.boneYardContainer->anchoredPosition = {580, 0};
@@ -197,12 +192,8 @@ void BuildBoneyardPanel(TableLayout& L, float uiy) {
 
 // Settings (pause) panel: resume or leave for the menu.
 void BuildPausePanel(TableLayout& L) {
-    L.settingsContainer = Stretch(L.root, "settings_container");
-    L.settingsContainerImg = L.settingsContainer->AddImage();
-    L.settingsContainerImg->sprite = art::kSpriteWhitePixel;
-    L.settingsContainerImg->color = kPanelDim;
-    L.settingsBody = ImageNode(L.settingsContainer, "settings_body", art::kSpritePanel, {460, 360},
-                               {0, 0}, kTablePanelBody);
+    L.settingsContainer = Panel(L.root, "settings_container", "settings_body", {460, 360}, {0, 0},
+                                &L.settingsContainerImg, &L.settingsBody);
     TextNode(L.settingsBody, "settings_title", {400, 50}, {0, 130}, 34, kGold, "Paused");
     L.settingsResumeButton =
         Button(L.settingsBody, "settings_resume", {300, 70}, {0, 30}, kGreen, "Resume");
@@ -213,8 +204,7 @@ void BuildPausePanel(TableLayout& L) {
 // End-of-hand panel: slides up from below, with the hand's score table and the continue button.
 void BuildEndOfHandPanel(TableLayout& L) {
     L.endOfHandContainer = Stretch(L.root, "end_of_hand_container");
-    Widget* body = ImageNode(L.endOfHandContainer, "end_of_hand_body", art::kSpritePanel,
-                             {520, 470}, {0, -60}, kTablePanelBody);
+    Widget* body = PanelBody(L.endOfHandContainer, "end_of_hand_body", {520, 470}, {0, -60});
     L.endOfHandTitle = TextNode(body, "end_of_hand_title", {480, 50}, {0, 195}, 36, plat::kWhite);
     ScoreTable t = BuildScoreTable(body, 130);
     L.endOfHandYouTitle = t.youTitle;
@@ -234,12 +224,8 @@ void BuildEndOfHandPanel(TableLayout& L) {
 
 // End-of-match panel: won or lost, the final score table, a new match or the menu.
 void BuildEndOfMatchPanel(TableLayout& L) {
-    L.endOfGameContainer = Stretch(L.root, "end_of_game_container");
-    L.endOfGameContainerImg = L.endOfGameContainer->AddImage();
-    L.endOfGameContainerImg->sprite = art::kSpriteWhitePixel;
-    L.endOfGameContainerImg->color = kPanelDim;
-    L.endOfGameBody = ImageNode(L.endOfGameContainer, "end_of_game_body", art::kSpritePanel,
-                                {520, 560}, {0, 0}, kTablePanelBody);
+    L.endOfGameContainer = Panel(L.root, "end_of_game_container", "end_of_game_body", {520, 560},
+                                 {0, 0}, &L.endOfGameContainerImg, &L.endOfGameBody);
     Widget* body = L.endOfGameBody;
     L.endOfGameTitleWonImage = Node(body, "won_title", {480, 70}, {0, 220});
     TextNode(L.endOfGameTitleWonImage, "won_text", {480, 70}, {0, 0}, 48, kGold, "You won!");
