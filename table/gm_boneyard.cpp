@@ -14,6 +14,9 @@ namespace {
 
 // The container's x when the panel is out of view to the right, and when it is fully shown.
 constexpr float kHiddenX = 580;
+// The gap between the tiles of a row on phones too tall for tiles of the hand's width to fit
+// across the panel: close to what a 16:9 phone leaves (2.7 units), so tall phones look alike.
+constexpr float kTightGap = 2.5f;
 
 }  // namespace
 
@@ -31,10 +34,17 @@ void GameManager::InstantiateBoneyard() {
     if (n == 0) return;
 
     const plat::Vec2 area = layout_.boneYard->rectSize();
-    const float w = widthDominoMainPlayerUI;
-    // The first row takes the larger half; tiles stand upright, 2w tall and w wide.
+    float w = widthDominoMainPlayerUI;
+    // The first row takes the larger half; tiles stand upright, 2w tall and w wide, with equal
+    // gaps between and around them.
     const int e = (n + 1) / 2;
-    const float f = (area.x - w * static_cast<float>(e)) / static_cast<float>(e + 1);
+    float f = (area.x - w * static_cast<float>(e)) / static_cast<float>(e + 1);
+    if (f < 0) {
+        // A tall phone: at the hand's width the tiles would overlap and stick out of the panel.
+        // They shrink to fit; a drawn tile takes the hand's size again.
+        f = kTightGap;
+        w = (area.x - f * static_cast<float>(e + 1)) / static_cast<float>(e);
+    }
     const float g = (area.y - 4 * w) / 3;
     const float firstX = -area.x / 2 + f + w / 2;
     float x = firstX;

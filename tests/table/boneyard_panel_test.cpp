@@ -107,6 +107,98 @@ INSTANTIATE_TEST_SUITE_P(Counts, BoneyardLayout,
                              return std::to_string(info.param.tiles) + "Tiles";
                          });
 
+// --- Fitting the screen ---
+
+// A widget's extent on the canvas, whatever its turn.
+struct Box {
+    float left, right, bottom, top;
+};
+Box BoxOf(const plat::Widget& w) {
+    const auto corners = w.WorldCorners();
+    Box b{corners[0].x, corners[0].x, corners[0].y, corners[0].y};
+    for (plat::Vec2 c : corners) {
+        b.left = std::min(b.left, c.x);
+        b.right = std::max(b.right, c.x);
+        b.bottom = std::min(b.bottom, c.y);
+        b.top = std::max(b.top, c.y);
+    }
+    return b;
+}
+
+class BoneyardFit : public ::testing::TestWithParam<plat::Vec2> {};
+
+// However tall the phone, the two rows of a full boneyard stay inside the panel's tile area,
+// and so inside the screen, with equal gaps between and around the tiles of a row. Where tiles
+// of the hand's width fit across the area they keep that width; a drawn tile takes the hand's
+// size whatever its size in the panel.
+TEST_P(BoneyardFit, FullRowsStayInsideThePanelWithGaps) {
+    TableFixture f(0, 2, 7, GetParam());
+    f.Load();
+    Position p;
+    p.laid = {{TileId(6, 6), kStartOfBoard}};
+    p.human = {TileId(0, 1), TileId(1, 2)};
+    p.opponent = {TileId(4, 6), TileId(1, 1)};
+    for (int id = 0; id < kTileCount && p.yard.size() < 14; ++id)
+        if (id != TileId(6, 6) && id != TileId(0, 1) && id != TileId(1, 2) && id != TileId(4, 6) &&
+            id != TileId(1, 1))
+            p.yard.push_back(id);
+    Stage(f, p);
+    GameManager& gm = f.gm();
+    ASSERT_TRUE(gm.onBoneYard);
+    f.RunFor(1.5);  // the panel is in
+    ASSERT_EQ(gm.layout().boneYardContainer->anchoredPosition, (plat::Vec2{0, 0}));
+
+    const float wMain = gm.widthDominoMainPlayerUI;
+    const Box area = BoxOf(*gm.layout().boneYard);
+    const float canvasWidth = gm.screenSizeUI.x;
+    const bool handWidthFits = area.right - area.left >= 7 * wMain;
+    std::vector<Box> rows[2];
+    for (int k = 0; k < 14; ++k) {
+        const plat::Widget* tile =
+            gm.dominosUIRects.at(gm.boneyardDominoes[static_cast<size_t>(k)]);
+        rows[k < 7 ? 0 : 1].push_back(BoxOf(*tile));
+        if (handWidthFits) {
+            EXPECT_EQ(tile->sizeDelta, (plat::Vec2{2 * wMain, wMain})) << "slot " << k;
+        } else {
+            EXPECT_LT(tile->sizeDelta.y, wMain) << "slot " << k;
+            EXPECT_FLOAT_EQ(tile->sizeDelta.x, 2 * tile->sizeDelta.y) << "slot " << k;
+        }
+    }
+    for (const std::vector<Box>& row : rows) {
+        ASSERT_EQ(row.size(), 7u);
+        const float gap = row[0].left - area.left;
+        EXPECT_GT(gap, 0);
+        EXPECT_LE(gap, 5);  // no wider than the gaps of the hand rows
+        for (size_t k = 0; k < row.size(); ++k) {
+            SCOPED_TRACE("column " + std::to_string(k));
+            EXPECT_GE(row[k].left, std::max(area.left - kEps, 0.0f));
+            EXPECT_LE(row[k].right, std::min(area.right + kEps, canvasWidth));
+            EXPECT_GE(row[k].bottom, area.bottom - kEps);
+            EXPECT_LE(row[k].top, area.top + kEps);
+            const float next = k + 1 < row.size() ? row[k + 1].left : area.right;
+            EXPECT_NEAR(next - row[k].right, gap, kEps);
+        }
+    }
+    EXPECT_GT(rows[0][0].bottom, rows[1][0].top);
+
+    // The first tile of the panel, drawn, joins the hand at the hand's size.
+    plat::Widget* drawn = gm.dominosUIRects.at(gm.boneyardDominoes.front());
+    f.backend.Tap(f.PixelOf(*drawn), f.dt);
+    ASSERT_EQ(drawn->parent(), gm.layout().mainPlayerHand);
+    EXPECT_EQ(drawn->sizeDelta, (plat::Vec2{2 * wMain, wMain}));
+}
+
+// A 16:9 phone, where tiles of the hand's width fit with a gap of about 2.7 units, and taller
+// ones down to 20:9, where they would overlap.
+INSTANTIATE_TEST_SUITE_P(Screens, BoneyardFit,
+                         ::testing::Values(plat::Vec2{1080, 1920}, plat::Vec2{1080, 2340},
+                                           plat::Vec2{1080, 2400}, plat::Vec2{720, 1600},
+                                           plat::Vec2{1440, 3200}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
+
 // --- Opening and closing ---
 
 // Nothing in the human's hand fits [6|6]; the boneyard holds three tiles, [5|6] among them.
