@@ -4,6 +4,7 @@
 // taps now and then, draws by touching boneyard tiles, and presses the end panels' buttons.
 // Used by the simulator and the desktop game's --autoplay.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
