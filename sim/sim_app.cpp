@@ -66,151 +66,234 @@ const char* ButtonEventName(MessageBoxButton b) {
     return "unknown";
 }
 
-}  // namespace
+// One run of the whole app: the engine, the simulated services and ad network, the app itself,
+// the bot that plays it, and the bookkeeping of the loop.
+class AppRun {
+  public:
+    AppRun(const AppRunOptions& opt, const char* argv0);
+    RunResult Run();
 
-// Runs the app until enough matches or hands are played; the exit code of the simulator.
-int RunApp(const AppRunOptions& opt, const char* argv0) {
-    const auto wallStart = std::chrono::steady_clock::now();
-    plat::HeadlessBackend backend(opt.screen);
-    plat::Engine& engine = backend.engine();
-    plat::SeededRandom gameRandom(opt.seed);
-    plat::SeededRandom botRandom(opt.seed ^ 0x5DEECE66Dull);
-    plat::SeededRandom adRandom(opt.seed ^ 0x9E3779B97F4A7C15ull);
-    plat::ManualClock clock(1767225600);  // 2026-01-01 00:00:00 UTC: runs do not depend on the date
-    plat::RecordingAppServices services;
-    plat::SimulatedAdSdk sdk(engine.mainThread());
+  private:
+    static constexpr uint64_t kMaxFrames = 2000000000ull;
+    // Game seconds without a scene load or a hand end before the run counts as stuck.
+    static constexpr double kStall = 900;
+
+    void BuildApp(const char* argv0);
+    // Each load: the bot forgets the old scene, the log follows the table; the first load also
+    // hooks the message box and the ad manager into the log.
+    void HookScenes();
+    void HookPromptsAndAds();
+    void TableLoaded(plat::Scene& scene);
+    // Before a frame: a full-screen ad is closed after a moment, else the bot acts; false at a
+    // touch-play fault.
+    bool Act();
+    // The invariants after the frame (with --check); false at the first fault.
+    bool CheckFrame();
+    // True when nothing moved on for kStall seconds of game time.
+    bool Stalled();
+    // Counts a match that ended; true when the run has played what it was asked for.
+    bool Done();
+    RunResult Finish();
+
+    const AppRunOptions& opt_;
+    const std::chrono::steady_clock::time_point wallStart_ = std::chrono::steady_clock::now();
+    plat::HeadlessBackend backend_;
+    plat::Engine& engine_;
+    plat::SeededRandom gameRandom_;
+    plat::SeededRandom botRandom_;
+    plat::SeededRandom adRandom_;
+    // 2026-01-01 00:00:00 UTC: runs do not depend on the date.
+    plat::ManualClock clock_{1767225600};
+    plat::RecordingAppServices services_;
+    plat::SimulatedAdSdk sdk_;
+    EventLog log_;
+    long sceneLoads_ = 0;
+    std::optional<InvariantCheck> check_;
+    std::unique_ptr<DominoesApp> app_;
+    AppBot bot_;
+    long prompts_ = 0;
+    long adsShown_ = 0;
+    bool hooked_ = false;
+    uint64_t frames_ = 0;
+    long matchesDone_ = 0;
+    int exitCode_ = 0;
+    double adShownAt_ = -1;
+    double adCloseAfter_ = 0;
+    double lastProgress_ = 0;
+    long lastSceneLoads_ = 0;
+    long lastHands_ = 0;
+};
+
+AppRun::AppRun(const AppRunOptions& opt, const char* argv0)
+    : opt_(opt),
+      backend_(opt.screen),
+      engine_(backend_.engine()),
+      gameRandom_(opt.seed),
+      botRandom_(opt.seed ^ 0x5DEECE66Dull),
+      adRandom_(opt.seed ^ 0x9E3779B97F4A7C15ull),
+      sdk_(engine_.mainThread()),
+      log_(engine_, opt.events, opt.eventSink),
+      bot_(botRandom_, opt.policy, opt.mode) {
     // Ad answers asked for during a frame land in that same frame, whatever the machine's load.
-    engine.SetBeforeMainThreadActions([&sdk] { sdk.WaitIdle(); });
-    EventLog log(engine, opt.events);
+    engine_.SetBeforeMainThreadActions([this] { sdk_.WaitIdle(); });
+    BuildApp(argv0);
+    HookScenes();
+}
 
+void AppRun::BuildApp(const char* argv0) {
     AppEnvironment env;
-    env.engine = &engine;
-    env.random = &gameRandom;
-    env.clock = &clock;
-    if (opt.prefsPath.empty())
+    env.engine = &engine_;
+    env.random = &gameRandom_;
+    env.clock = &clock_;
+    if (opt_.prefsPath.empty())
         env.prefsMedium = std::make_unique<plat::MemoryMedium>();
     else
-        env.prefsMedium = std::make_unique<plat::FileMedium>(opt.prefsPath, &clock);
-    env.services = &services;
-    env.adSdk = &sdk;
+        env.prefsMedium = std::make_unique<plat::FileMedium>(opt_.prefsPath, &clock_);
+    env.services = &services_;
+    env.adSdk = &sdk_;
     env.settingsPath = DefaultSettingsPath(argv0);
-    env.tableObserver = &log;
-    long sceneLoads = 0;
-    std::optional<InvariantCheck> check;
-    env.sceneComing = [&](int n) {
-        if (check) check->SceneComing(n);
-        ++sceneLoads;
-        log.Emit({{"ev", "scene"}, {"n", n}});
+    env.tableObserver = &log_;
+    env.sceneComing = [this](int n) {
+        if (check_) check_->SceneComing(n);
+        ++sceneLoads_;
+        log_.Emit({{"ev", "scene"}, {"n", n}});
     };
-    auto app = std::make_unique<DominoesApp>(std::move(env));
-    app->data().playerCount = opt.players;
-    if (opt.check) check.emplace(engine, app->prefs(), app->data(), true);
+    app_ = std::make_unique<DominoesApp>(std::move(env));
+    app_->data().playerCount = opt_.players;
+    if (opt_.check) check_.emplace(engine_, app_->prefs(), app_->data(), true);
+}
 
-    AppBot bot(botRandom, opt.policy, opt.mode);
-    long prompts = 0, adsShown = 0;
-    bool hooked = false;
-    engine.scenes().AddLoadListener([&](int n, plat::Scene& scene) {
-        bot.SceneLoaded(n);
-        if (!hooked) {
-            hooked = true;
-            if (AlertMessageBox* box = app->messageBox()) {
-                box->onClosed = [&](const MessageBoxMessage& m, MessageBoxButton b) {
-                    ++prompts;
-                    log.Emit({{"ev", "prompt"},
-                              {"kind", m.isRatePopup ? "rate" : "alert"},
-                              {"button", ButtonEventName(b)}});
-                };
-            }
-            if (AdManager* ads = app->ads()) {
-                ads->trace = [&](plat::AdKind kind, AdAction act) {
-                    if (act == AdAction::Show) ++adsShown;
-                    log.Emit({{"ev", "ad"},
-                              {"kind", AdKindEventName(kind)},
-                              {"act", AdActionEventName(act)}});
-                };
-            }
+void AppRun::HookScenes() {
+    engine_.scenes().AddLoadListener([this](int n, plat::Scene& scene) {
+        bot_.SceneLoaded(n);
+        if (!hooked_) {
+            hooked_ = true;
+            HookPromptsAndAds();
         }
-        if (n == 2) {
-            const StaticData& sd = app->data();
-            log.gm = &static_cast<TableScene&>(scene).gameManager();
-            if (sd.handCount == 1 && !sd.pleaseLoadMe)
-                log.Emit({{"ev", "match"},
-                          {"mode", sd.gameType},
-                          {"players", sd.playerCount},
-                          {"seed", opt.seed}});
-        } else {
-            log.gm = nullptr;
-        }
+        if (n == 2)
+            TableLoaded(scene);
+        else
+            log_.gm = nullptr;
     });
+}
 
-    app->Launch();
-    uint64_t frames = 0;
-    long matchesDone = 0;
-    int exitCode = 0;
-    double adShownAt = -1, adCloseAfter = 0;
-    double lastProgress = 0;
-    long lastSceneLoads = 0, lastHands = 0;
-    const uint64_t kMaxFrames = 2000000000ull;
-    // Game seconds without a scene load or a hand end before the run counts as stuck.
-    const double kStall = 900;
-    while (frames < kMaxFrames) {
-        if (sdk.fullScreenAdShowing()) {
-            // The ad covers the screen: nobody touches the game until it is closed.
-            if (adShownAt < 0) {
-                adShownAt = engine.time();
-                adCloseAfter = 1.0 + adRandom.Range(3000) / 1000.0;
-            } else if (engine.time() - adShownAt >= adCloseAfter) {
-                sdk.CloseFullScreenAd();
-                adShownAt = -1;
-            }
-        } else if (auto err = bot.Act(engine)) {
-            std::cerr << "dominoes-sim: touch-play fault: " << *err << "\n";
-            exitCode = 1;
-            break;
-        }
-        sdk.WaitIdle();
-        backend.Step(opt.dt);
-        ++frames;
-        if (check) {
-            plat::Scene* scene = engine.scenes().current();
-            const bool table = scene && scene->started() && engine.scenes().currentIndex() == 2;
-            check->AfterFrame(table ? &static_cast<TableScene*>(scene)->gameManager() : nullptr);
-            if (check->fault()) break;
-        }
-        if (sceneLoads != lastSceneLoads || log.hands != lastHands) {
-            lastSceneLoads = sceneLoads;
-            lastHands = log.hands;
-            lastProgress = engine.time();
-        } else if (engine.time() - lastProgress > kStall) {
-            std::cerr << "dominoes-sim: the app made no progress for " << kStall
-                      << " s of game time (scene " << engine.scenes().currentIndex() << ")\n";
-            exitCode = 1;
-            break;
-        }
-        if (log.matchEnded) {
-            log.matchEnded = false;
-            if (++matchesDone >= opt.matches) break;
-        }
-        if (opt.hands > 0 && log.hands >= opt.hands) break;
+void AppRun::HookPromptsAndAds() {
+    if (AlertMessageBox* box = app_->messageBox()) {
+        box->onClosed = [this](const MessageBoxMessage& m, MessageBoxButton b) {
+            ++prompts_;
+            log_.Emit({{"ev", "prompt"},
+                       {"kind", m.isRatePopup ? "rate" : "alert"},
+                       {"button", ButtonEventName(b)}});
+        };
     }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    app.reset();  // the store saves what is pending
-    if (check) {
-        check->AtExit();
-        if (check->fault()) {
-            std::cerr << "dominoes-sim: check failed " << *check->fault() << "\n";
-            exitCode = 1;
+    if (AdManager* ads = app_->ads()) {
+        ads->trace = [this](plat::AdKind kind, AdAction act) {
+            if (act == AdAction::Show) ++adsShown_;
+            log_.Emit(
+                {{"ev", "ad"}, {"kind", AdKindEventName(kind)}, {"act", AdActionEventName(act)}});
+        };
+    }
+}
+
+void AppRun::TableLoaded(plat::Scene& scene) {
+    const StaticData& sd = app_->data();
+    log_.gm = &static_cast<TableScene&>(scene).gameManager();
+    if (sd.handCount == 1 && !sd.pleaseLoadMe)
+        log_.Emit({{"ev", "match"},
+                   {"mode", sd.gameType},
+                   {"players", sd.playerCount},
+                   {"seed", opt_.seed}});
+}
+
+bool AppRun::Act() {
+    if (sdk_.fullScreenAdShowing()) {
+        // The ad covers the screen: nobody touches the game until it is closed.
+        if (adShownAt_ < 0) {
+            adShownAt_ = engine_.time();
+            adCloseAfter_ = 1.0 + adRandom_.Range(3000) / 1000.0;
+        } else if (engine_.time() - adShownAt_ >= adCloseAfter_) {
+            sdk_.CloseFullScreenAd();
+            adShownAt_ = -1;
+        }
+    } else if (auto err = bot_.Act(engine_)) {
+        std::cerr << "dominoes-sim: touch-play fault: " << *err << "\n";
+        exitCode_ = 1;
+        return false;
+    }
+    return true;
+}
+
+bool AppRun::CheckFrame() {
+    if (!check_) return true;
+    plat::Scene* scene = engine_.scenes().current();
+    const bool table = scene && scene->started() && engine_.scenes().currentIndex() == 2;
+    check_->AfterFrame(table ? &static_cast<TableScene*>(scene)->gameManager() : nullptr);
+    return !check_->fault();
+}
+
+bool AppRun::Stalled() {
+    if (sceneLoads_ != lastSceneLoads_ || log_.hands != lastHands_) {
+        lastSceneLoads_ = sceneLoads_;
+        lastHands_ = log_.hands;
+        lastProgress_ = engine_.time();
+        return false;
+    }
+    if (engine_.time() - lastProgress_ <= kStall) return false;
+    std::cerr << "dominoes-sim: the app made no progress for " << kStall
+              << " s of game time (scene " << engine_.scenes().currentIndex() << ")\n";
+    exitCode_ = 1;
+    return true;
+}
+
+bool AppRun::Done() {
+    if (log_.matchEnded) {
+        log_.matchEnded = false;
+        if (++matchesDone_ >= opt_.matches) return true;
+    }
+    return opt_.hands > 0 && log_.hands >= opt_.hands;
+}
+
+RunResult AppRun::Run() {
+    app_->Launch();
+    while (frames_ < kMaxFrames) {
+        if (!Act()) break;
+        sdk_.WaitIdle();
+        backend_.Step(opt_.dt);
+        ++frames_;
+        if (!CheckFrame() || Stalled() || Done()) break;
+    }
+    return Finish();
+}
+
+RunResult AppRun::Finish() {
+    RunResult r;
+    r.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    app_.reset();  // the store saves what is pending
+    if (check_) {
+        check_->AtExit();
+        if (check_->fault()) {
+            std::cerr << "dominoes-sim: check failed " << *check_->fault() << "\n";
+            exitCode_ = 1;
         }
     }
-    std::fflush(stdout);
-    std::fprintf(stderr,
-                 "matches %ld, hands %ld, frames %llu, wall %.3f s, %.1f hands/s; scenes %ld, "
-                 "prompts %ld, ads shown %ld, settings opened %d, left mid-hand %d\n",
-                 log.matches, log.hands, static_cast<unsigned long long>(frames), wall,
-                 wall > 0 ? static_cast<double>(log.hands) / wall : 0.0, sceneLoads, prompts,
-                 adsShown, bot.settingsOpened, bot.menuTripsMidHand);
-    return exitCode;
+    r.exitCode = exitCode_;
+    r.app = true;
+    r.matches = log_.matches;
+    r.hands = log_.hands;
+    r.frames = frames_;
+    r.scenes = sceneLoads_;
+    r.prompts = prompts_;
+    r.adsShown = adsShown_;
+    r.settingsOpened = bot_.settingsOpened;
+    r.menuTripsMidHand = bot_.menuTripsMidHand;
+    return r;
+}
+
+}  // namespace
+
+RunResult RunApp(const AppRunOptions& opt, const char* argv0) {
+    return AppRun(opt, argv0).Run();
 }
 
 }  // namespace sim

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "base/math.h"
+#include "sim/sim_events.h"
+#include "sim/sim_run.h"
 #include "sim/table_bot.h"
 
 namespace sim {
@@ -28,11 +30,13 @@ struct AppRunOptions {
     float dt = 1.0f / 60.0f;
     plat::Vec2 screen{1080, 1920};
     bool events = false;
+    EventSink eventSink;    // empty: stdout
     bool check = false;     // verify the invariants after every frame (sim_check.h)
     std::string prefsPath;  // empty: a store in memory
 };
 
-// Runs the app until enough matches or hands are played; the exit code of the simulator.
-int RunApp(const AppRunOptions& opt, const char* argv0);
+// Runs the app until enough matches or hands are played, or a fault stops it. argv0 helps find
+// the settings file (shell/settings.json above the program).
+RunResult RunApp(const AppRunOptions& opt, const char* argv0);
 
 }  // namespace sim

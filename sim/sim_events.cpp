@@ -14,7 +14,10 @@ void EventLog::Emit(plat::Json j) {
     j["t"] = engine_.time();
     std::string line = j.dump();
     line.push_back('\n');
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    if (sink_)
+        sink_(line);
+    else
+        std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
 void EventLog::OnHand(int hand, const std::vector<std::vector<int>>& deal,

@@ -2,8 +2,10 @@
 // The simulator's event log: the table's events as JSON lines on stdout, each with the game
 // time "t" (see docs/sim-events.md).
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -16,10 +18,14 @@ class GameManager;
 
 namespace sim {
 
+// Where the event lines go: one JSON object and its newline per call. Empty: stdout.
+using EventSink = std::function<void(const std::string& line)>;
+
 // Writes the table's events as JSON lines, each with the game time "t".
 class EventLog final : public TableObserver {
   public:
-    EventLog(plat::Engine& engine, bool enabled) : engine_(engine), enabled_(enabled) {}
+    EventLog(plat::Engine& engine, bool enabled, EventSink sink = {})
+        : engine_(engine), enabled_(enabled), sink_(std::move(sink)) {}
     GameManager* gm = nullptr;
     long hands = 0;
     long matches = 0;
@@ -47,6 +53,7 @@ class EventLog final : public TableObserver {
     };
     plat::Engine& engine_;
     bool enabled_;
+    EventSink sink_;
     std::optional<Lay> pending_;
 };
 

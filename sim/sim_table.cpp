@@ -1,0 +1,283 @@
+#include "sim/sim_table.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/dates.h"
+#include "base/random.h"
+#include "match/records.h"
+#include "platform/headless/headless.h"
+#include "platform/prefs.h"
+#include "sim/sim_check.h"
+#include "table/game_manager.h"
+#include "table/language.h"
+#include "table/table_scene.h"
+
+namespace sim {
+namespace {
+
+// What a save and resume must keep: links, laying order, hands in order, scores, hand number and
+// the seat on turn.
+struct TableState {
+    std::vector<int> laid;
+    std::vector<std::vector<std::pair<int, int>>> links;  // per laid tile: (neighbour, pip)
+    std::vector<int> attachedTo;
+    std::vector<std::vector<int>> hands;
+    int you = 0, opponent = 0, handCount = 0, turn = 0;
+};
+
+TableState Capture(GameManager& gm, bool beforeSave) {
+    TableState s;
+    s.laid = gm.layed_ids;
+    for (int id : gm.layed_ids) {
+        const DominoManager& d = gm.dominoManagers[id];
+        s.links.emplace_back(d.connected_dominoes.begin(), d.connected_dominoes.end());
+        s.attachedTo.push_back(s.attachedTo.empty() ? -1 : d.first_connected_id);
+    }
+    for (const auto& p : gm.players) s.hands.push_back(p.idsInHand);
+    s.you = gm.data().yourPoints;
+    s.opponent = gm.data().opponentPoints;
+    s.handCount = gm.data().handCount;
+    s.turn = beforeSave && gm.allFivesPopupRunning ? gm.turnToStore() : gm.playerTurn;
+    return s;
+}
+
+std::string Describe(const std::vector<int>& v) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < v.size(); ++i) out += (i ? "," : "") + std::to_string(v[i]);
+    return out + "]";
+}
+
+// The differences between two states, one line each; empty when they agree.
+std::string Compare(const TableState& a, const TableState& b) {
+    std::string d;
+    if (a.laid != b.laid)
+        d += "laying order " + Describe(a.laid) + " became " + Describe(b.laid) + "\n";
+    if (a.links != b.links) d += "board links differ\n";
+    if (a.attachedTo != b.attachedTo)
+        d += "attachments " + Describe(a.attachedTo) + " became " + Describe(b.attachedTo) + "\n";
+    if (a.hands.size() != b.hands.size()) d += "seat count differs\n";
+    for (std::size_t i = 0; i < a.hands.size() && i < b.hands.size(); ++i)
+        if (a.hands[i] != b.hands[i])
+            d += "seat " + std::to_string(i) + " hand " + Describe(a.hands[i]) + " became " +
+                 Describe(b.hands[i]) + "\n";
+    if (a.you != b.you || a.opponent != b.opponent)
+        d += "scores " + std::to_string(a.you) + "/" + std::to_string(a.opponent) + " became " +
+             std::to_string(b.you) + "/" + std::to_string(b.opponent) + "\n";
+    if (a.handCount != b.handCount)
+        d +=
+            "hand " + std::to_string(a.handCount) + " became " + std::to_string(b.handCount) + "\n";
+    if (a.turn != b.turn)
+        d += "turn " + std::to_string(a.turn) + " became " + std::to_string(b.turn) + "\n";
+    return d;
+}
+
+StaticData StartData(const TableRunOptions& opt) {
+    StaticData data;
+    data.gameType = opt.mode;
+    data.playerCount = opt.players;
+    return data;
+}
+
+std::unique_ptr<plat::StoreMedium> PrefsMedium(const TableRunOptions& opt, plat::Clock* clock) {
+    if (opt.prefsPath.empty()) return std::make_unique<plat::MemoryMedium>();
+    return std::make_unique<plat::FileMedium>(opt.prefsPath, clock);
+}
+
+// One run of the table alone: the engine, the store and the table's services, the bot for seat
+// 0, and the bookkeeping of the loop.
+class TableRun {
+  public:
+    explicit TableRun(const TableRunOptions& opt);
+    RunResult Run();
+
+  private:
+    static constexpr uint64_t kMaxFrames = 2000000000ull;
+
+    void BuildTable();
+    void StartMatch();
+    // The bot acts and the engine steps one frame; false at a touch-play fault.
+    bool PlayFrame();
+    // The invariants after the frame (with --check); false at the first fault.
+    bool CheckFrame();
+    // The frame after a resume: the table must be the one saved; false when it is not.
+    bool CompareResumed();
+    // Now and then: the app goes to the background (the match is saved) and the saved hand is
+    // resumed from the menu.
+    void ResumeIfDue();
+    // Counts a match that ended; true when the run has played what it was asked for.
+    bool Done();
+    RunResult Finish();
+
+    const TableRunOptions& opt_;
+    const std::chrono::steady_clock::time_point wallStart_ = std::chrono::steady_clock::now();
+    plat::HeadlessBackend backend_;
+    plat::Engine& engine_;
+    plat::SeededRandom gameRandom_;
+    plat::SeededRandom botRandom_;
+    // 2026-01-01 00:00:00 UTC: runs do not depend on the date.
+    plat::ManualClock clock_{1767225600};
+    plat::PrefsStore prefs_;
+    Language language_;
+    StaticData data_;
+    EventLog log_;
+    TableContext ctx_;
+    TableBot bot_;
+    InvariantCheck check_;
+    TableScene* table_ = nullptr;
+    plat::SeededRandom resumeRandom_;
+    std::optional<TableState> expectAfterResume_;
+    uint64_t frames_ = 0;
+    long matchesDone_ = 0;
+    int exitCode_ = 0;
+};
+
+TableRun::TableRun(const TableRunOptions& opt)
+    : opt_(opt),
+      backend_(opt.screen),
+      engine_(backend_.engine()),
+      gameRandom_(opt.seed),
+      botRandom_(opt.seed ^ 0x5DEECE66Dull),
+      prefs_(PrefsMedium(opt, &clock_)),
+      data_(StartData(opt)),
+      log_(engine_, opt.events, opt.eventSink),
+      bot_(botRandom_, opt.policy),
+      check_(engine_, prefs_, data_, false),
+      resumeRandom_(opt.seed ^ 0x2545F4914F6CDD1Dull) {
+    language_.Register();
+    ctx_.engine = &engine_;
+    ctx_.data = &data_;
+    ctx_.prefs = &prefs_;
+    ctx_.random = &gameRandom_;
+    ctx_.clock = &clock_;
+    ctx_.observer = &log_;
+}
+
+void TableRun::BuildTable() {
+    engine_.scenes().RegisterScene(2, [this]() {
+        if (opt_.check) check_.SceneComing(2);
+        return std::make_unique<TableScene>(ctx_);
+    });
+    engine_.scenes().AddLoadListener([this](int, plat::Scene& scene) {
+        table_ = static_cast<TableScene*>(&scene);
+        bot_.Reset();
+    });
+}
+
+void TableRun::StartMatch() {
+    log_.Emit(
+        {{"ev", "match"}, {"mode", opt_.mode}, {"players", opt_.players}, {"seed", opt_.seed}});
+}
+
+bool TableRun::PlayFrame() {
+    if (table_) {
+        log_.gm = &table_->gameManager();
+        if (auto err = bot_.Act(engine_, table_->gameManager())) {
+            std::cerr << "dominoes-sim: touch-play fault: " << *err << "\n";
+            exitCode_ = 1;
+            return false;
+        }
+    }
+    backend_.Step(opt_.dt);
+    ++frames_;
+    return true;
+}
+
+bool TableRun::CheckFrame() {
+    if (!opt_.check) return true;
+    check_.AfterFrame(table_ && table_->started() ? &table_->gameManager() : nullptr);
+    return !check_.fault();
+}
+
+bool TableRun::CompareResumed() {
+    if (!expectAfterResume_ || !table_) return true;
+    TableState after = Capture(table_->gameManager(), false);
+    // A hand whose last tile was laid during the score pop-up ends as soon as it is resumed: the
+    // award then moves the scores on.
+    if (table_->gameManager().handEnded) {
+        expectAfterResume_->you = after.you;
+        expectAfterResume_->opponent = after.opponent;
+        expectAfterResume_->turn = after.turn;
+    }
+    const std::string diff = Compare(*expectAfterResume_, after);
+    expectAfterResume_.reset();
+    if (diff.empty()) return true;
+    std::cerr << "dominoes-sim: the resumed table differs from the saved one:\n" << diff;
+    exitCode_ = 1;
+    return false;
+}
+
+void TableRun::ResumeIfDue() {
+    if (opt_.resumeEvery <= 0 || !table_ || engine_.scenes().loadPending()) return;
+    GameManager& gm = table_->gameManager();
+    const double chance = opt_.dt / opt_.resumeEvery;
+    const bool due =
+        resumeRandom_.Range(1000000) < static_cast<int>(std::min(1.0, chance) * 1000000);
+    if (!due || gm.handEnded || gm.gameEnded || !bot_.idle() || gm.layed_ids.empty()) return;
+    TableState before = Capture(gm, true);
+    engine_.NotifyApplicationPause(true);
+    engine_.NotifyApplicationPause(false);
+    data_.savedGame = prefs_.GetString("savedgame_" + std::to_string(data_.gameType));
+    data_.pleaseLoadMe = true;
+    engine_.scenes().LoadScene(2);
+    backend_.Step(opt_.dt);
+    ++frames_;
+    expectAfterResume_ = before;
+}
+
+bool TableRun::Done() {
+    if (log_.matchEnded) {
+        log_.matchEnded = false;
+        ++matchesDone_;
+        if (matchesDone_ >= opt_.matches) return true;
+        StartMatch();
+    }
+    return opt_.hands > 0 && log_.hands >= opt_.hands;
+}
+
+RunResult TableRun::Run() {
+    BuildTable();
+    StartMatch();
+    engine_.scenes().LoadScene(2);
+    backend_.Step(opt_.dt);
+    while (frames_ < kMaxFrames) {
+        if (!PlayFrame() || !CheckFrame() || !CompareResumed()) break;
+        ResumeIfDue();
+        if (Done()) break;
+    }
+    return Finish();
+}
+
+RunResult TableRun::Finish() {
+    RunResult r;
+    r.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    if (opt_.check) {
+        engine_.scenes().UnloadCurrent();
+        check_.AtExit();
+        if (check_.fault()) {
+            std::cerr << "dominoes-sim: check failed " << *check_.fault() << "\n";
+            exitCode_ = 1;
+        }
+    }
+    r.exitCode = exitCode_;
+    r.matches = log_.matches;
+    r.hands = log_.hands;
+    r.frames = frames_;
+    return r;
+}
+
+}  // namespace
+
+RunResult RunTable(const TableRunOptions& opt) {
+    return TableRun(opt).Run();
+}
+
+}  // namespace sim

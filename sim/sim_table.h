@@ -1,0 +1,40 @@
+#pragma once
+// dominoes-sim without --app: the table scene alone on the headless engine, hand after hand and
+// match after match, seat 0 played by TableBot through synthetic touches and the other seats by
+// the table's own opponents.
+//
+// With resumeEvery, at random moments (on average every resumeEvery seconds of game time) the app
+// goes to the background, so the match is saved; the table is then reloaded with that record as
+// the menu's resume would, and the board, hands, scores, hand number and turn are compared with
+// the table that was saved. Any difference is printed and ends the run with exit code 1.
+
+#include <cstdint>
+#include <string>
+
+#include "base/math.h"
+#include "sim/sim_events.h"
+#include "sim/sim_run.h"
+#include "sim/table_bot.h"
+
+namespace sim {
+
+struct TableRunOptions {
+    int mode = 0;
+    int players = 2;
+    long matches = 1;
+    long hands = -1;  // stop after this many hands in all; -1: no limit
+    uint64_t seed = 1;
+    BotPolicy policy = BotPolicy::First;
+    float dt = 1.0f / 60.0f;
+    plat::Vec2 screen{1080, 1920};
+    bool events = false;
+    EventSink eventSink;     // empty: stdout
+    double resumeEvery = 0;  // 0: never save and resume
+    bool check = false;      // verify the invariants after every frame (sim_check.h)
+    std::string prefsPath;   // empty: a store in memory
+};
+
+// Plays the table until enough matches or hands are played, or a fault stops it.
+RunResult RunTable(const TableRunOptions& opt);
+
+}  // namespace sim
