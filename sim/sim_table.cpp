@@ -226,9 +226,10 @@ void TableRun::ResumeIfDue() {
     engine_.NotifyApplicationPause(false);
     data_.savedGame = prefs_.GetString("savedgame_" + std::to_string(data_.gameType));
     data_.pleaseLoadMe = true;
+    // The new table is made now, not at the end of another frame: in that frame the old table
+    // would play on, and a hand it ended there would be rolled back by the resume and end again.
     engine_.scenes().LoadScene(2);
-    backend_.Step(opt_.dt);
-    ++frames_;
+    engine_.scenes().ApplyPendingLoad();
     expectAfterResume_ = before;
 }
 
