@@ -126,7 +126,7 @@ class AppRun {
 
 AppRun::AppRun(const AppRunOptions& opt, const char* argv0)
     : opt_(opt),
-      backend_(opt.screen),
+      backend_(GameScreen(opt.screen)),
       engine_(backend_.engine()),
       gameRandom_(opt.seed),
       botRandom_(opt.seed ^ 0x5DEECE66Dull),

@@ -28,6 +28,7 @@ struct AppRunOptions {
     uint64_t seed = 1;
     BotPolicy policy = BotPolicy::First;
     float dt = 1.0f / 60.0f;
+    // Pixels; a screen wider than 3:4 is played in a 3:4 column (GameScreen).
     plat::Vec2 screen{1080, 1920};
     bool events = false;
     EventSink eventSink;    // empty: stdout

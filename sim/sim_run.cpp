@@ -2,7 +2,15 @@
 
 #include <cstdio>
 
+#include "platform/draw/window_layout.h"
+
 namespace sim {
+
+plat::Vec2 GameScreen(plat::Vec2 screen) {
+    return plat::sdl::ComputeWindowLayout(static_cast<int>(screen.x), static_cast<int>(screen.y),
+                                          false)
+        .gameSize();
+}
 
 std::string SummaryLine(const RunResult& r) {
     const double perSecond = r.wallSeconds > 0 ? static_cast<double>(r.hands) / r.wallSeconds : 0.0;

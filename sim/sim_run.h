@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/math.h"
+
 namespace sim {
 
 struct RunResult {
@@ -21,6 +23,12 @@ struct RunResult {
     int settingsOpened = 0;
     int menuTripsMidHand = 0;
 };
+
+// The part of a screen of that many pixels the game is played on: all of a portrait screen, and
+// of a wider one the 3:4 portrait column in its middle, as the desktop and web games lay out a
+// window. The table's layout is made for portrait screens; a landscape one would squeeze its
+// hands to nothing.
+plat::Vec2 GameScreen(plat::Vec2 screen);
 
 // The one-line summary printed on stderr at the end of a run, newline included.
 std::string SummaryLine(const RunResult& r);

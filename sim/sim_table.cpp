@@ -141,7 +141,7 @@ class TableRun {
 
 TableRun::TableRun(const TableRunOptions& opt)
     : opt_(opt),
-      backend_(opt.screen),
+      backend_(GameScreen(opt.screen)),
       engine_(backend_.engine()),
       gameRandom_(opt.seed),
       botRandom_(opt.seed ^ 0x5DEECE66Dull),
