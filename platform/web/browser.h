@@ -17,20 +17,21 @@
 
 #include "platform/app.h"
 #include "platform/audio.h"
+#include "platform/draw/scene_walk.h"
+#include "platform/draw/texture_cache.h"
 #include "platform/engine.h"
 #include "platform/web/draw_list.h"
-#include "platform/web/page_textures.h"
 #include "platform/web/pointer.h"
 #include "platform/web/storage.h"
 
 namespace plat::web {
 
 // WebGL textures and the canvas's text drawing.
-class JsGraphics final : public PageGraphics {
+class JsGraphics final : public sdl::TextureGraphics {
   public:
     int Upload(const uint8_t* rgba, int w, int h) override;
-    TextureInfo RenderText(const std::string& text, int pixelSize, int wrapWidth,
-                           TextAlign align) override;
+    sdl::TextureInfo RenderText(const std::string& text, int pixelSize, int wrapWidth,
+                                TextAlign align) override;
     int FitText(const std::string& text, int pixelSize, int boxW, int boxH) override;
     void Release(int handle) override;
 };
@@ -110,8 +111,9 @@ class WebBackend {
     AppServices* services_ = nullptr;
     std::function<void()> beforeFrame_;
     JsGraphics graphics_;
-    PageTextures textures_{graphics_};
-    DrawListBuilder builder_{textures_};
+    sdl::TextureCache textures_{graphics_};
+    sdl::DrawListBuilder builder_{textures_};
+    std::vector<float> packed_;
     PointerInput pointer_;
     sdl::WindowLayout layout_;
     float dpr_ = 1;

@@ -92,8 +92,8 @@ void WebBackend::Frame() {
     engine_->Frame(static_cast<float>(elapsed > 0 ? elapsed : 1.0 / 60.0), now - start_);
     const bool changed = builder_.Build(*engine_, layout_);
     if (changed || redraw_) {
-        const std::vector<float>& f = builder_.Packed();
-        dominoes_js_draw(f.data(), static_cast<int>(f.size() / DrawListBuilder::kFloatsPerCommand));
+        PackDrawList(builder_.commands(), packed_);
+        dominoes_js_draw(packed_.data(), static_cast<int>(packed_.size() / kFloatsPerCommand));
         redraw_ = false;
     }
     textures_.EndFrame();

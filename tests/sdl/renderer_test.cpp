@@ -1,5 +1,6 @@
 // The scene renderer drawn into a software renderer on a memory surface (no window needed):
-// what lands on which pixel, in which order, with which colour.
+// what lands on which pixel, with which colour, as SDL executes the shared draw list (which
+// commands the list holds is tested with the walk, tests/draw/scene_walk_test.cpp).
 #include "platform/sdl/renderer.h"
 
 #include <SDL.h>
@@ -115,13 +116,6 @@ TEST_F(Draw, LayersFromBackToFront) {
     ExpectColour(At(124, 262), {255, 255, 0});
 }
 
-TEST_F(Draw, SortingOrderDecidesOverTreeOrder) {
-    Square("blue_on_top", {0, 0, 0}, 2, {0, 0, 1, 1}, 5);
-    Square("red_below", {0, 0, 0}, 2, {1, 0, 0, 1}, 1);
-    Render();
-    ExpectColour(At(199, 150), {0, 0, 255});
-}
-
 TEST_F(Draw, TurnedAndFadedWidgets) {
     Widget& root = current->canvas().root();
     Rect(root, "black", {300, 400}, {600, 800}, {0, 0, 0, 1});
@@ -175,20 +169,34 @@ TEST_F(Draw, TextIsDrawnInItsBox) {
     EXPECT_EQ(outside, 0);
 }
 
-TEST_F(Draw, TexturesAreReusedAcrossFramesAndSmallZooms) {
-    Transform* t = current->root().CreateChild("tile");
-    SpriteRenderer* s = t->AddSprite();
-    s->sprite = art::TileBodySprite(0);
-    s->size = {4, 2};
-    Render();
-    const std::size_t first = scene->textureCount();
-    EXPECT_GE(first, 1u);
-    Render();
-    EXPECT_EQ(scene->textureCount(), first);
-    // The camera eases out a little: the tile shrinks within its height bucket.
-    current->camera().orthographicSize = 5.2f;
-    Render();
-    EXPECT_EQ(scene->textureCount(), first);
+// The loop leaves an unchanged picture on screen and slows down when it stays so; a change too
+// small for SDL to draw (colours are bytes there) must not keep it busy.
+TEST_F(Draw, OnlyAChangeSdlWouldDrawCountsAsAChange) {
+    Widget* w = Rect(current->canvas().root(), "w", {300, 400}, {80, 80}, {1, 0.5f, 0, 1});
+    struct Step {
+        const char* what;
+        Color color;
+        bool changed;
+    };
+    const Step steps[] = {
+        {"the same frame", {1, 0.5f, 0, 1}, false},
+        {"alpha within its byte", {1, 0.5f, 0, 0.999f}, false},
+        {"green within its byte", {1, 0.501f, 0, 0.999f}, false},
+        {"alpha a byte lower", {1, 0.501f, 0, 0.99f}, true},
+        {"green a byte higher", {1, 0.505f, 0, 0.99f}, true},
+    };
+    ASSERT_TRUE(scene->Prepare(engine, layout, nullptr)) << "the first frame";
+    scene->Render();
+    for (const Step& s : steps) {
+        w->image()->color = s.color;
+        EXPECT_EQ(scene->Prepare(engine, layout, nullptr), s.changed) << s.what;
+        scene->Render();
+    }
+    // Prepared but not rendered: the window still shows the last rendered frame.
+    w->image()->color = {0, 0, 1, 1};
+    EXPECT_TRUE(scene->Prepare(engine, layout, nullptr));
+    w->image()->color = {1, 0.505f, 0, 0.99f};
+    EXPECT_FALSE(scene->Prepare(engine, layout, nullptr));
 }
 
 }  // namespace
