@@ -7,8 +7,8 @@
 namespace sim {
 
 plat::Vec2 GameScreen(plat::Vec2 screen) {
-    return plat::sdl::ComputeWindowLayout(static_cast<int>(screen.x), static_cast<int>(screen.y),
-                                          false)
+    return plat::draw::ComputeWindowLayout(static_cast<int>(screen.x), static_cast<int>(screen.y),
+                                           false)
         .gameSize();
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace plat::sdl {
+namespace plat::draw {
 
 Vec2 Quad::right() const {
     const float a = DegToRad(angle);
@@ -151,4 +151,4 @@ std::vector<SlicePiece> NineSlice(float texW, float texH, float srcBorder, float
     return pieces;
 }
 
-}  // namespace plat::sdl
+}  // namespace plat::draw

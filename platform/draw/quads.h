@@ -11,7 +11,7 @@
 #include "platform/transform.h"
 #include "platform/ui.h"
 
-namespace plat::sdl {
+namespace plat::draw {
 
 // A rectangle turned about its centre. size.x runs along the picture's rows, size.y down its
 // columns; angle is in degrees, clockwise on screen (SDL_RenderCopyEx's convention); flipY
@@ -75,4 +75,4 @@ struct SlicePiece {
 std::vector<SlicePiece> NineSlice(float texW, float texH, float srcBorder, float destW, float destH,
                                   float destBorder);
 
-}  // namespace plat::sdl
+}  // namespace plat::draw

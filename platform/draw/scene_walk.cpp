@@ -5,7 +5,7 @@
 
 #include "art/sprites.h"
 
-namespace plat::sdl {
+namespace plat::draw {
 
 namespace {
 
@@ -276,4 +276,4 @@ void DrawListBuilder::DrawTable(const Scene& scene) {
     }
 }
 
-}  // namespace plat::sdl
+}  // namespace plat::draw

@@ -22,7 +22,7 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 
-namespace plat::sdl {
+namespace plat::draw {
 
 // One step of a frame: a texture over a turned quad, or a change of the clip rectangle.
 struct DrawCommand {
@@ -80,4 +80,4 @@ class DrawListBuilder {
     PixelRect clip_;
 };
 
-}  // namespace plat::sdl
+}  // namespace plat::draw

@@ -6,7 +6,7 @@
 #include "art/sprites.h"
 #include "platform/draw/quads.h"
 
-namespace plat::sdl {
+namespace plat::draw {
 
 int SpriteRenderHeight(int id, float pixelHeight) {
     const art::SpriteSpec& spec = art::SpriteInfo(id);
@@ -98,4 +98,4 @@ void TextureCache::EndFrame() {
     Evict(texts_);
 }
 
-}  // namespace plat::sdl
+}  // namespace plat::draw

@@ -13,7 +13,7 @@
 
 #include "platform/ui.h"
 
-namespace plat::sdl {
+namespace plat::draw {
 
 // A picture the backend holds, known by a handle; handle 0 is "nothing to draw".
 struct TextureInfo {
@@ -100,4 +100,4 @@ class TextureCache final : public TextureSource {
     uint64_t frame_ = 0;
 };
 
-}  // namespace plat::sdl
+}  // namespace plat::draw

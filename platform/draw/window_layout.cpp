@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace plat::sdl {
+namespace plat::draw {
 
 Vec2 WindowLayout::gameSize() const {
     return {static_cast<float>(std::max(game.w, 1)), static_cast<float>(std::max(game.h, 1))};
@@ -46,4 +46,4 @@ WindowLayout ComputeWindowLayout(int w, int h, bool bannerStrip) {
     return L;
 }
 
-}  // namespace plat::sdl
+}  // namespace plat::draw

@@ -7,7 +7,7 @@
 
 #include "base/math.h"
 
-namespace plat::sdl {
+namespace plat::draw {
 
 // A rectangle of drawable pixels, (x, y) its top-left corner, y down.
 struct PixelRect {
@@ -49,4 +49,4 @@ struct WindowLayout {
 // Sizes below 1 pixel are treated as 1.
 WindowLayout ComputeWindowLayout(int w, int h, bool bannerStrip);
 
-}  // namespace plat::sdl
+}  // namespace plat::draw

@@ -134,7 +134,7 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
 void SdlBackend::UpdateLayout(Engine* engine) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
-    const WindowLayout next = ComputeWindowLayout(w, h, config_.bannerStrip);
+    const draw::WindowLayout next = draw::ComputeWindowLayout(w, h, config_.bannerStrip);
     const bool changed = next.game != layout_.game || next.drawableW != layout_.drawableW ||
                          next.drawableH != layout_.drawableH;
     layout_ = next;
@@ -180,8 +180,8 @@ void SdlBackend::PointerUp(Vec2 p, Engine& engine, HouseAdSdk* ads) {
         if (ads && ads->View().fullScreen) {
             const FullScreenAdLayout a = LayoutFullScreenAd(layout_);
             // A generous target: the button and a margin of half its size around it.
-            const PixelRect hit{a.close.x - a.close.w / 2, a.close.y - a.close.h / 2, a.close.w * 2,
-                                a.close.h * 2};
+            const draw::PixelRect hit{a.close.x - a.close.w / 2, a.close.y - a.close.h / 2,
+                                      a.close.w * 2, a.close.h * 2};
             if (hit.Contains(p)) ads->CloseFullScreen();
         }
         return;

@@ -63,7 +63,7 @@ class SdlBackend {
     bool Open(const WindowConfig& config, std::string& error);
 
     // The game area in drawable pixels, for the engine's screen size.
-    const WindowLayout& layout() const { return layout_; }
+    const draw::WindowLayout& layout() const { return layout_; }
 
     // Runs frames until the window is closed or the screenshot is written. ads and audio may
     // be null. Returns the exit code: 0, or 1 when the screenshot could not be written.
@@ -94,7 +94,7 @@ class SdlBackend {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
     WindowConfig config_;
-    WindowLayout layout_;
+    draw::WindowLayout layout_;
     bool videoInit_ = false;
     bool quit_ = false;
     bool redraw_ = true;  // the window needs drawing even if the picture did not change

@@ -242,8 +242,8 @@ const std::vector<std::string>& HouseAdSdk::calls() const {
     return core_->calls;
 }
 
-FullScreenAdLayout LayoutFullScreenAd(const WindowLayout& layout) {
-    const PixelRect& col = layout.column;
+FullScreenAdLayout LayoutFullScreenAd(const draw::WindowLayout& layout) {
+    const draw::PixelRect& col = layout.column;
     FullScreenAdLayout a;
     const int cardW = col.w * 84 / 100;
     const int cardH = std::min(col.h * 60 / 100, cardW * 3 / 2);

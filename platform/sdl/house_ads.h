@@ -72,13 +72,13 @@ class HouseAdSdk final : public AdSdk {
 
 // Where the parts of a full-screen house ad are, in drawable pixels, over the column.
 struct FullScreenAdLayout {
-    PixelRect card;   // the panel in the middle
-    PixelRect icon;   // the app icon on it
-    PixelRect close;  // the close button, top-right of the panel
-    PixelRect title;  // the headline
-    PixelRect body;   // one or two lines under it
+    draw::PixelRect card;   // the panel in the middle
+    draw::PixelRect icon;   // the app icon on it
+    draw::PixelRect close;  // the close button, top-right of the panel
+    draw::PixelRect title;  // the headline
+    draw::PixelRect body;   // one or two lines under it
 };
-FullScreenAdLayout LayoutFullScreenAd(const WindowLayout& layout);
+FullScreenAdLayout LayoutFullScreenAd(const draw::WindowLayout& layout);
 
 // The texts of house card `card` (any integer; the cards repeat).
 struct HouseCard {

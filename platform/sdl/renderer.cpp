@@ -52,12 +52,13 @@ void SceneRenderer::Render() {
     rendered_ = true;
 }
 
-void SceneRenderer::Draw(Engine& engine, const WindowLayout& layout, const HouseAdView* ads) {
+void SceneRenderer::Draw(Engine& engine, const draw::WindowLayout& layout, const HouseAdView* ads) {
     Prepare(engine, layout, ads);
     Render();
 }
 
-bool SceneRenderer::Prepare(Engine& engine, const WindowLayout& layout, const HouseAdView* ads) {
+bool SceneRenderer::Prepare(Engine& engine, const draw::WindowLayout& layout,
+                            const HouseAdView* ads) {
     layout_ = layout;
     list_.Begin(layout);
     list_.AddScene(engine);
@@ -72,22 +73,22 @@ bool SceneRenderer::Prepare(Engine& engine, const WindowLayout& layout, const Ho
     // The frame is compared in these terms, not by the list's own comparison: a change finer
     // than SDL draws (a fade within one byte of alpha) does not count as a change.
     commands_.clear();
-    for (const DrawCommand& d : list_.commands()) {
+    for (const draw::DrawCommand& d : list_.commands()) {
         Command c;
         switch (d.kind) {
-            case DrawCommand::Kind::Clip:
+            case draw::DrawCommand::Kind::Clip:
                 c.kind = Command::Kind::Clip;
                 c.clip = {d.clip.x, d.clip.y, d.clip.w, d.clip.h};
                 break;
-            case DrawCommand::Kind::NoClip:
+            case draw::DrawCommand::Kind::NoClip:
                 c.kind = Command::Kind::NoClip;
                 break;
-            case DrawCommand::Kind::Copy: {
+            case draw::DrawCommand::Kind::Copy: {
                 c.texture = graphics_.Texture(d.texture);
                 c.color = {Channel(d.color.r), Channel(d.color.g), Channel(d.color.b),
                            Channel(d.color.a)};
                 if (!c.texture || c.color.a == 0) continue;
-                const Quad& q = d.quad;
+                const draw::Quad& q = d.quad;
                 c.dst = {q.center.x - q.size.x / 2, q.center.y - q.size.y / 2, q.size.x, q.size.y};
                 c.angle = q.angle;
                 c.flip = q.flipY;
@@ -108,7 +109,7 @@ bool SceneRenderer::Prepare(Engine& engine, const WindowLayout& layout, const Ho
 }
 
 void SceneRenderer::DrawBanner(const HouseAdView& ads) {
-    const PixelRect& b = layout_.banner;
+    const draw::PixelRect& b = layout_.banner;
     if (b.h <= 0 || !ads.banner) return;
     list_.FillRect(b, {0.07f, 0.22f, 0.16f, 1});
     list_.FillRect({b.x, b.y, b.w, std::max(1, b.h / 24)}, {1.0f, 0.84f, 0.35f, 0.9f});
@@ -116,7 +117,8 @@ void SceneRenderer::DrawBanner(const HouseAdView& ads) {
     const int icon = b.h - 2 * pad;
     list_.BlitRect(art::kSpriteAppIcon, {b.x + pad, b.y + pad, icon, icon}, kWhite);
     // The small tag that says what this is, in the top-right corner.
-    const PixelRect tag{b.x + b.w - b.h * 2 / 3 - pad, b.y + pad + b.h / 24, b.h * 2 / 3, b.h / 4};
+    const draw::PixelRect tag{b.x + b.w - b.h * 2 / 3 - pad, b.y + pad + b.h / 24, b.h * 2 / 3,
+                              b.h / 4};
     list_.FillRect(tag, {1, 1, 1, 0.18f});
     list_.TextRect("AD", tag, static_cast<float>(tag.h) * 0.8f, {1, 1, 1, 0.9f});
     const int textX = b.x + 2 * pad + icon;
@@ -147,7 +149,8 @@ void SceneRenderer::DrawFullScreenAd(const HouseAdView& ads) {
         art::kSpriteIconClose,
         {a.close.x + inset, a.close.y + inset, a.close.w - 2 * inset, a.close.h - 2 * inset},
         kWhite);
-    const PixelRect note{a.card.x, a.card.y + a.card.h - a.card.h / 9, a.card.w, a.card.h / 12};
+    const draw::PixelRect note{a.card.x, a.card.y + a.card.h - a.card.h / 9, a.card.w,
+                               a.card.h / 12};
     list_.TextRect("House ad \u00b7 Esc or \u00d7 closes it", note,
                    static_cast<float>(note.h) * 0.55f, {1, 1, 1, 0.6f});
 }

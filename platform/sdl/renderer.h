@@ -33,11 +33,11 @@ class SceneRenderer {
     // Works out what the frame shows (ads may be null: no ads) without drawing it. Returns
     // false when that is exactly what the last rendered frame showed, so the caller may leave
     // the window as it is.
-    bool Prepare(Engine& engine, const WindowLayout& layout, const HouseAdView* ads);
+    bool Prepare(Engine& engine, const draw::WindowLayout& layout, const HouseAdView* ads);
     // Draws what Prepare worked out (the caller presents it).
     void Render();
     // Prepare and Render.
-    void Draw(Engine& engine, const WindowLayout& layout, const HouseAdView* ads);
+    void Draw(Engine& engine, const draw::WindowLayout& layout, const HouseAdView* ads);
 
     bool textOk() const { return graphics_.textOk(); }
     std::size_t textureCount() const { return cache_.size(); }
@@ -64,9 +64,9 @@ class SceneRenderer {
 
     SDL_Renderer* r_;
     SdlGraphics graphics_;
-    TextureCache cache_{graphics_};
-    DrawListBuilder list_{cache_};
-    WindowLayout layout_;
+    draw::TextureCache cache_{graphics_};
+    draw::DrawListBuilder list_{cache_};
+    draw::WindowLayout layout_;
     std::vector<Command> commands_;  // the frame being prepared
     std::vector<Command> shown_;     // the frame last rendered
     bool rendered_ = false;

@@ -126,9 +126,9 @@ int SdlGraphics::FitText(const std::string& text, int pixelSize, int boxW, int b
     return size;
 }
 
-TextureInfo SdlGraphics::RenderText(const std::string& text, int pixelSize, int wrapWidth,
-                                    TextAlign align) {
-    TextureInfo info;
+draw::TextureInfo SdlGraphics::RenderText(const std::string& text, int pixelSize, int wrapWidth,
+                                          TextAlign align) {
+    draw::TextureInfo info;
     if (!ok_ || text.empty()) return info;
     TTF_Font* f = Font(pixelSize);
     if (!f) return info;

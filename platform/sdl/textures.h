@@ -13,7 +13,7 @@
 
 namespace plat::sdl {
 
-class SdlGraphics final : public TextureGraphics {
+class SdlGraphics final : public draw::TextureGraphics {
   public:
     // fontPath: a TrueType font; when it cannot be opened texts are not drawn (one log line).
     SdlGraphics(SDL_Renderer* renderer, std::string fontPath);
@@ -27,8 +27,8 @@ class SdlGraphics final : public TextureGraphics {
 
     int Upload(const uint8_t* rgba, int w, int h) override;
     // Empty text, no font or a failed render give handle 0.
-    TextureInfo RenderText(const std::string& text, int pixelSize, int wrapWidth,
-                           TextAlign align) override;
+    draw::TextureInfo RenderText(const std::string& text, int pixelSize, int wrapWidth,
+                                 TextAlign align) override;
     // Wrapped at boxW, shrinking by tenths (never below half of pixelSize).
     int FitText(const std::string& text, int pixelSize, int boxW, int boxH) override;
     void Release(int handle) override;

@@ -27,11 +27,11 @@
 namespace plat::web {
 
 // WebGL textures and the canvas's text drawing.
-class JsGraphics final : public sdl::TextureGraphics {
+class JsGraphics final : public draw::TextureGraphics {
   public:
     int Upload(const uint8_t* rgba, int w, int h) override;
-    sdl::TextureInfo RenderText(const std::string& text, int pixelSize, int wrapWidth,
-                                TextAlign align) override;
+    draw::TextureInfo RenderText(const std::string& text, int pixelSize, int wrapWidth,
+                                 TextAlign align) override;
     int FitText(const std::string& text, int pixelSize, int boxW, int boxH) override;
     void Release(int handle) override;
 };
@@ -82,7 +82,7 @@ class WebBackend {
     WebBackend& operator=(const WebBackend&) = delete;
 
     // The game area in drawable pixels, for the engine's screen size.
-    const sdl::WindowLayout& layout() const { return layout_; }
+    const draw::WindowLayout& layout() const { return layout_; }
 
     // Starts the frame loop; returns at once (the browser calls back every animation frame).
     // beforeFrame may be empty.
@@ -111,11 +111,11 @@ class WebBackend {
     AppServices* services_ = nullptr;
     std::function<void()> beforeFrame_;
     JsGraphics graphics_;
-    sdl::TextureCache textures_{graphics_};
-    sdl::DrawListBuilder builder_{textures_};
+    draw::TextureCache textures_{graphics_};
+    draw::DrawListBuilder builder_{textures_};
     std::vector<float> packed_;
     PointerInput pointer_;
-    sdl::WindowLayout layout_;
+    draw::WindowLayout layout_;
     float dpr_ = 1;
     double start_ = 0;
     double last_ = 0;

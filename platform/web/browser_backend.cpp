@@ -52,7 +52,7 @@ void WebBackend::UpdateLayout() {
     static_assert(sizeof size == 12);
     dominoes_js_size(reinterpret_cast<int*>(&size));
     dpr_ = size.dpr > 0 ? size.dpr : 1;
-    const sdl::WindowLayout next = sdl::ComputeWindowLayout(size.w, size.h, false);
+    const draw::WindowLayout next = draw::ComputeWindowLayout(size.w, size.h, false);
     const bool changed = next.game != layout_.game || next.drawableW != layout_.drawableW ||
                          next.drawableH != layout_.drawableH;
     layout_ = next;

@@ -70,8 +70,8 @@ int JsGraphics::Upload(const uint8_t* rgba, int w, int h) {
     return dominoes_js_upload(rgba, w, h);
 }
 
-sdl::TextureInfo JsGraphics::RenderText(const std::string& text, int pixelSize, int wrapWidth,
-                                        TextAlign align) {
+draw::TextureInfo JsGraphics::RenderText(const std::string& text, int pixelSize, int wrapWidth,
+                                         TextAlign align) {
     int size[2] = {0, 0};
     const int a = align == TextAlign::Left ? 0 : align == TextAlign::Right ? 2 : 1;
     const int handle = dominoes_js_text(text.c_str(), pixelSize, wrapWidth, a, size);

@@ -2,11 +2,11 @@
 
 namespace plat::web {
 
-void PackDrawList(const std::vector<sdl::DrawCommand>& commands, std::vector<float>& out) {
+void PackDrawList(const std::vector<draw::DrawCommand>& commands, std::vector<float>& out) {
     out.clear();
     out.reserve(commands.size() * kFloatsPerCommand);
-    for (const sdl::DrawCommand& c : commands) {
-        const bool clip = c.kind != sdl::DrawCommand::Kind::Copy;
+    for (const draw::DrawCommand& c : commands) {
+        const bool clip = c.kind != draw::DrawCommand::Kind::Copy;
         const float fields[kFloatsPerCommand] = {
             static_cast<float>(c.kind),
             static_cast<float>(c.texture),

@@ -14,6 +14,6 @@ namespace plat::web {
 inline constexpr int kFloatsPerCommand = 16;
 
 // Packs the commands into out (replacing what it held).
-void PackDrawList(const std::vector<sdl::DrawCommand>& commands, std::vector<float>& out);
+void PackDrawList(const std::vector<draw::DrawCommand>& commands, std::vector<float>& out);
 
 }  // namespace plat::web

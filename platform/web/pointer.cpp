@@ -2,7 +2,8 @@
 
 namespace plat::web {
 
-void PointerInput::Handle(PointerKind kind, Vec2 p, const sdl::WindowLayout& layout, Input& input) {
+void PointerInput::Handle(PointerKind kind, Vec2 p, const draw::WindowLayout& layout,
+                          Input& input) {
     switch (kind) {
         case PointerKind::Down:
             if (down_ || !layout.game.Contains(p)) return;

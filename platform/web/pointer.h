@@ -16,7 +16,7 @@ enum class PointerKind : uint8_t { Down, Move, Up, Cancel };
 
 class PointerInput {
   public:
-    void Handle(PointerKind kind, Vec2 drawable, const sdl::WindowLayout& layout, Input& input);
+    void Handle(PointerKind kind, Vec2 drawable, const draw::WindowLayout& layout, Input& input);
     // A touch of the game is in progress.
     bool down() const { return down_; }
 

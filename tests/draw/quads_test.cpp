@@ -12,7 +12,7 @@
 #include "platform/transform.h"
 #include "platform/ui.h"
 
-namespace plat::sdl {
+namespace plat::draw {
 namespace {
 
 void ExpectNear(Vec2 a, Vec2 b, float tol = 1e-3f) {
@@ -272,4 +272,4 @@ TEST(NineSlice, SmallDestinationsAndPills) {
 }
 
 }  // namespace
-}  // namespace plat::sdl
+}  // namespace plat::draw

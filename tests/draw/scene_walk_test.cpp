@@ -15,7 +15,7 @@
 #include "platform/draw/texture_cache.h"
 #include "platform/engine.h"
 
-namespace plat::sdl {
+namespace plat::draw {
 namespace {
 
 // Hands out one handle per distinct picture and remembers what each handle shows.
@@ -271,4 +271,4 @@ TEST_F(SceneWalk, TexturesAreReusedAcrossFramesAndSmallZooms) {
 }
 
 }  // namespace
-}  // namespace plat::sdl
+}  // namespace plat::draw

@@ -12,10 +12,10 @@
 
 namespace {
 
-using plat::sdl::TextureCache;
-using plat::sdl::TextureInfo;
+using plat::draw::TextureCache;
+using plat::draw::TextureInfo;
 
-class FakeGraphics final : public plat::sdl::TextureGraphics {
+class FakeGraphics final : public plat::draw::TextureGraphics {
   public:
     int Upload(const uint8_t*, int, int) override {
         ++uploads;
@@ -46,7 +46,7 @@ TEST(TextureCache, ASpriteIsUploadedOncePerHeightBucket) {
     const TextureInfo a = tex.Sprite(id, 41);
     const TextureInfo b = tex.Sprite(id, 45);
     EXPECT_EQ(a.handle, b.handle);
-    EXPECT_EQ(a.h, plat::sdl::SpriteRenderHeight(id, 41));
+    EXPECT_EQ(a.h, plat::draw::SpriteRenderHeight(id, 41));
     EXPECT_GE(a.h, 41);
     EXPECT_NE(tex.Sprite(id, 90).handle, a.handle);
     EXPECT_EQ(gfx.uploads, 2);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace plat::sdl {
+namespace plat::draw {
 namespace {
 
 struct LayoutCase {
@@ -83,4 +83,4 @@ TEST(WindowLayout, PointsOutsideTheGameMapOutsideOrClampToItsEdge) {
 }
 
 }  // namespace
-}  // namespace plat::sdl
+}  // namespace plat::draw

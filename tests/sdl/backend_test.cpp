@@ -34,7 +34,7 @@ struct Backend : ::testing::Test {
         config.height = 600;
         std::string why;
         if (!backend.Open(config, why)) GTEST_SKIP() << "no offscreen video: " << why;
-        ASSERT_EQ(backend.layout().game, (PixelRect{175, 0, 450, 542}));
+        ASSERT_EQ(backend.layout().game, (draw::PixelRect{175, 0, 450, 542}));
         engine = std::make_unique<Engine>(backend.layout().gameSize());
         hooks.onPause = [this](bool p) { pauses.push_back(p); };
         SDL_PumpEvents();
@@ -208,7 +208,7 @@ TEST_F(Backend, ResizingChangesTheEnginesScreen) {
     ev.type = SDL_WINDOWEVENT;
     ev.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
     Push(ev);
-    EXPECT_EQ(backend.layout().game, (PixelRect{0, 0, 540, 891}));
+    EXPECT_EQ(backend.layout().game, (draw::PixelRect{0, 0, 540, 891}));
     EXPECT_EQ(engine->screenSize(), (Vec2{540, 891}));
 }
 

@@ -167,9 +167,9 @@ TEST_F(HouseAds, AppOpenAdAndAdsThatOutliveTheSdk) {
 TEST(FullScreenAdLayout, CloseButtonSitsOnTheCardInsideTheColumn) {
     for (auto [w, h] :
          {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{200, 260}}) {
-        const WindowLayout L = ComputeWindowLayout(w, h, true);
+        const draw::WindowLayout L = draw::ComputeWindowLayout(w, h, true);
         const FullScreenAdLayout a = LayoutFullScreenAd(L);
-        auto inside = [](const PixelRect& in, const PixelRect& out) {
+        auto inside = [](const draw::PixelRect& in, const draw::PixelRect& out) {
             return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w &&
                    in.y + in.h <= out.y + out.h;
         };

@@ -27,7 +27,7 @@ struct Draw : ::testing::Test {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SceneRenderer> scene;
     Engine engine{{225, 300}};
-    WindowLayout layout = ComputeWindowLayout(400, 300, false);
+    draw::WindowLayout layout = draw::ComputeWindowLayout(400, 300, false);
     Scene* current = nullptr;
 
     void SetUp() override {

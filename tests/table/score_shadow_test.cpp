@@ -39,8 +39,8 @@ TEST(ScoreShadow, DrawnUnderEveryTile) {
         f.RunFor(0.6);  // past the pop-up's half-second wait, into the swell and fade
 
         // The order both backends draw the table in.
-        const std::vector<plat::sdl::TableSprite> drawn =
-            plat::sdl::CollectTableSprites(f.scene().root());
+        const std::vector<plat::draw::TableSprite> drawn =
+            plat::draw::CollectTableSprites(f.scene().root());
         std::vector<size_t> shadows, tiles;
         for (size_t i = 0; i < drawn.size(); ++i) {
             const std::string& name = drawn[i].transform->name;

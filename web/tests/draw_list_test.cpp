@@ -13,12 +13,12 @@
 
 namespace {
 
-using plat::sdl::DrawListBuilder;
-using plat::sdl::TextureInfo;
+using plat::draw::DrawListBuilder;
+using plat::draw::TextureInfo;
 using plat::web::kFloatsPerCommand;
 
 // Every picture is handle 7, but the white one is 3.
-class FakeTextures final : public plat::sdl::TextureSource {
+class FakeTextures final : public plat::draw::TextureSource {
   public:
     TextureInfo Sprite(int, float) override { return {7, 64, 64}; }
     TextureInfo White() override { return {3, 1, 1}; }
@@ -40,7 +40,7 @@ TEST(DrawListPacking, SixteenFloatsPerCommandInTheOrderThePageReads) {
     w->localRotation = 90;
     FakeTextures textures;
     DrawListBuilder builder{textures};
-    builder.Build(engine, plat::sdl::ComputeWindowLayout(540, 960, false));
+    builder.Build(engine, plat::draw::ComputeWindowLayout(540, 960, false));
 
     std::vector<float> f = {1, 2, 3};  // what was there before is replaced
     plat::web::PackDrawList(builder.commands(), f);

@@ -27,7 +27,7 @@ struct Seen {
 };
 
 // Feeds one pointer event per frame and reads the touch the engine shows in that frame.
-std::vector<Seen> Feed(const std::vector<Step>& steps, const plat::sdl::WindowLayout& layout) {
+std::vector<Seen> Feed(const std::vector<Step>& steps, const plat::draw::WindowLayout& layout) {
     plat::Input input;
     plat::web::PointerInput pointer;
     std::vector<Seen> seen;
@@ -41,7 +41,7 @@ std::vector<Seen> Feed(const std::vector<Step>& steps, const plat::sdl::WindowLa
 }
 
 // A desktop browser 1600 x 900: a 675-wide game column in the middle, bands beside it.
-const plat::sdl::WindowLayout kWide = plat::sdl::ComputeWindowLayout(1600, 900, false);
+const plat::draw::WindowLayout kWide = plat::draw::ComputeWindowLayout(1600, 900, false);
 
 TEST(PointerInput, ADragIsOneTouchInGamePixelsFromTheBottomLeft) {
     ASSERT_EQ(kWide.game.x, 462);
