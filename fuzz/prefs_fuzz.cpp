@@ -13,6 +13,7 @@
 #include "base/json.h"
 #include "fuzz_check.h"
 #include "platform/prefs.h"
+#include "table/prefs_keys.h"
 
 namespace {
 
@@ -56,12 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(reread->store->Serialize() == held, "a save and reload changed the store");
 
     // The store keeps working after any load.
-    first->store->SetInt("stars", 1001);
-    first->store->SetString("savedgame_0", "{\"laid\":[]}");
+    first->store->SetInt(keys::kStars, 1001);
+    first->store->SetString(keys::SavedGameKey(0), "{\"laid\":[]}");
     FUZZ_CHECK(first->store->Save(), "a small save failed");
     std::unique_ptr<Loaded> after = Load(medium.text);
     FUZZ_CHECK(after->log.empty(), "the saved store is refused: " + after->log[0]);
-    FUZZ_CHECK(after->store->GetInt("stars") == 1001, "a saved int was lost");
-    FUZZ_CHECK(after->store->GetString("savedgame_0") == "{\"laid\":[]}", "a saved text was lost");
+    FUZZ_CHECK(after->store->GetInt(keys::kStars) == 1001, "a saved int was lost");
+    FUZZ_CHECK(after->store->GetString(keys::SavedGameKey(0)) == "{\"laid\":[]}",
+               "a saved text was lost");
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "platform/routine.h"
 #include "shell/menu_scene.h"
 #include "table/language.h"
+#include "table/prefs_keys.h"
 
 namespace {
 
@@ -91,10 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     rig.prefs = std::make_unique<plat::PrefsStore>(
         std::make_unique<plat::MemoryMedium>(),
         [&log](const std::string& line) { log.push_back(line); });
-    const char* keys[3] = {"stars", "bgIdx", "dominoIdx"};
+    const char* intKeys[3] = {keys::kStars, keys::kBgIdx, keys::kDominoIdx};
     for (int i = 0; i < 3; ++i)
-        if (withInts && (flags & (1 << i))) rig.prefs->SetInt(keys[i], values[i]);
-    rig.prefs->SetString("purchases", purchases);
+        if (withInts && (flags & (1 << i))) rig.prefs->SetInt(intKeys[i], values[i]);
+    rig.prefs->SetString(keys::kPurchases, purchases);
 
     plat::Engine& engine = rig.backend.engine();
     engine.scenes().LoadScene(1);
@@ -103,9 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     const std::optional<plat::Json> record = plat::ParseJson(purchases);
     const bool isObject = record && record->is_object();
-    FUZZ_CHECK(rig.prefs->HasKey("purchases") == isObject,
+    FUZZ_CHECK(rig.prefs->HasKey(keys::kPurchases) == isObject,
                isObject ? "a good record was deleted" : "a record that is not an object was kept");
-    if (isObject) FUZZ_CHECK(rig.prefs->GetString("purchases") == purchases, "record changed");
+    if (isObject) FUZZ_CHECK(rig.prefs->GetString(keys::kPurchases) == purchases, "record changed");
     FUZZ_CHECK(rig.data.bgAvailables == Expected(isObject ? record : std::nullopt, "backgrounds"),
                "owned backgrounds");
     FUZZ_CHECK(

@@ -26,6 +26,7 @@
 #include "sim/sim_check.h"
 #include "sim/table_bot.h"
 #include "table/language.h"
+#include "table/prefs_keys.h"
 #include "table/table_scene.h"
 
 namespace {
@@ -81,7 +82,7 @@ void ResumeOnTheTable(const std::string& stored, const std::string& handed, cons
     rig.data.savedGame = handed;
     rig.prefs = std::make_unique<plat::PrefsStore>(std::make_unique<plat::MemoryMedium>(),
                                                    [](const std::string&) {});
-    const std::string key = "savedgame_" + std::to_string(mode);
+    const std::string key = keys::SavedGameKey(mode);
     rig.prefs->SetString(key, stored);
     rig.random = std::make_unique<plat::SeededRandom>(7);
     rig.saves = SaveLog();

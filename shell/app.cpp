@@ -11,9 +11,9 @@
 #include "shell/menu_scene.h"
 #include "shell/message_box.h"
 #include "shell/music_manager.h"
-#include "shell/prefs_keys.h"
 #include "shell/sound_manager.h"
 #include "table/language.h"
+#include "table/prefs_keys.h"
 #include "table/table_scene.h"
 
 namespace {

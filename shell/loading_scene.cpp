@@ -5,7 +5,7 @@
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "shell/prefs_keys.h"
+#include "table/prefs_keys.h"
 
 LoadingScene::LoadingScene(plat::PrefsStore& prefs, plat::AppServices& services,
                            std::function<void()> ensureServices, int backgroundSprite)

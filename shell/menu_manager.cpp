@@ -10,8 +10,8 @@
 #include "platform/ui.h"
 #include "shell/ad_manager.h"
 #include "shell/music_manager.h"
-#include "shell/prefs_keys.h"
 #include "shell/saved_summary.h"
+#include "table/prefs_keys.h"
 #include "table/services.h"
 
 namespace {

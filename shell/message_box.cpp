@@ -9,7 +9,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
-#include "shell/prefs_keys.h"
+#include "table/prefs_keys.h"
 
 AlertMessageBox* AlertMessageBox::Instance = nullptr;
 std::function<void(const std::string&)> AlertMessageBox::logWarning = [](const std::string& line) {

@@ -5,7 +5,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "shell/prefs_keys.h"
+#include "table/prefs_keys.h"
 
 MusicManager* MusicManager::instance = nullptr;
 

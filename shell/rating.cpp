@@ -4,7 +4,7 @@
 
 #include "platform/prefs.h"
 #include "shell/message_box.h"
-#include "shell/prefs_keys.h"
+#include "table/prefs_keys.h"
 
 bool RatingCheck::ShowRating(std::function<void()> onClosed) {
     if (prefs_.GetInt(keys::kRating) == 1) return false;

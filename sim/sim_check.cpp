@@ -13,6 +13,7 @@
 #include "platform/routine.h"
 #include "shell/saved_summary.h"
 #include "table/game_manager.h"
+#include "table/prefs_keys.h"
 
 namespace sim {
 
@@ -54,10 +55,9 @@ InvariantCheck::InvariantCheck(plat::Engine& engine, plat::PrefsStore& prefs,
                                const StaticData& data, bool starsFromStore)
     : engine_(engine), prefs_(prefs), data_(data), starsFromStore_(starsFromStore) {
     // What the menu will load: a stored integer, else the start value.
-    baseStars_ = starsFromStore ? prefs.GetInt("stars", data.stars) : data.stars;
+    baseStars_ = starsFromStore ? prefs.GetInt(keys::kStars, data.stars) : data.stars;
     for (int mode = 0; mode < 3; ++mode)
-        savedSeen_[static_cast<std::size_t>(mode)] =
-            prefs.GetString("savedgame_" + std::to_string(mode));
+        savedSeen_[static_cast<std::size_t>(mode)] = prefs.GetString(keys::SavedGameKey(mode));
 }
 
 void InvariantCheck::SceneComing(int scene) {
@@ -84,12 +84,12 @@ void InvariantCheck::AfterFrame(const GameManager* table) {
             return Fail("stars are " + std::to_string(data_.stars) + " after " +
                         std::to_string(wins_) + " match(es) won from " +
                         std::to_string(baseStars_));
-        if (wins_ > 0 && prefs_.GetInt("stars", -1) != data_.stars)
-            return Fail("the store holds " + std::to_string(prefs_.GetInt("stars", -1)) +
+        if (wins_ > 0 && prefs_.GetInt(keys::kStars, -1) != data_.stars)
+            return Fail("the store holds " + std::to_string(prefs_.GetInt(keys::kStars, -1)) +
                         " stars, the game " + std::to_string(data_.stars));
     }
     for (int mode = 0; mode < 3; ++mode) {
-        const std::string key = "savedgame_" + std::to_string(mode);
+        const std::string key = keys::SavedGameKey(mode);
         std::string& seen = savedSeen_[static_cast<std::size_t>(mode)];
         if (!prefs_.HasKey(key)) {
             seen.clear();

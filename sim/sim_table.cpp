@@ -18,6 +18,7 @@
 #include "sim/sim_check.h"
 #include "table/game_manager.h"
 #include "table/language.h"
+#include "table/prefs_keys.h"
 #include "table/table_scene.h"
 
 namespace sim {
@@ -224,7 +225,7 @@ void TableRun::ResumeIfDue() {
     TableState before = Capture(gm, true);
     engine_.NotifyApplicationPause(true);
     engine_.NotifyApplicationPause(false);
-    data_.savedGame = prefs_.GetString("savedgame_" + std::to_string(data_.gameType));
+    data_.savedGame = prefs_.GetString(keys::SavedGameKey(data_.gameType));
     data_.pleaseLoadMe = true;
     // The new table is made now, not at the end of another frame: in that frame the old table
     // would play on, and a hand it ended there would be rolled back by the resume and end again.

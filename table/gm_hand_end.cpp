@@ -15,6 +15,7 @@
 #include "platform/ui.h"
 #include "table/game_manager.h"
 #include "table/language.h"
+#include "table/prefs_keys.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ void GameManager::EndOfGame() {
     const bool won = ApplyMatchEnd(data());
     if (won) {
         if (ctx_.prefs) {
-            ctx_.prefs->SetInt("stars", data().stars);
-            const std::string key = "savedgame_" + std::to_string(data().gameType);
+            ctx_.prefs->SetInt(keys::kStars, data().stars);
+            const std::string key = keys::SavedGameKey(data().gameType);
             if (ctx_.prefs->HasKey(key)) ctx_.prefs->DeleteKey(key);
         }
     }
@@ -214,9 +215,9 @@ void GameManager::ContinueBtn() {
 
 void GameManager::RestartGame() {
     if (ctx_.prefs) {
-        ctx_.prefs->SetInt("ShowFullScreen", 1);
+        ctx_.prefs->SetInt(keys::kShowFullScreen, 1);
         ctx_.prefs->Save();
-        const std::string key = "savedgame_" + std::to_string(data().gameType);
+        const std::string key = keys::SavedGameKey(data().gameType);
         if (ctx_.prefs->HasKey(key)) ctx_.prefs->DeleteKey(key);
     }
     data().RefreshDataForNewGame();

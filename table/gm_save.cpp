@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 #include "table/game_manager.h"
 #include "table/language.h"
+#include "table/prefs_keys.h"
 
 int GameManager::turnToStore() const {
     return SavedTurnDuringScorePopup(players, playerTurn, data().playerCount);
@@ -38,7 +39,7 @@ void GameManager::SaveGame() {
     input.turn = allFivesPopupRunning ? turnToStore() : playerTurn;
 
     const std::string record = BuildSavedRecord(input);
-    ctx_.prefs->SetString("savedgame_" + std::to_string(data().gameType), record);
+    ctx_.prefs->SetString(keys::SavedGameKey(data().gameType), record);
     if (ctx_.observer) ctx_.observer->OnSave(record);
 }
 

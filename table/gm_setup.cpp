@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "table/game_manager.h"
 #include "table/language.h"
+#include "table/prefs_keys.h"
 #include "table/text_help.h"
 
 GameManager::GameManager(TableContext ctx, plat::Scene& scene, TableLayout& layout,
@@ -87,8 +88,8 @@ void GameManager::Awake() {
     }
 
     if (ctx_.ads) ctx_.ads->RequestBannerAd();
-    if (ctx_.prefs && ctx_.prefs->GetInt("ShowFullScreen") == 1) {
-        ctx_.prefs->SetInt("ShowFullScreen", 0);
+    if (ctx_.prefs && ctx_.prefs->GetInt(keys::kShowFullScreen) == 1) {
+        ctx_.prefs->SetInt(keys::kShowFullScreen, 0);
         ctx_.prefs->Save();
         if (ctx_.ads) ctx_.ads->ShowInterstitialAd();
     }

@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "table/game_manager.h"
+#include "table/prefs_keys.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ plat::Routine GameManager::WaitAndLoadScene() {
     co_await plat::wait_seconds(1.0f);
     // The rating prompt, when due, shows over the opaque cover; closing it loads the table.
     if (ctx_.rating && ctx_.rating->ShowRating([this] { callback(); })) co_return;
-    SetFlushed(ctx_.prefs, "ShowFullScreen", 1);
+    SetFlushed(ctx_.prefs, keys::kShowFullScreen, 1);
     engine().scenes().LoadScene(2);
 }
 
@@ -108,7 +109,7 @@ plat::Routine GameManager::GoingToMenu() {
         co_await plat::next_frame();
     }
     group->alpha = 1;
-    SetFlushed(ctx_.prefs, "ShowFullScreen", 1);
+    SetFlushed(ctx_.prefs, keys::kShowFullScreen, 1);
     co_await plat::wait_seconds(0.2f);
     engine().scenes().LoadScene(1);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Every key the app keeps in the preferences store, spelled once. The store itself is
-// plat::PrefsStore; an integer that was never written reads as 0.
+// plat::PrefsStore; an integer that was never written reads as 0. The keys live beside the
+// table because the table writes some of them (the saved match, stars, the interstitial flag);
+// the shell reads and writes the rest.
 
 #include <string>
 
