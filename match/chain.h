@@ -15,7 +15,7 @@ inline constexpr int kStartOfBoard = -1;
 // tile of the hand): sets its laying order, records the touching pip on both tiles and applies
 // the spinner rule. The move must be legal (it comes from BuildListOfPossibleMoves); nothing is
 // re-checked. Returns true when this lay posed the spinner, so the caller shows the spinner
-// hint (text key 4).
+// hint (texts::kSpinnerLaid).
 bool LayDomino(Board& board, int tile, int connectedId);
 
 // The pip at which `tile` would touch the laid tile `connectedId` if laid against it: the value

@@ -28,7 +28,7 @@ void GiveFromBoneyard(std::vector<int>& boneyard, std::span<PlayerManager> playe
                       int seat);
 
 // The seat that opens a hand by its best tile, and whether that tile is a double (the caller
-// shows text key 0 if so, else key 8).
+// shows texts::kFirstPlayerHighestDouble if so, else texts::kFirstPlayerMostDots).
 struct StartChoice {
     int seat = 0;
     bool bestIsDouble = false;

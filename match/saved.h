@@ -79,5 +79,5 @@ std::optional<SavedMatch> ParseSavedRecord(std::string_view text, int gameType =
                                            int currentPlayerCount = 2);
 
 // Rebuilds the chain of a resumed hand: lays each entry with LayDomino, the first one starting
-// the board. Returns true when a spinner was posed (the table shows text key 4 again).
+// the board. Returns true when a spinner was posed (the table shows texts::kSpinnerLaid again).
 bool ReplayLaid(Board& board, const std::vector<LaidEntry>& laid);

@@ -4,6 +4,8 @@
 #include <limits>
 #include <numeric>
 
+#include "match/text_keys.h"
+
 int HandPips(const PlayerManager& player) {
     int pips = 0;
     for (int id : player.idsInHand) {
@@ -38,17 +40,18 @@ HandResult DecideHand(std::span<const PlayerManager> players, int playerTurn, in
         // The seat on turn has laid its last tile.
         result.domino = true;
         result.winningPlayer = playerTurn;
-        result.msgKey = SideOfSeat(playerTurn, playerCount) == 0 ? 6 : 7;
+        result.msgKey =
+            SideOfSeat(playerTurn, playerCount) == 0 ? texts::kDominoWon : texts::kDominoLost;
     } else if (playerCount > 2) {
         result.winningPlayer = sideTotals[0] < sideTotals[1]   ? 0
                                : sideTotals[1] < sideTotals[0] ? 2
                                                                : lowestSeat;
-        result.msgKey = 10;
+        result.msgKey = texts::kBlockedTeams;
     } else {
         const int t0 = seats > 0 ? totals[0] : 0;
         const int t1 = seats > 1 ? totals[1] : 0;
         result.winningPlayer = t0 < t1 ? 0 : t1 < t0 ? 1 : lowestSeat;
-        result.msgKey = 9;
+        result.msgKey = texts::kBlockedTwoPlayers;
     }
 
     const int all = std::accumulate(totals.begin(), totals.end(), 0);

@@ -10,7 +10,7 @@
 // The decision of one hand.
 struct HandResult {
     int winningPlayer = 0;  // the seat that won the hand
-    int msgKey = 0;         // text key: 6/7 domino won/lost, 9 blocked (2 players), 10 (4)
+    int msgKey = 0;         // texts::kDominoWon, kDominoLost, kBlockedTwoPlayers or kBlockedTeams
     int awardSide = 0;      // 0 the local player's side, 1 the opposing side
     int award = 0;          // points for that side (rounded to a multiple of 5 in All Fives)
     bool domino = false;    // the hand ended by a domino, not blocked

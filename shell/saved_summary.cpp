@@ -31,10 +31,11 @@ std::string SavedMatchSummary(const plat::Json& record) {
     const std::string opponent = IntText(plat::Member(record, "opponent"));
     const bool scores = !you.empty() && !opponent.empty();
     if (!hand.empty()) {
-        out = Text(12) + " " + hand;
+        out = Text(texts::kThisRound) + " " + hand;
         if (scores) out += " - ";
     }
-    if (scores) out += Text(33) + " " + you + " / " + opponent + " " + Text(34);
+    if (scores)
+        out += Text(texts::kYou) + " " + you + " / " + opponent + " " + Text(texts::kOpponent);
     return out;
 }
 

@@ -106,7 +106,8 @@ plat::Routine GameManager::DisplayAllFivePoints() {
     size_t start = label.find_first_not_of('+');
     int n = start == std::string::npos ? 0 : std::atoi(label.c_str() + start);
     const bool ours = SideOfSeat(playerTurn, data().playerCount) == 0;
-    DisplayMsg(Text(ours ? 55 : 56, "10", std::to_string(n)), false);
+    DisplayMsg(Text(ours ? texts::kYouScore : texts::kOpponentScores, "10", std::to_string(n)),
+               false);
 
     // A shadow over every scored end. It swells past its tile over the neighbours, so it is
     // drawn under every tile: bodies and faces take the orders 2k and 2k + 1 from 0 up.

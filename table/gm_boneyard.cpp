@@ -71,7 +71,7 @@ void GameManager::InstantiateBoneyard() {
 
 void GameManager::ShowBoneYard() {
     if (onBoneYard) return;
-    DisplayMsg(Text(5), false);
+    DisplayMsg(Text(texts::kBoneyardOpened), false);
     onBoneYard = true;
     StartRoutine(ShowingHidingBoneYard(true));
 }

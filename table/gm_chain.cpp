@@ -8,7 +8,7 @@
 void GameManager::LayDomino(int id, int connectedId) {
     const bool spinner = ::LayDomino(board, id, connectedId);
     ShowLaidTile(id);
-    if (spinner) DisplayMsg(Text(4), false);
+    if (spinner) DisplayMsg(Text(texts::kSpinnerLaid), false);
 }
 
 void GameManager::ShowLaidTile(int id) {

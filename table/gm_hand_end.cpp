@@ -42,12 +42,12 @@ struct ScoreTexts {
 
 void FillScoreTable(const ScoreTexts& t, const std::array<int, 2>& handPoints,
                     const StaticData& data) {
-    SetText(t.youTitle, Text(13));
-    SetText(t.oppTitle, Text(14));
-    SetText(t.youRoundLabel, Text(12));
-    SetText(t.oppRoundLabel, Text(12));
-    SetText(t.youTotalLabel, Text(15));
-    SetText(t.oppTotalLabel, Text(15));
+    SetText(t.youTitle, Text(texts::kYourPoints));
+    SetText(t.oppTitle, Text(texts::kYourOpponent));
+    SetText(t.youRoundLabel, Text(texts::kThisRound));
+    SetText(t.oppRoundLabel, Text(texts::kThisRound));
+    SetText(t.youTotalLabel, Text(texts::kTotal));
+    SetText(t.oppTotalLabel, Text(texts::kTotal));
     SetText(t.youHand, std::to_string(handPoints[0]));
     SetText(t.oppHand, std::to_string(handPoints[1]));
     SetText(t.youTotal, std::to_string(data.yourPoints));
@@ -101,14 +101,14 @@ void GameManager::EndOfGame() {
 }
 
 plat::Routine GameManager::showEndOfGameContainer() {
-    SetText(layout_.endOfHandTitle, Text(16));
+    SetText(layout_.endOfHandTitle, Text(texts::kRoundEnd));
     FillScoreTable({layout_.endOfHandYouTitle, layout_.endOfHandOpponentTitle,
                     layout_.endOfHandYouRoundLabel, layout_.endOfHandOpponentRoundLabel,
                     layout_.endOfHandYouTotalLabel, layout_.endOfHandOpponentTotalLabel,
                     layout_.endOfHandYouHandCount, layout_.endOfHandOpponentHandCount,
                     layout_.endOfHandYouTotalCount, layout_.endOfHandOpponentTotalCount},
                    playersHandPoints, data());
-    SetText(layout_.endOfHandRule, Text(20, "100", std::to_string(pointsTarget)));
+    SetText(layout_.endOfHandRule, Text(texts::kTargetRule, "100", std::to_string(pointsTarget)));
     co_await plat::wait_seconds(0.5f);
 
     // Seat 1's leftover tiles are turned face up and its row slides into view (only seat 1,
@@ -170,7 +170,7 @@ plat::Routine GameManager::showEndOfGameContainer() {
     panel->anchoredPosition = {0, 0};
 
     const bool allFives = data().gameType == static_cast<int>(GameType::AllFives);
-    DisplayMsg(Text(allFives ? 19 : 18), true);
+    DisplayMsg(Text(allFives ? texts::kHandEndBannerAllFives : texts::kHandEndBanner), true);
     StartRoutine(IncrementScore());
 }
 

@@ -61,7 +61,7 @@ plat::Routine GameManager::OpponnentPickFromBoneYard() {
     const float wMain = widthDominoMainPlayerUI;
     const float wOpp = widthDominoOpponentsUI;
     co_await plat::wait_seconds(0.5f);
-    DisplayMsg(Text(23), false);
+    DisplayMsg(Text(texts::kOpponentDraws), false);
     co_await plat::wait_seconds(0.5f);
     while (true) {
         PlayerManager& me = players[playerTurn];

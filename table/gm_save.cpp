@@ -86,7 +86,7 @@ void GameManager::ResumeSavedGame() {
             ShowLaidTile(entry.first);
             std::erase(boneyardDominoes, entry.first);
         }
-        if (spinner) DisplayMsg(Text(4), false);
+        if (spinner) DisplayMsg(Text(texts::kSpinnerLaid), false);
         const auto& hands = *saved->hands;
         for (size_t seat = 0; seat < hands.size(); ++seat)
             for (int id : hands[seat]) InstantiateDominoesInHand(id, static_cast<int>(seat));

@@ -198,6 +198,8 @@ void GameManager::DistributeStartDominoes() {
 void GameManager::DecideWhichPlayerStarts() {
     StartChoice choice = ::DecideWhichPlayerStarts(players, data().playerCount, startDominoCount);
     playerTurn = choice.seat;
-    DisplayMsg(Text(choice.bestIsDouble ? 0 : 8), false);
+    const int32_t hint =
+        choice.bestIsDouble ? texts::kFirstPlayerHighestDouble : texts::kFirstPlayerMostDots;
+    DisplayMsg(Text(hint), false);
     NextTurn(false);
 }

@@ -122,7 +122,7 @@ void GameManager::DrawBoneyardTile(plat::Widget* tile, int id) {
 
     if (possibleMoves.empty()) {
         if (boneyardDominoes.empty()) {
-            DisplayMsg(Text(2), false);
+            DisplayMsg(Text(texts::kYouPass), false);
             players[0].hasPassed = true;
             if (ctx_.observer) ctx_.observer->OnPass(0);
             HideBoneYard();
@@ -138,7 +138,7 @@ void GameManager::ReminderStep() {
     if (!showItsYourTurnHint) return;
     tItsYourTurnHint += engine().deltaTime();
     if (tItsYourTurnHint > kReminderSeconds) {
-        DisplayMsg(Text(11), false);
+        DisplayMsg(Text(texts::kYourTurn), false);
         showItsYourTurnHint = false;
     }
 }

@@ -30,13 +30,13 @@ void GameManager::NextTurn(bool advance) {
                 StartRoutine(OpponnentPickFromBoneYard());
                 return;
             }
-            DisplayMsg(Text(3), false);
+            DisplayMsg(Text(texts::kOpponentPasses), false);
         } else {
             if (canDraw) {
                 ShowBoneYard();
                 return;
             }
-            DisplayMsg(Text(2), false);
+            DisplayMsg(Text(texts::kYouPass), false);
         }
         players[playerTurn].hasPassed = true;
         if (ctx_.observer) ctx_.observer->OnPass(playerTurn);

@@ -1,11 +1,14 @@
 #pragma once
-// The text table: every sentence the table and the menu show, looked up by an integer key.
+// The text table: every sentence the table and the menu show, looked up by an integer key
+// (named in match/text_keys.h).
 // Built-in English only, filled once when the long-lived text table is created.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "match/text_keys.h"
 
 class Language {
 public:

@@ -1,0 +1,38 @@
+#pragma once
+// The keys of the text table, named. Each sentence the game shows is looked up by its integer
+// key (Language::Get); the numbers are the table's and never change. They live beside the rules
+// because the end of a hand names its message by key; the table, the hint banner, the end
+// panels and the menu's saved-match summary use the same names.
+
+#include <cstdint>
+
+namespace texts {
+
+inline constexpr int32_t kFirstPlayerHighestDouble = 0;  // some hand holds a double
+inline constexpr int32_t kYouPass = 2;                   // the player has no move
+inline constexpr int32_t kOpponentPasses = 3;            // an opponent has no move
+inline constexpr int32_t kSpinnerLaid = 4;               // All Fives: the spinner is on the board
+inline constexpr int32_t kBoneyardOpened = 5;            // empty text
+inline constexpr int32_t kDominoWon = 6;                 // the local side laid its last tile
+inline constexpr int32_t kDominoLost = 7;                // the opposing side laid its last tile
+inline constexpr int32_t kFirstPlayerMostDots = 8;       // no hand holds a double
+inline constexpr int32_t kBlockedTwoPlayers = 9;         // blocked hand, two players
+inline constexpr int32_t kBlockedTeams = 10;             // blocked hand, four players (two sides)
+inline constexpr int32_t kYourTurn = 11;                 // the turn reminder
+inline constexpr int32_t kThisRound = 12;                // end panels, saved-match summary
+inline constexpr int32_t kYourPoints = 13;               // end panels
+inline constexpr int32_t kYourOpponent = 14;             // end panels
+inline constexpr int32_t kTotal = 15;                    // end panels
+inline constexpr int32_t kRoundEnd = 16;                 // end-of-hand panel title
+inline constexpr int32_t kHandEndBanner = 18;            // empty text; Draw and Block
+inline constexpr int32_t kHandEndBannerAllFives = 19;    // empty text
+inline constexpr int32_t kTargetRule = 20;               // "100" is replaced by the target
+inline constexpr int32_t kOpponentDraws = 23;            // empty text
+inline constexpr int32_t kYou = 33;                      // saved-match summary
+inline constexpr int32_t kOpponent = 34;                 // saved-match summary
+inline constexpr int32_t kYouWon = 45;                   // shown by no screen
+inline constexpr int32_t kYouLose = 46;                  // shown by no screen
+inline constexpr int32_t kYouScore = 55;                 // All Fives pop-up: "10" is the points
+inline constexpr int32_t kOpponentScores = 56;           // the same for the opposing side
+
+}  // namespace texts
