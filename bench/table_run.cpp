@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "table/scene_numbers.h"
+
 namespace bench {
 
 TableRun::TableRun(int gameType, int playerCount, uint64_t seed, float dt)
@@ -21,12 +23,12 @@ TableRun::TableRun(int gameType, int playerCount, uint64_t seed, float dt)
     ctx_.clock = &clock_;
     ctx_.observer = &observer_;
     plat::SceneManager& scenes = backend_.engine().scenes();
-    scenes.RegisterScene(2, [this]() { return std::make_unique<TableScene>(ctx_); });
+    scenes.RegisterScene(kTableScene, [this]() { return std::make_unique<TableScene>(ctx_); });
     scenes.AddLoadListener([this](int, plat::Scene& scene) {
         scene_ = static_cast<TableScene*>(&scene);
         bot_.Reset();
     });
-    scenes.LoadScene(2);
+    scenes.LoadScene(kTableScene);
     backend_.Step(dt_);
 }
 

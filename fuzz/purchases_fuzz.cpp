@@ -26,13 +26,14 @@
 #include "shell/menu_scene.h"
 #include "table/language.h"
 #include "table/prefs_keys.h"
+#include "table/scene_numbers.h"
 
 namespace {
 
 struct Rig {
     Rig() {
         language.Register();
-        backend.engine().scenes().RegisterScene(1, [this]() {
+        backend.engine().scenes().RegisterScene(kMenuScene, [this]() {
             MenuContext ctx;
             ctx.engine = &backend.engine();
             ctx.data = &data;
@@ -98,9 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     rig.prefs->SetString(keys::kPurchases, purchases);
 
     plat::Engine& engine = rig.backend.engine();
-    engine.scenes().LoadScene(1);
+    engine.scenes().LoadScene(kMenuScene);
     rig.backend.Step(0.1f);
-    FUZZ_CHECK(engine.scenes().currentIndex() == 1, "the menu did not load");
+    FUZZ_CHECK(engine.scenes().currentIndex() == kMenuScene, "the menu did not load");
 
     const std::optional<plat::Json> record = plat::ParseJson(purchases);
     const bool isObject = record && record->is_object();
@@ -126,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     // The menu again in the same run: nothing is read twice.
     const std::vector<int> owned = rig.data.bgAvailables;
-    engine.scenes().LoadScene(1);
+    engine.scenes().LoadScene(kMenuScene);
     rig.backend.Step(0.1f);
     FUZZ_CHECK(rig.data.bgAvailables == owned, "the second menu read the record again");
 

@@ -27,6 +27,7 @@
 #include "sim/table_bot.h"
 #include "table/language.h"
 #include "table/prefs_keys.h"
+#include "table/scene_numbers.h"
 #include "table/table_scene.h"
 
 namespace {
@@ -46,7 +47,7 @@ struct SaveLog final : TableObserver {
 struct Rig {
     Rig() {
         backend.engine().scenes().RegisterScene(
-            2, [this]() { return std::make_unique<TableScene>(ctx); });
+            kTableScene, [this]() { return std::make_unique<TableScene>(ctx); });
     }
     plat::HeadlessBackend backend{{1080, 1920}};
     plat::ManualClock clock{1767225600};
@@ -94,7 +95,7 @@ void ResumeOnTheTable(const std::string& stored, const std::string& handed, cons
     rig.ctx.clock = &rig.clock;
     rig.ctx.observer = &rig.saves;
 
-    engine.scenes().LoadScene(2);
+    engine.scenes().LoadScene(kTableScene);
     rig.backend.Step(0.1f);
     rig.backend.Step(0.1f);
     auto* table = static_cast<TableScene*>(engine.scenes().current());

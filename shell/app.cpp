@@ -14,6 +14,7 @@
 #include "shell/sound_manager.h"
 #include "table/language.h"
 #include "table/prefs_keys.h"
+#include "table/scene_numbers.h"
 #include "table/table_scene.h"
 
 namespace {
@@ -89,13 +90,13 @@ void DominoesApp::EnsureServices() {
 
 void DominoesApp::Launch() {
     plat::SceneManager& scenes = env_.engine->scenes();
-    scenes.RegisterScene(0, [this]() {
-        if (env_.sceneComing) env_.sceneComing(0);
+    scenes.RegisterScene(kLoadingScene, [this]() {
+        if (env_.sceneComing) env_.sceneComing(kLoadingScene);
         return std::make_unique<LoadingScene>(
             *prefs_, *env_.services, [this] { EnsureServices(); }, art::BackgroundSprite(0));
     });
-    scenes.RegisterScene(1, [this]() -> std::unique_ptr<plat::Scene> {
-        if (env_.sceneComing) env_.sceneComing(1);
+    scenes.RegisterScene(kMenuScene, [this]() -> std::unique_ptr<plat::Scene> {
+        if (env_.sceneComing) env_.sceneComing(kMenuScene);
         EnsureServices();
         MenuContext ctx;
         ctx.engine = env_.engine;
@@ -106,8 +107,8 @@ void DominoesApp::Launch() {
             return std::make_unique<SoundManager>(audio_, clips_, data_, *env_.random, "menu_sfx");
         });
     });
-    scenes.RegisterScene(2, [this]() -> std::unique_ptr<plat::Scene> {
-        if (env_.sceneComing) env_.sceneComing(2);
+    scenes.RegisterScene(kTableScene, [this]() -> std::unique_ptr<plat::Scene> {
+        if (env_.sceneComing) env_.sceneComing(kTableScene);
         EnsureServices();
         TableContext ctx;
         ctx.engine = env_.engine;
@@ -127,5 +128,5 @@ void DominoesApp::Launch() {
             return std::unique_ptr<SoundEffects>(std::move(sm));
         });
     });
-    scenes.LoadScene(0);
+    scenes.LoadScene(kLoadingScene);
 }

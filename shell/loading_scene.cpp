@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "table/prefs_keys.h"
+#include "table/scene_numbers.h"
 
 LoadingScene::LoadingScene(plat::PrefsStore& prefs, plat::AppServices& services,
                            std::function<void()> ensureServices, int backgroundSprite)
@@ -39,5 +40,5 @@ plat::Routine LoadingScene::LoadMenu() {
     co_await plat::wait_seconds(0.5f);
     prefs_.SetInt(keys::kAppOpenAds, 1);
     prefs_.Save();
-    engine().scenes().LoadScene(1);
+    engine().scenes().LoadScene(kMenuScene);
 }

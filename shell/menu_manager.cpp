@@ -12,6 +12,7 @@
 #include "shell/music_manager.h"
 #include "shell/saved_summary.h"
 #include "table/prefs_keys.h"
+#include "table/scene_numbers.h"
 #include "table/services.h"
 
 namespace {
@@ -196,7 +197,7 @@ plat::Routine MenuManager::StartingNewGame() {
     co_await plat::wait_seconds(0.2f);
     ctx_.prefs->SetInt(keys::kShowFullScreen, 1);
     ctx_.prefs->Save();
-    ctx_.engine->scenes().LoadScene(2);
+    ctx_.engine->scenes().LoadScene(kTableScene);
 }
 
 void MenuManager::ShowDesignContainer() {

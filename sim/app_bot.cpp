@@ -4,6 +4,7 @@
 #include "platform/ui.h"
 #include "shell/menu_scene.h"
 #include "shell/message_box.h"
+#include "table/scene_numbers.h"
 #include "table/table_scene.h"
 
 AppBot::AppBot(plat::Random& random, BotPolicy policy, int fixedMode)
@@ -54,11 +55,11 @@ std::optional<std::string> AppBot::Act(plat::Engine& engine) {
     promptSeen_ = false;
     plat::Scene* scene = engine.scenes().current();
     if (!scene || !scene->started()) return std::nullopt;
-    if (engine.scenes().currentIndex() == 1) {
+    if (engine.scenes().currentIndex() == kMenuScene) {
         if (!Waiting(engine)) ActOnMenu(engine, *static_cast<MenuScene*>(scene));
         return std::nullopt;
     }
-    if (engine.scenes().currentIndex() == 2)
+    if (engine.scenes().currentIndex() == kTableScene)
         return ActOnTable(engine, *static_cast<TableScene*>(scene));
     return std::nullopt;
 }

@@ -21,6 +21,7 @@
 #include "sim/app_bot.h"
 #include "sim/sim_check.h"
 #include "sim/sim_events.h"
+#include "table/scene_numbers.h"
 #include "table/table_scene.h"
 
 namespace sim {
@@ -170,7 +171,7 @@ void AppRun::HookScenes() {
             hooked_ = true;
             HookPromptsAndAds();
         }
-        if (n == 2)
+        if (n == kTableScene)
             TableLoaded(scene);
         else
             log_.gm = nullptr;
@@ -226,7 +227,7 @@ bool AppRun::Act() {
 bool AppRun::CheckFrame() {
     if (!check_) return true;
     plat::Scene* scene = engine_.scenes().current();
-    const bool table = scene && scene->started() && engine_.scenes().currentIndex() == 2;
+    const bool table = scene && scene->started() && engine_.scenes().currentIndex() == kTableScene;
     check_->AfterFrame(table ? &static_cast<TableScene*>(scene)->gameManager() : nullptr);
     return !check_->fault();
 }

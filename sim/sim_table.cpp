@@ -19,6 +19,7 @@
 #include "table/game_manager.h"
 #include "table/language.h"
 #include "table/prefs_keys.h"
+#include "table/scene_numbers.h"
 #include "table/table_scene.h"
 
 namespace sim {
@@ -162,8 +163,8 @@ TableRun::TableRun(const TableRunOptions& opt)
 }
 
 void TableRun::BuildTable() {
-    engine_.scenes().RegisterScene(2, [this]() {
-        if (opt_.check) check_.SceneComing(2);
+    engine_.scenes().RegisterScene(kTableScene, [this]() {
+        if (opt_.check) check_.SceneComing(kTableScene);
         return std::make_unique<TableScene>(ctx_);
     });
     engine_.scenes().AddLoadListener([this](int, plat::Scene& scene) {
@@ -229,7 +230,7 @@ void TableRun::ResumeIfDue() {
     data_.pleaseLoadMe = true;
     // The new table is made now, not at the end of another frame: in that frame the old table
     // would play on, and a hand it ended there would be rolled back by the resume and end again.
-    engine_.scenes().LoadScene(2);
+    engine_.scenes().LoadScene(kTableScene);
     engine_.scenes().ApplyPendingLoad();
     expectAfterResume_ = before;
 }
@@ -247,7 +248,7 @@ bool TableRun::Done() {
 RunResult TableRun::Run() {
     BuildTable();
     StartMatch();
-    engine_.scenes().LoadScene(2);
+    engine_.scenes().LoadScene(kTableScene);
     backend_.Step(opt_.dt);
     while (frames_ < kMaxFrames) {
         if (!PlayFrame() || !CheckFrame() || !CompareResumed()) break;

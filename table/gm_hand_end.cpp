@@ -16,6 +16,7 @@
 #include "table/game_manager.h"
 #include "table/language.h"
 #include "table/prefs_keys.h"
+#include "table/scene_numbers.h"
 
 namespace {
 
@@ -221,5 +222,5 @@ void GameManager::RestartGame() {
         if (ctx_.prefs->HasKey(key)) ctx_.prefs->DeleteKey(key);
     }
     data().RefreshDataForNewGame();
-    engine().scenes().LoadScene(2);
+    engine().scenes().LoadScene(kTableScene);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "table/game_manager.h"
 #include "table/prefs_keys.h"
+#include "table/scene_numbers.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ plat::Routine GameManager::WaitAndLoadScene() {
     // The rating prompt, when due, shows over the opaque cover; closing it loads the table.
     if (ctx_.rating && ctx_.rating->ShowRating([this] { callback(); })) co_return;
     SetFlushed(ctx_.prefs, keys::kShowFullScreen, 1);
-    engine().scenes().LoadScene(2);
+    engine().scenes().LoadScene(kTableScene);
 }
 
 void GameManager::ShowSettings() {
@@ -111,9 +112,9 @@ plat::Routine GameManager::GoingToMenu() {
     group->alpha = 1;
     SetFlushed(ctx_.prefs, keys::kShowFullScreen, 1);
     co_await plat::wait_seconds(0.2f);
-    engine().scenes().LoadScene(1);
+    engine().scenes().LoadScene(kMenuScene);
 }
 
 void GameManager::callback() {
-    engine().scenes().LoadScene(2);
+    engine().scenes().LoadScene(kTableScene);
 }
