@@ -103,6 +103,8 @@ void DominoesApp::Launch() {
         ctx.data = &data_;
         ctx.prefs = prefs_.get();
         ctx.clock = env_.clock;
+        ctx.ads = AdManager::Instance;
+        ctx.music = MusicManager::Instance();
         return std::make_unique<MenuScene>(ctx, [this] {
             return std::make_unique<SoundManager>(audio_, clips_, data_, *env_.random, "menu_sfx");
         });

@@ -74,7 +74,7 @@ void MenuManager::Awake() {
     // earlier run, music by "nomusic").
     soundImg->sprite = data().hasSound ? hasSoundSprite : hasNoSoundSprite;
     musicImg->sprite = data().hasMusic ? hasMusicSprite : hasNoMusicSprite;
-    if (AdManager::Instance) AdManager::Instance->RequestBannerAd();
+    if (ctx_.ads) ctx_.ads->RequestBannerAd();
 }
 
 void MenuManager::Start() {
@@ -82,12 +82,12 @@ void MenuManager::Start() {
     if (prefs.GetInt(keys::kAppOpenAds) == 1) {
         prefs.SetInt(keys::kAppOpenAds, 0);
         prefs.Save();
-        if (AdManager::Instance) AdManager::Instance->ShowAppOpenAd();
+        if (ctx_.ads) ctx_.ads->ShowAppOpenAd();
     }
     if (prefs.GetInt(keys::kShowFullScreen) == 1) {
         prefs.SetInt(keys::kShowFullScreen, 0);
         prefs.Save();
-        if (AdManager::Instance) AdManager::Instance->ShowInterstitialAd();
+        if (ctx_.ads) ctx_.ads->ShowInterstitialAd();
     }
 }
 
@@ -249,11 +249,11 @@ void MenuManager::ToggleMusic() {
     if (!sd.hasMusic) {
         musicImg->sprite = hasNoMusicSprite;
         ctx_.prefs->SetInt(keys::kNoMusic, 1);
-        if (MusicManager::Instance()) MusicManager::Instance()->StopMusic();
+        if (ctx_.music) ctx_.music->StopMusic();
     } else {
         musicImg->sprite = hasMusicSprite;
         if (ctx_.prefs->HasKey(keys::kNoMusic)) ctx_.prefs->DeleteKey(keys::kNoMusic);
-        if (MusicManager::Instance()) MusicManager::Instance()->PlayMusic();
+        if (ctx_.music) ctx_.music->PlayMusic();
     }
 }
 

@@ -16,15 +16,20 @@ class Engine;
 class PrefsStore;
 class Scene;
 }  // namespace plat
+class AdManager;
+class MusicManager;
 class SoundEffects;
 struct StaticData;
 
-// What the menu needs from outside its scene.
+// What the menu needs from outside its scene. The long-lived services are handed in by whoever
+// builds the scene (the app passes the registered ones), as the table gets its own.
 struct MenuContext {
     plat::Engine* engine = nullptr;
     StaticData* data = nullptr;
     plat::PrefsStore* prefs = nullptr;
-    plat::Clock* clock = nullptr;  // UTC now, for the age of a saved match
+    plat::Clock* clock = nullptr;   // UTC now, for the age of a saved match
+    AdManager* ads = nullptr;       // may be null: no ad requests (the flags are still reset)
+    MusicManager* music = nullptr;  // may be null: the music switch only stores the choice
 };
 
 class MenuManager {

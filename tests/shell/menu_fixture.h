@@ -12,8 +12,10 @@
 #include "platform/audio.h"
 #include "platform/headless/headless.h"
 #include "platform/prefs.h"
+#include "shell/ad_manager.h"
 #include "shell/clips.h"
 #include "shell/menu_scene.h"
+#include "shell/music_manager.h"
 #include "shell/sound_manager.h"
 #include "table/language.h"
 
@@ -37,6 +39,9 @@ class MenuFixture {
             ctx.data = &data;
             ctx.prefs = prefs.get();
             ctx.clock = &clock;
+            // The services a test made before loading the menu, as the app hands them over.
+            ctx.ads = AdManager::Instance;
+            ctx.music = MusicManager::Instance();
             return std::make_unique<MenuScene>(ctx, [this] {
                 return std::make_unique<SoundManager>(audio, clips, data, random, "menu_sfx");
             });
