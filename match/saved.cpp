@@ -99,11 +99,7 @@ Outcome Fail(std::string error) {
     return {std::nullopt, std::move(error)};
 }
 
-Outcome ParseChecked(std::string_view text, int gameType, int currentPlayerCount) {
-    // The shared reader refuses texts over its size and nesting limits before parsing them.
-    const std::optional<Json> parsed = plat::ParseJson(text);
-    if (!parsed) return Fail("not JSON, or over the size or nesting limit");
-    const Json& record = *parsed;
+Outcome CheckRecord(const Json& record, int gameType, int currentPlayerCount) {
     if (!record.is_object()) return Fail("not a JSON object");
 
     SavedMatch saved;
@@ -189,9 +185,9 @@ Outcome ParseChecked(std::string_view text, int gameType, int currentPlayerCount
     return {std::move(saved), {}};
 }
 
-Outcome ParseSafely(std::string_view text, int gameType, int currentPlayerCount) {
+Outcome CheckSafely(const Json& record, int gameType, int currentPlayerCount) {
     try {
-        return ParseChecked(text, gameType, currentPlayerCount);
+        return CheckRecord(record, gameType, currentPlayerCount);
     } catch (const std::exception& e) {
         return Fail(std::string("unreadable: ") + e.what());
     } catch (...) {
@@ -199,12 +195,27 @@ Outcome ParseSafely(std::string_view text, int gameType, int currentPlayerCount)
     }
 }
 
+Outcome ParseSafely(std::string_view text, int gameType, int currentPlayerCount) {
+    // The shared reader refuses texts over its size and nesting limits before parsing them.
+    const std::optional<Json> parsed = plat::ParseJson(text);
+    if (!parsed) return Fail("not JSON, or over the size or nesting limit");
+    return CheckSafely(*parsed, gameType, currentPlayerCount);
+}
+
+SavedRecordCheck ToCheck(Outcome outcome) {
+    if (outcome.match) return {true, {}};
+    return {false, std::move(outcome.error)};
+}
+
 }  // namespace
 
 SavedRecordCheck ValidateSavedRecord(std::string_view text, int gameType, int currentPlayerCount) {
-    Outcome outcome = ParseSafely(text, gameType, currentPlayerCount);
-    if (outcome.match) return {true, {}};
-    return {false, std::move(outcome.error)};
+    return ToCheck(ParseSafely(text, gameType, currentPlayerCount));
+}
+
+SavedRecordCheck ValidateParsedRecord(const plat::Json& record, int gameType,
+                                      int currentPlayerCount) {
+    return ToCheck(CheckSafely(record, gameType, currentPlayerCount));
 }
 
 std::optional<SavedMatch> ParseSavedRecord(std::string_view text, int gameType,

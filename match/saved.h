@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/json.h"
 #include "match/records.h"
 
 // One laid tile of the record: its id and the tile it was attached to (0 for the first).
@@ -73,6 +74,9 @@ struct SavedRecordCheck {
 // limit, not UTF-8) is not usable. The "started" date is checked by the menu.
 SavedRecordCheck ValidateSavedRecord(std::string_view text, int gameType = 2,
                                      int currentPlayerCount = 2);
+// The same check of a record already parsed (the menu reads the text once for all its checks).
+SavedRecordCheck ValidateParsedRecord(const plat::Json& record, int gameType = 2,
+                                      int currentPlayerCount = 2);
 
 // The parsed record when ValidateSavedRecord accepts it, else nullopt. Never throws.
 std::optional<SavedMatch> ParseSavedRecord(std::string_view text, int gameType = 2,

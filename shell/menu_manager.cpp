@@ -147,19 +147,17 @@ void MenuManager::OpenNewGameContainer(int mode) {
         record = UsableSavedRecord(ctx_.prefs->GetString(key), mode, sd.playerCount);
     if (record) {
         sd.savedGame = plat::Compact(*record);
-        ShowSavedSummary(sd.savedGame);
+        ShowSavedSummary(*record);
     }
     newGameLoadSaveGameBtn->SetActive(record.has_value());
     scene_.StartRoutine(AnimatingContainer(true, newGameContainer, newGameBody));
 }
 
-void MenuManager::ShowSavedSummary(const std::string& record) {
-    const std::optional<plat::Json> parsed = plat::ParseJson(record);
-    if (!parsed) return;
-    if (layout_.savedSummaryText) layout_.savedSummaryText->text = SavedMatchSummary(*parsed);
+void MenuManager::ShowSavedSummary(const plat::Json& record) {
+    if (layout_.savedSummaryText) layout_.savedSummaryText->text = SavedMatchSummary(record);
     if (layout_.savedElapsedText) {
         layout_.savedElapsedText->text =
-            ctx_.clock ? SavedElapsedText(*parsed, plat::UtcNow(*ctx_.clock)) : "";
+            ctx_.clock ? SavedElapsedText(record, plat::UtcNow(*ctx_.clock)) : "";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "base/json.h"
 #include "platform/easing.h"
 #include "platform/routine.h"
 #include "shell/menu_layout.h"
@@ -97,7 +98,7 @@ class MenuManager {
   private:
     void PlaySound(const char* name, float volume);
     // Fills the summary beside the resume button from a usable record.
-    void ShowSavedSummary(const std::string& record);
+    void ShowSavedSummary(const plat::Json& record);
 
     MenuContext ctx_;
     plat::Scene& scene_;

@@ -10,7 +10,7 @@ std::optional<plat::Json> UsableSavedRecord(std::string_view text, int mode, int
         if (!started->is_string()) return std::nullopt;
         if (!plat::ParseDateTimeExact(started->get_ref<const std::string&>())) return std::nullopt;
     }
-    if (!ValidateSavedRecord(text, mode, playerCount).usable) return std::nullopt;
+    if (!ValidateParsedRecord(*parsed, mode, playerCount).usable) return std::nullopt;
     return parsed;
 }
 
