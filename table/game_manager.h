@@ -238,6 +238,8 @@ class GameManager {
     bool allFivesPopupRunning = false;
     // The continue button was pressed: the hand number already counts the next hand.
     bool movingToNextHand = false;
+    // The menu button was pressed: the match is saved and stands still while the cover fades.
+    bool leavingTable = false;
 
   private:
     // The steps of InputStep (gm_touch.cpp), in the order it runs them.

@@ -125,6 +125,7 @@ void GameManager::WriteTopBar() {
 }
 
 void GameManager::Update() {
+    if (leavingTable) return;
     InputStep();
 }
 

@@ -96,6 +96,11 @@ plat::Routine GameManager::AnimatingContainer(bool show, plat::Widget* container
 void GameManager::GoToMenuBtn() {
     PlaySound("click", 0.8f);
     SaveGame();
+    // The saved match is the table as the player leaves it, so from here on the match stands
+    // still: no opponent's pause, draw or pass, no pop-up or count-up, no touch play; only the
+    // loading cover fades in.
+    leavingTable = true;
+    scene_.StopAllRoutines();
     StartRoutine(GoingToMenu());
 }
 
