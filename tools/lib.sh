@@ -1,5 +1,6 @@
-# Shared helpers for tools/cmd-*.sh and tools/test.d/*.sh: package installs and builds.
-# Usage: source "$(dirname "$0")/lib.sh"   (from a script under tools/ or tools/test.d/)
+# Shared helpers of ./dominoes, tools/cmd-*.sh and tools/test.d/*.sh: package installs and builds.
+# Usage: source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"   (from a script under tools/; the entry
+# script sources tools/lib.sh). It moves to the repository's root.
 set -euo pipefail
 DOMINOES_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$DOMINOES_ROOT"
