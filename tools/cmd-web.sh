@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# ./dominoes web [--port N] [--build-only]: builds the web game (Emscripten, into build-web/)
-# and serves it on 127.0.0.1, port 8080 unless --port says otherwise. Open the printed address
-# in a browser; on a phone, add it to the home screen to play offline.
+# ./dominoes web [--port N] [--build-only]: builds the web game (the root CMake project with the
+# Emscripten toolchain, in build-web; the page in build-web/page) and serves it on 127.0.0.1,
+# port 8080 unless --port says otherwise. Open the printed address in a browser; on a phone,
+# add it to the home screen to play offline.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 usage() {
@@ -16,7 +17,7 @@ while [ $# -gt 0 ]; do
     --port) [ $# -ge 2 ] || usage; port="$2"; shift 2 ;;
     --port=*) port="${1#--port=}"; shift ;;
     --build-only) build_only=1; shift ;;
-    -h|--help) sed -n '2,4p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "dominoes web: unknown argument '$1'" >&2; usage ;;
   esac
 done
@@ -33,7 +34,12 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
 echo "dominoes: building the web game" >&2
 mkdir -p build-web
-if ! { emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release &&
+# A folder configured by the page's former project of its own (web/) is configured anew.
+if [ -f build-web/CMakeCache.txt ] &&
+   ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$DOMINOES_ROOT" build-web/CMakeCache.txt; then
+  rm -rf build-web/CMakeCache.txt build-web/CMakeFiles
+fi
+if ! { emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release &&
        cmake --build build-web -j "$jobs"; } >build-web/build.log 2>&1; then
   tail -n 30 build-web/build.log >&2
   echo "dominoes: the web build failed (full log: build-web/build.log)" >&2

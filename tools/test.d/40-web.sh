@@ -1,16 +1,12 @@
 #!/usr/bin/env bash
-# The web game: unit tests of the browser backend's neutral parts (native), then the page in
-# Debian's chromium driven by playwright-core, with touch, offline and reload checks.
-# Screenshots land in build-web/e2e-artifacts/.
+# The web game: the page built by ./dominoes web --build-only, then in Debian's chromium driven
+# by playwright-core, with touch, offline and reload checks. Screenshots land in
+# build-web/e2e-artifacts/. (The browser backend's neutral parts have native unit tests,
+# web_tests, in the normal and ASan builds.)
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
-need_pkgs cmake make g++ nlohmann-json3-dev libgtest-dev chromium fonts-dejavu-core
+need_pkgs cmake make nlohmann-json3-dev chromium fonts-dejavu-core
 command -v npm >/dev/null 2>&1 || need_pkgs npm
-
-echo "-- web: unit tests of the browser backend"
-cmake -S web -B build-web-host -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-web-host -j "$jobs"
-(cd build-web-host && ctest --output-on-failure -j "$jobs")
 
 echo "-- web: the page"
 bash tools/cmd-web.sh --build-only
