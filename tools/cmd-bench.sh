@@ -30,7 +30,7 @@ fi
 dir=build-bench
 mkdir -p "$dir"
 log="$dir/build.log"
-flags=(-DCMAKE_BUILD_TYPE=Release -DDOMINOES_BENCH=ON -DDOMINOES_TESTS=OFF)
+flags=()  # on top of the build-bench preset (Release, benchmarks on, tests off)
 # g++ 12 at -O3 reports overflows inside libstdc++'s inlined string and vector code that cannot
 # happen (-Wrestrict, -Wstringop-overflow); with warnings as errors they stop a Release build.
 if "${CXX:-c++}" --version 2>/dev/null | head -n 1 | grep -qiE 'g\+\+|gcc'; then
@@ -49,7 +49,8 @@ else
   flags+=(-DDOMINOES_SDL=OFF)
 fi
 echo "dominoes bench: building ${targets[*]} (Release, $dir)" >&2
-if ! { cmake -S . -B "$dir" "${flags[@]}" && cmake --build "$dir" -j "$jobs" --target "${targets[@]}"; } >"$log" 2>&1; then
+if ! { cmake --preset build-bench "${flags[@]}" &&
+       cmake --build --preset build-bench -j "$jobs" --target "${targets[@]}"; } >"$log" 2>&1; then
   tail -n 30 "$log" >&2
   echo "dominoes bench: the build failed (full log: $log)" >&2
   exit 1

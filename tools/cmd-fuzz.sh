@@ -33,9 +33,8 @@ if [ -f "$build/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=$cxx\
   rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
 echo "dominoes fuzz: building the fuzz targets in $build (clang, libFuzzer, ASan, UBSan)" >&2
-if ! { cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-         -DDOMINOES_FUZZ=ON -DDOMINOES_TESTS=OFF -DDOMINOES_SDL=OFF &&
-       cmake --build "$build" -j "$jobs" --target fuzz_all; } >"$log" 2>&1; then
+if ! { cmake --preset build-fuzz -DCMAKE_CXX_COMPILER="$cxx" &&
+       cmake --build --preset build-fuzz -j "$jobs"; } >"$log" 2>&1; then
   tail -n 30 "$log" >&2
   echo "dominoes fuzz: the build failed (full log: $log)" >&2
   exit 1

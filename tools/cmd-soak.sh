@@ -25,8 +25,8 @@ need_pkgs cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev
 sim=build-asan/app/dominoes-sim
 if [ "$stage" -eq 0 ] || [ ! -x "$sim" ]; then
   echo "dominoes soak: building the ASan + UBSan simulator in build-asan" >&2
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDOMINOES_SANITIZE=ON >/dev/null
-  cmake --build build-asan -j "$jobs" --target dominoes-sim >/dev/null
+  cmake --preset build-asan >/dev/null
+  cmake --build --preset build-asan -j "$jobs" --target dominoes-sim >/dev/null
 fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/dominoes-soak.XXXXXX")"

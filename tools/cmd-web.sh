@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # ./dominoes web [--port N] [--build-only]: builds the web game (the root CMake project with the
-# Emscripten toolchain, in build-web; the page in build-web/page) and serves it on 127.0.0.1,
+# Emscripten toolchain, preset build-web, page in build-web/page) and serves it on 127.0.0.1,
 # port 8080 unless --port says otherwise. Open the printed address in a browser; on a phone,
 # add it to the home screen to play offline.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -39,8 +39,7 @@ if [ -f build-web/CMakeCache.txt ] &&
    ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$DOMINOES_ROOT" build-web/CMakeCache.txt; then
   rm -rf build-web/CMakeCache.txt build-web/CMakeFiles
 fi
-if ! { emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release &&
-       cmake --build build-web -j "$jobs"; } >build-web/build.log 2>&1; then
+if ! { cmake --preset build-web && cmake --build --preset build-web -j "$jobs"; } >build-web/build.log 2>&1; then
   tail -n 30 build-web/build.log >&2
   echo "dominoes: the web build failed (full log: build-web/build.log)" >&2
   exit 1

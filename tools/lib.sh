@@ -26,9 +26,10 @@ need_pkgs() {
   fi
 }
 
-# configure_build DIR [cmake args...]: configures and builds DIR.
+# configure_build PRESET [cmake args...]: configures and builds the folder of a configure
+# preset of CMakePresets.json (named after its folder: build, build-asan, build-release...).
 configure_build() {
-  local dir="$1"; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  local preset="$1"; shift
+  cmake --preset "$preset" "$@" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
 }
