@@ -165,36 +165,32 @@ Options Parse(int argc, char** argv) {
     return o;
 }
 
+// The options both runs share.
+void FillRunOptions(const Options& opt, sim::RunOptions& run) {
+    run.players = opt.players;
+    run.matches = opt.matches;
+    run.hands = opt.hands;
+    run.seed = opt.seed;
+    run.policy = opt.policy;
+    run.dt = opt.dt;
+    run.screen = {opt.screenW, opt.screenH};
+    run.events = opt.events;
+    run.check = opt.check;
+    run.prefsPath = opt.prefsPath;
+}
+
 sim::AppRunOptions AppOptions(const Options& opt) {
     sim::AppRunOptions app;
+    FillRunOptions(opt, app);
     app.mode = opt.modeGiven ? opt.mode : -1;
-    app.players = opt.players;
-    app.matches = opt.matches;
-    app.hands = opt.hands;
-    app.seed = opt.seed;
-    app.policy = opt.policy;
-    app.dt = opt.dt;
-    app.screen = {opt.screenW, opt.screenH};
-    app.events = opt.events;
-    app.prefsPath = opt.prefsPath;
-    app.check = opt.check;
     return app;
 }
 
 sim::TableRunOptions TableOptions(const Options& opt) {
     sim::TableRunOptions table;
+    FillRunOptions(opt, table);
     table.mode = opt.mode;
-    table.players = opt.players;
-    table.matches = opt.matches;
-    table.hands = opt.hands;
-    table.seed = opt.seed;
-    table.policy = opt.policy;
-    table.dt = opt.dt;
-    table.screen = {opt.screenW, opt.screenH};
-    table.events = opt.events;
     table.resumeEvery = opt.resumeEvery;
-    table.check = opt.check;
-    table.prefsPath = opt.prefsPath;
     return table;
 }
 

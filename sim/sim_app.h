@@ -20,20 +20,8 @@
 
 namespace sim {
 
-struct AppRunOptions {
+struct AppRunOptions : RunOptions {
     int mode = -1;  // the mode the bot always picks; -1: any
-    int players = 2;
-    long matches = 1;
-    long hands = -1;
-    uint64_t seed = 1;
-    BotPolicy policy = BotPolicy::First;
-    float dt = 1.0f / 60.0f;
-    // Pixels; a screen wider than 3:4 is played in a 3:4 column (GameScreen).
-    plat::Vec2 screen{1080, 1920};
-    bool events = false;
-    EventSink eventSink;    // empty: stdout
-    bool check = false;     // verify the invariants after every frame (sim_check.h)
-    std::string prefsPath;  // empty: a store in memory
 };
 
 // Runs the app until enough matches or hands are played, or a fault stops it. argv0 helps find

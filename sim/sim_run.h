@@ -5,8 +5,26 @@
 #include <string>
 
 #include "base/math.h"
+#include "sim/sim_events.h"
+#include "sim/table_bot.h"
 
 namespace sim {
+
+// What both runs take: the table alone and the whole app.
+struct RunOptions {
+    int players = 2;
+    long matches = 1;
+    long hands = -1;  // stop after this many hands in all; -1: no limit
+    uint64_t seed = 1;
+    BotPolicy policy = BotPolicy::First;
+    float dt = 1.0f / 60.0f;
+    // Pixels; a screen wider than 3:4 is played in a 3:4 column (GameScreen).
+    plat::Vec2 screen{1080, 1920};
+    bool events = false;
+    EventSink eventSink;    // empty: stdout
+    bool check = false;     // verify the invariants after every frame (sim_check.h)
+    std::string prefsPath;  // empty: a store in memory
+};
 
 struct RunResult {
     // 0; 1 at a touch-play fault, a failed check, a resume that changed the table or a stall.

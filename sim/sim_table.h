@@ -19,21 +19,9 @@
 
 namespace sim {
 
-struct TableRunOptions {
+struct TableRunOptions : RunOptions {
     int mode = 0;
-    int players = 2;
-    long matches = 1;
-    long hands = -1;  // stop after this many hands in all; -1: no limit
-    uint64_t seed = 1;
-    BotPolicy policy = BotPolicy::First;
-    float dt = 1.0f / 60.0f;
-    // Pixels; a screen wider than 3:4 is played in a 3:4 column (GameScreen).
-    plat::Vec2 screen{1080, 1920};
-    bool events = false;
-    EventSink eventSink;     // empty: stdout
     double resumeEvery = 0;  // 0: never save and resume
-    bool check = false;      // verify the invariants after every frame (sim_check.h)
-    std::string prefsPath;   // empty: a store in memory
 };
 
 // Plays the table until enough matches or hands are played, or a fault stops it.
