@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "match/level.h"
+
 namespace plat {
 class Transform;       // a tile's object on the table (owned by the scene)
 class SpriteRenderer;  // its body sprite
@@ -239,6 +241,7 @@ struct StaticData {
     std::string savedGame;
     int playerCount = 2;
     int playerTurn = 0;
+    Level opponentLevel = Level::Easy;  // the computer seats' strength in this match
 
     void RefreshDataForNewGame() {
         handCount = 1;
