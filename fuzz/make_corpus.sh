@@ -62,6 +62,11 @@ for mode in ("draw", "block", "allfives"):
             ended["laid"] = []
             ended["handcount"] = str(int(ended["handcount"]) + 1)
             put("saved_record", bytes([flag]) + compact(ended).encode())
+            # The same record at the other levels, and with a level no build knows (refused).
+            for level in ("medium", "hard", "expert"):
+                leveled = dict(saves[-1])
+                leveled["level"] = level
+                put("saved_record", bytes([flag]) + compact(leveled).encode())
 
 for name in sorted(os.listdir(work)):
     if name.startswith("prefs-") and name.endswith(".json"):

@@ -17,6 +17,7 @@
 #include "base/json.h"
 #include "base/random.h"
 #include "fuzz_check.h"
+#include "match/level.h"
 #include "match/records.h"
 #include "match/saved.h"
 #include "platform/headless/headless.h"
@@ -107,6 +108,9 @@ void ResumeOnTheTable(const std::string& stored, const std::string& handed, cons
     const bool overTarget = saved.you.value_or(0) > target || saved.opponent.value_or(0) > target;
     FUZZ_CHECK(!rig.data.pleaseLoadMe, "the resume request was not consumed");
     FUZZ_CHECK(rig.data.playerCount == seats, "seat count " + std::to_string(rig.data.playerCount));
+    // Records without a level (all written before levels, and every Easy one) resume at Easy.
+    FUZZ_CHECK(rig.data.opponentLevel == saved.level.value_or(Level::Easy),
+               "resumed at level " + std::string(LevelName(rig.data.opponentLevel)));
     if (saved.handCount) FUZZ_CHECK(rig.data.handCount == *saved.handCount, "hand count");
     if (saved.you) FUZZ_CHECK(rig.data.yourPoints == *saved.you, "your points");
     if (saved.opponent)
@@ -153,6 +157,11 @@ void ResumeOnTheTable(const std::string& stored, const std::string& handed, cons
         const std::string again = rig.prefs->GetString(key);
         FUZZ_CHECK(UsableSavedRecord(again, mode, rig.data.playerCount).has_value(),
                    "the table saved a record the menu refuses: " + again + " after " + handed);
+        const std::optional<SavedMatch> resaved =
+            ParseSavedRecord(again, mode, rig.data.playerCount);
+        FUZZ_CHECK(
+            resaved && resaved->level.value_or(Level::Easy) == saved.level.value_or(Level::Easy),
+            "the table saved another level: " + again + " after " + handed);
     }
     engine.scenes().UnloadCurrent();
     FUZZ_CHECK(plat::Routine::LiveFrames() == 0,
@@ -182,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(again->laid == saved->laid && again->hands == saved->hands &&
                    again->handCount == saved->handCount && again->you == saved->you &&
                    again->opponent == saved->opponent && again->playerCount == saved->playerCount &&
-                   again->turn == saved->turn,
+                   again->turn == saved->turn && again->level == saved->level,
                "the record the menu hands on is another match: " + handed);
 
     ResumeOnTheTable(text, handed, *again, mode, seatsBefore);

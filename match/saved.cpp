@@ -55,6 +55,8 @@ std::string BuildSavedRecord(const SaveInput& input) {
     record["opponent"] = std::to_string(input.opponent);
     record["playercount"] = std::to_string(input.playerCount);
     record["turn"] = std::to_string(input.turn);
+    // Easy leaves the member out: such a record is byte for byte what earlier builds wrote.
+    if (input.level != Level::Easy) record["level"] = std::string(LevelName(input.level));
     // The date is ours and plain ASCII; replacing bad bytes keeps dump() from ever throwing.
     return record.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -113,6 +115,12 @@ Outcome CheckRecord(const Json& record, int gameType, int currentPlayerCount) {
           std::pair{"turn", &saved.turn}}) {
         if (!ReadMember(record, key, *field))
             return Fail(std::string("\"") + key + "\" is not a decimal number that fits an int");
+    }
+    if (const auto it = record.find("level"); it != record.end()) {
+        const std::optional<Level> level =
+            it->is_string() ? ParseLevel(it->get_ref<const std::string&>()) : std::nullopt;
+        if (!level) return Fail("\"level\" is not easy, medium or hard");
+        saved.level = level;
     }
     const int playerCount = saved.playerCount.value_or(currentPlayerCount);
     if (playerCount != 2 && playerCount != 4) return Fail("player count is not 2 or 4");

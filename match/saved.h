@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "match/level.h"
 #include "match/records.h"
 
 // One laid tile of the record: its id and the tile it was attached to (0 for the first).
@@ -27,6 +28,7 @@ struct SaveInput {
     int opponent = 0;
     int playerCount = 2;
     int turn = 0;
+    Level level = Level::Easy;  // the computer seats' strength
 };
 
 // The laid entries of a board (id, first_connected_id), in laying order.
@@ -42,9 +44,11 @@ int SavedTurnDuringScorePopup(std::span<const PlayerManager> players, int seatTh
                               int playerCount);
 
 // The record text: members "started", "laid", "players" (only while the hand is in progress),
-// "handcount", "you", "opponent", "playercount", "turn", every number a decimal string, compact.
-// After the hand ended "laid" is empty, "players" absent and the hand count one higher (it stays
-// at the top of the int range when a resumed record already put it there).
+// "handcount", "you", "opponent", "playercount", "turn", every number a decimal string, compact,
+// then "level" ("medium" or "hard") when the computer seats are not Easy: an Easy match writes
+// exactly the record earlier builds wrote, so they can still resume it. After the hand ended "laid"
+// is empty, "players" absent and the hand count one higher (it stays at the top of the int range
+// when a resumed record already put it there).
 std::string BuildSavedRecord(const SaveInput& input);
 
 // A usable record, parsed. Absent members stay empty: the resume path leaves the current value.
@@ -57,6 +61,7 @@ struct SavedMatch {
     std::optional<int> opponent;
     std::optional<int> playerCount;
     std::optional<int> turn;
+    std::optional<Level> level;  // absent in every record of an Easy match
 };
 
 // Whether a stored record can be resumed, and if not, why.
@@ -71,7 +76,9 @@ struct SavedRecordCheck {
 // (`gameType`; the spinner rule of All Fives is the loosest); 2 or 4 players, "players" listing
 // exactly that many seats; "turn" one of the seats. Where "playercount" is absent the current
 // count `currentPlayerCount` applies. A text the JSON reader refuses (over its size or nesting
-// limit, not UTF-8) is not usable. The "started" date is checked by the menu.
+// limit, not UTF-8) is not usable. A "level" member, when present, must name a level ("easy",
+// "medium" or "hard"); a record without one is an Easy match. The "started" date is checked by
+// the menu.
 SavedRecordCheck ValidateSavedRecord(std::string_view text, int gameType = 2,
                                      int currentPlayerCount = 2);
 // The same check of a record already parsed (the menu reads the text once for all its checks).

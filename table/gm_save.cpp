@@ -34,6 +34,7 @@ void GameManager::SaveGame() {
     input.you = data().yourPoints;
     input.opponent = data().opponentPoints;
     input.playerCount = data().playerCount;
+    input.level = data().opponentLevel;
     // While the All Fives pop-up runs, the seat on turn has already laid: the match resumes
     // with the seat the pop-up would hand the turn to.
     input.turn = allFivesPopupRunning ? turnToStore() : playerTurn;
@@ -77,6 +78,8 @@ void GameManager::ResumeSavedGame() {
     if (saved->you) sd.yourPoints = *saved->you;
     if (saved->opponent) sd.opponentPoints = *saved->opponent;
     if (saved->turn) playerTurn = *saved->turn;
+    // A record without a level was written by an Easy match (or before levels existed).
+    sd.opponentLevel = saved->level.value_or(Level::Easy);
 
     if (saved->hands) {
         // The chain is laid again in its laying order, so links, laying numbers and the

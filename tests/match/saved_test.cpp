@@ -223,13 +223,45 @@ TEST(SavedRecord, AbsentMembersStayAbsent) {
     const std::optional<SavedMatch> empty = ParseSavedRecord("{}");
     ASSERT_TRUE(empty.has_value());
     EXPECT_FALSE(empty->started || empty->hands || empty->handCount || empty->you ||
-                 empty->opponent || empty->playerCount || empty->turn);
+                 empty->opponent || empty->playerCount || empty->turn || empty->level);
     EXPECT_TRUE(empty->laid.empty());
     // "players" without "laid": an empty board, on which the stored seat opens.
     const auto noLaid = ParseSavedRecord(R"({"players":[{"ids":["1"]},{"ids":[]}],"turn":"1"})");
     ASSERT_TRUE(noLaid.has_value());
     EXPECT_TRUE(noLaid->laid.empty());
     EXPECT_EQ(noLaid->hands, (std::vector<std::vector<int>>{{1}, {}}));
+}
+
+// The level goes last, after "turn", and only when it is not Easy: an Easy record is exactly
+// the one written before levels existed. Each level reads back as itself, and a record without
+// the member reads as no level (the table resumes it at Easy).
+TEST(SavedRecord, LevelIsTheLastMemberAndRoundTrips) {
+    const std::string easy = BuildSavedRecord(ExampleInput());
+    EXPECT_EQ(easy.find("level"), std::string::npos) << easy;
+    const std::optional<SavedMatch> old = ParseSavedRecord(easy, 0);
+    ASSERT_TRUE(old.has_value());
+    EXPECT_FALSE(old->level.has_value());
+
+    const struct {
+        Level level;
+        const char* tail;
+    } cases[] = {{Level::Medium, R"("turn":"0","level":"medium"})"},
+                 {Level::Hard, R"("turn":"0","level":"hard"})"}};
+    for (const auto& c : cases) {
+        SaveInput input = ExampleInput();
+        input.level = c.level;
+        const std::string text = BuildSavedRecord(input);
+        // Everything before the new member is the Easy record unchanged.
+        EXPECT_EQ(text.substr(0, easy.size() - 1), easy.substr(0, easy.size() - 1));
+        EXPECT_TRUE(text.ends_with(c.tail)) << text;
+        const std::optional<SavedMatch> saved = ParseSavedRecord(text, 0);
+        ASSERT_TRUE(saved.has_value()) << ValidateSavedRecord(text, 0).error;
+        EXPECT_EQ(saved->level, c.level) << text;
+    }
+    // A hand-written "easy" is a level like the others.
+    const auto written = ParseSavedRecord(R"({"turn":"1","level":"easy"})");
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->level, Level::Easy);
 }
 
 struct DamagedCase {
@@ -307,6 +339,12 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"players":[{"ids":["1"]},{"ids":["2"]}],"playercount":"4"})"},
         DamagedCase{"SeatsDisagreeWithCurrentCount",
                     R"({"players":[{"ids":["1"]},{"ids":["2"]},{"ids":[]},{"ids":[]}]})", 2, 2},
+        DamagedCase{"LevelUnknown", R"({"turn":"0","level":"expert"})"},
+        DamagedCase{"LevelCapitalised", R"({"turn":"0","level":"Hard"})"},
+        DamagedCase{"LevelEmpty", R"({"turn":"0","level":""})"},
+        DamagedCase{"LevelNumber", R"({"turn":"0","level":2})"},
+        DamagedCase{"LevelNull", R"({"turn":"0","level":null})"},
+        DamagedCase{"LevelArray", R"({"turn":"0","level":["hard"]})"},
         DamagedCase{"TurnOutsideSeats", R"({"playercount":"2","turn":"2"})"},
         DamagedCase{"TurnOutsideCurrentSeats", R"({"turn":"3"})"},
         DamagedCase{"TurnNegative", R"({"turn":"-1"})"},
@@ -345,14 +383,16 @@ TEST(SavedRecordCheck, AcceptsWhatTheGameWrites) {
 // Damaged copies of real records, made by deterministic edits: nothing may throw or crash (the
 // sanitizer build runs this too), and Parse agrees with Validate.
 TEST(SavedRecordCheck, SurvivesMangledRecords) {
-    std::vector<std::string> seeds = {BuildSavedRecord(ExampleInput()),
-                                      BuildSavedRecord(InputOf(PlayHand(9, 2, 4, 12))),
-                                      BuildSavedRecord(InputOf(PlayHand(4, 2, 2, 18)))};
+    SaveInput hard = InputOf(PlayHand(4, 2, 2, 18));
+    hard.level = Level::Hard;
+    std::vector<std::string> seeds = {
+        BuildSavedRecord(ExampleInput()), BuildSavedRecord(InputOf(PlayHand(9, 2, 4, 12))),
+        BuildSavedRecord(InputOf(PlayHand(4, 2, 2, 18))), BuildSavedRecord(hard)};
     const std::string alphabet = "{}[]\",:0123456789-+.e \\u\xff";
     plat::SeededRandom random(2024);
     int usable = 0;
     for (int round = 0; round < 4000; ++round) {
-        std::string text = seeds[static_cast<size_t>(random.Range(3))];
+        std::string text = seeds[static_cast<size_t>(random.Range(static_cast<int>(seeds.size())))];
         const int edits = 1 + random.Range(4);
         for (int e = 0; e < edits && !text.empty(); ++e) {
             const auto at = static_cast<size_t>(random.Range(static_cast<int>(text.size())));

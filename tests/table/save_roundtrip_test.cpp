@@ -218,6 +218,40 @@ TEST(SaveResume, FourPlayerRecordDealsFiveEach) {
     EXPECT_EQ(gm.layout().yourOpponentCount->text, "20");
 }
 
+// The level of the computer seats goes into the record and comes back from it, whatever level
+// the data held before the resume; a record without one (any written before levels) resumes
+// at Easy.
+TEST(SaveResume, LevelComesBackWithTheMatch) {
+    const Level levels[] = {Level::Easy, Level::Medium, Level::Hard};
+    for (const Level level : levels) {
+        SCOPED_TRACE(std::string(LevelName(level)));
+        TableFixture f(static_cast<int>(GameType::Block), 2, 21);
+        f.data.opponentLevel = level;
+        f.Load();
+        f.gm().SaveGame();
+        const std::string record = f.prefs->GetString("savedgame_1");
+        if (level == Level::Easy)
+            EXPECT_EQ(record.find("level"), std::string::npos) << record;
+        else
+            EXPECT_TRUE(record.ends_with(",\"level\":\"" + std::string(LevelName(level)) + "\"}"))
+                << record;
+        // Resumed by a table whose data holds each other level.
+        for (const Level before : levels) {
+            f.data.opponentLevel = before;
+            ResumeWith(f, record);
+            EXPECT_EQ(f.data.opponentLevel, level) << "data held " << LevelName(before);
+        }
+    }
+    TableFixture f(static_cast<int>(GameType::Draw), 2);
+    f.data.opponentLevel = Level::Hard;
+    f.data.pleaseLoadMe = true;
+    f.data.savedGame =
+        "{\"started\":\"2026-01-01 00:00:00\",\"laid\":[],\"handcount\":\"2\",\"you\":\"10\","
+        "\"opponent\":\"20\",\"playercount\":\"2\",\"turn\":\"1\"}";
+    f.Load();
+    EXPECT_EQ(f.data.opponentLevel, Level::Easy);
+}
+
 // Saves taken while the All Fives pop-up runs.
 struct PopupCase {
     const char* name;
