@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "match/level.h"
+
 namespace texts {
 
 inline constexpr int32_t kFirstPlayerHighestDouble = 0;  // some hand holds a double
@@ -34,5 +36,25 @@ inline constexpr int32_t kYouWon = 45;                   // shown by no screen
 inline constexpr int32_t kYouLose = 46;                  // shown by no screen
 inline constexpr int32_t kYouScore = 55;                 // All Fives pop-up: "10" is the points
 inline constexpr int32_t kOpponentScores = 56;           // the same for the opposing side
+inline constexpr int32_t kPlayersChoice = 150;           // mode panel: the table size row
+inline constexpr int32_t kLevelChoice = 151;             // mode panel row, top bar: the level
+inline constexpr int32_t kLevelEasy = 152;               // the three levels' names
+inline constexpr int32_t kLevelMedium = 153;
+inline constexpr int32_t kLevelHard = 154;
+inline constexpr int32_t kYouAndPartner = 155;  // top bar, four players: your side
+inline constexpr int32_t kOpponents = 156;      // top bar, four players: the other side
+
+// The key of a level's name as the player reads it ("Easy", "Medium", "Hard").
+inline constexpr int32_t LevelNameKey(Level level) {
+    switch (level) {
+        case Level::Medium:
+            return kLevelMedium;
+        case Level::Hard:
+            return kLevelHard;
+        case Level::Easy:
+            break;
+    }
+    return kLevelEasy;
+}
 
 }  // namespace texts

@@ -4,8 +4,11 @@
 
 #include "art/sprites.h"
 #include "kit/widgets.h"
+#include "match/level.h"
+#include "match/text_keys.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "table/language.h"
 
 using namespace kit;
 using plat::Color;
@@ -66,23 +69,41 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
         IconButton(root, "music_button", {150, rowY}, art::kSpriteMusicOn, kGrey, &L.musicImg);
 
     // Mode panel.
-    L.newGameContainer = Panel(root, "mode_panel", "mode_panel_body", {500, 560}, {0, 0},
+    L.newGameContainer = Panel(root, "mode_panel", "mode_panel_body", {500, 760}, {0, 0},
                                &L.newGameContainerImg, &L.newGameBody);
     {
         Widget* body = L.newGameBody;
         Widget* title =
-            ImageNode(body, "mode_title", art::ModeTitleSprite(0), {400, 100}, {0, 195});
+            ImageNode(body, "mode_title", art::ModeTitleSprite(0), {400, 100}, {0, 295});
         L.newGameTitleImage = title->image();
+        // The choices of the next new match: a row of two table sizes, a row of three levels.
+        L.playersTitle = TextNode(body, "players_title", {400, 36}, {0, 205}, 26, kGold,
+                                  Text(texts::kPlayersChoice));
+        for (int i = 0; i < 2; ++i) {
+            const int count = 2 + 2 * i;
+            L.playersButtons[static_cast<size_t>(i)] = Button(
+                body, "players_button_" + std::to_string(count), {150, 64},
+                {-85.0f + 170.0f * static_cast<float>(i), 155}, kGrey, std::to_string(count), 0);
+        }
+        L.levelTitle =
+            TextNode(body, "level_title", {400, 36}, {0, 95}, 26, kGold, Text(texts::kLevelChoice));
+        for (int i = 0; i < kLevelCount; ++i) {
+            const Level level = static_cast<Level>(i);
+            L.levelButtons[static_cast<size_t>(i)] =
+                Button(body, "level_button_" + std::string(LevelName(level)), {140, 64},
+                       {-150.0f + 150.0f * static_cast<float>(i), 45}, kGrey,
+                       Text(texts::LevelNameKey(level)), 0);
+        }
         L.newGameButton =
-            Button(body, "new_game_button", {340, 90}, {0, 60}, kGreen, "New Match", 0);
+            Button(body, "new_game_button", {340, 90}, {0, -60}, kGreen, "New Match", 0);
         L.newGameLoadSaveGameBtn =
-            Button(body, "resume_button", {340, 90}, {0, -70}, kBlue, "Resume", 0);
+            Button(body, "resume_button", {340, 90}, {0, -185}, kBlue, "Resume", 0);
         L.savedSummaryText = TextNode(L.newGameLoadSaveGameBtn, "saved_summary", {460, 34},
                                       {0, -75}, 22, plat::kWhite);
         L.savedElapsedText = TextNode(L.newGameLoadSaveGameBtn, "saved_elapsed", {460, 30},
                                       {0, -108}, 20, {0.8f, 0.85f, 0.9f, 1});
         L.newGameCloseButton = ImageNode(body, "mode_close_button", art::kSpriteIconClose, {64, 64},
-                                         {205, 235}, plat::kWhite, true);
+                                         {205, 335}, plat::kWhite, true);
     }
 
     // Design panel: backgrounds above, tile designs below, three by two each.

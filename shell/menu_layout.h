@@ -1,6 +1,7 @@
 #pragma once
 // The menu scene's widgets, built in code (there are no scene files): background, mode
-// buttons, the mode panel, the design panel, sound and music buttons and the loading cover.
+// buttons, the mode panel (table size and level choices, new match, resume), the design panel,
+// sound and music buttons and the loading cover.
 
 #include <array>
 
@@ -36,6 +37,11 @@ struct MenuLayout {
     plat::Text* savedSummaryText = nullptr;          // beside the resume button
     plat::Text* savedElapsedText = nullptr;
     plat::Widget* newGameCloseButton = nullptr;
+    // The table size (2 or 4 players) and the computer seats' level of the next new match.
+    plat::Text* playersTitle = nullptr;
+    std::array<plat::Widget*, 2> playersButtons{};  // 2 players, 4 players
+    plat::Text* levelTitle = nullptr;
+    std::array<plat::Widget*, 3> levelButtons{};  // Easy, Medium, Hard
 
     // Design panel.
     plat::Widget* designContainer = nullptr;

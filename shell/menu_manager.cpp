@@ -3,6 +3,7 @@
 #include "art/sprites.h"
 #include "base/dates.h"
 #include "base/json.h"
+#include "kit/widgets.h"
 #include "match/records.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -18,6 +19,12 @@
 namespace {
 
 constexpr int kDesigns = 6;
+
+// The look of a choice button: the chosen one of its row stands out.
+void MarkChosen(plat::Widget* button, bool chosen) {
+    if (!button) return;
+    if (plat::Image* image = button->image()) image->color = chosen ? kit::kGreen : kit::kGrey;
+}
 
 bool IsDesignIndex(int i) {
     return i >= 0 && i < kDesigns;
@@ -150,6 +157,8 @@ void MenuManager::OpenNewGameContainer(int mode) {
         ShowSavedSummary(*record);
     }
     newGameLoadSaveGameBtn->SetActive(record.has_value());
+    choice = StoredChoice(mode);
+    ShowChoice();
     scene_.StartRoutine(AnimatingContainer(true, newGameContainer, newGameBody));
 }
 
@@ -174,7 +183,51 @@ void MenuManager::StartNewGame() {
     const std::string key = keys::SavedGameKey(sd.gameType);
     if (ctx_.prefs->HasKey(key)) ctx_.prefs->DeleteKey(key);
     sd.RefreshDataForNewGame();
+    sd.playerCount = choice.players;
+    sd.opponentLevel = choice.level;
     scene_.StartRoutine(StartingNewGame());
+}
+
+ModeChoice MenuManager::StoredChoice(int mode) const {
+    const StaticData& sd = *ctx_.data;
+    ModeChoice out;
+    out.players = sd.playerCount == 4 ? 4 : 2;
+    out.level = sd.opponentLevel;
+    const plat::PrefsStore& prefs = *ctx_.prefs;
+    const std::string playersKey = keys::PlayersKey(mode);
+    if (prefs.HasKey(playersKey)) {
+        const int32_t players = prefs.GetInt(playersKey, 0);
+        if (players == 2 || players == 4) out.players = players;
+    }
+    const std::string levelKey = keys::LevelKey(mode);
+    if (prefs.HasKey(levelKey)) {
+        if (const std::optional<Level> level = ParseLevel(prefs.GetString(levelKey)))
+            out.level = *level;
+    }
+    return out;
+}
+
+void MenuManager::ShowChoice() {
+    for (size_t i = 0; i < layout_.playersButtons.size(); ++i)
+        MarkChosen(layout_.playersButtons[i], choice.players == static_cast<int>(2 + 2 * i));
+    for (size_t i = 0; i < layout_.levelButtons.size(); ++i)
+        MarkChosen(layout_.levelButtons[i], choice.level == static_cast<Level>(i));
+}
+
+void MenuManager::ChoosePlayers(int players) {
+    if (players != 2 && players != 4) return;
+    PlaySound("click", 0.8f);
+    choice.players = players;
+    ctx_.prefs->SetInt(keys::PlayersKey(data().gameType), players);
+    ShowChoice();
+}
+
+void MenuManager::ChooseLevel(Level level) {
+    if (static_cast<int>(level) >= kLevelCount) return;
+    PlaySound("click", 0.8f);
+    choice.level = level;
+    ctx_.prefs->SetString(keys::LevelKey(data().gameType), LevelName(level));
+    ShowChoice();
 }
 
 void MenuManager::LoadSavedGame() {

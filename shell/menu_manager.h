@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/json.h"
+#include "match/level.h"
 #include "platform/easing.h"
 #include "platform/routine.h"
 #include "shell/menu_layout.h"
@@ -33,6 +34,13 @@ struct MenuContext {
     MusicManager* music = nullptr;  // may be null: the music switch only stores the choice
 };
 
+// What a new match of a mode starts with: the table size and the computer seats' level.
+struct ModeChoice {
+    int players = 2;  // 2, or 4: you and a computer partner against two computer opponents
+    Level level = Level::Easy;
+    friend bool operator==(const ModeChoice&, const ModeChoice&) = default;
+};
+
 class MenuManager {
   public:
     MenuManager(MenuContext ctx, plat::Scene& scene, MenuLayout& layout, SoundEffects* sound);
@@ -49,6 +57,9 @@ class MenuManager {
     void HideNewGameContainer();
     void StartNewGame();
     void LoadSavedGame();
+    // The choice rows of the mode panel: each tap stores the choice for the opened mode.
+    void ChoosePlayers(int players);
+    void ChooseLevel(Level level);
     void ShowDesignContainer();
     void HideDesign();
     void ChangeBackground(int idx);
@@ -60,6 +71,12 @@ class MenuManager {
     void LoadSavedData();
     void SetThemeAndBackground();
     void SetDesignBtnBorders();
+    // The choice stored for mode ("players_" and "level_" + mode). A mode with nothing stored,
+    // or with a value that is not a table size or a level, keeps what the last match had (two
+    // players at Easy in a fresh run), so a store without these keys plays as before.
+    ModeChoice StoredChoice(int mode) const;
+    // Marks the chosen button of each row.
+    void ShowChoice();
     // Fades a panel's dimming background in or out (the body stays where it is).
     plat::Routine AnimatingContainer(bool show, plat::Widget* container, plat::Widget* body);
     // Covers the menu and loads the table.
@@ -90,6 +107,7 @@ class MenuManager {
     int hasNoMusicSprite = 0;
     plat::EasingCurve smoothInSmoothOut{plat::Ease::SmoothInSmoothOut};
     bool animatingContainer = false;
+    ModeChoice choice;  // what the opened mode panel shows and a new match starts with
     SoundEffects* _SM = nullptr;
 
     StaticData& data() { return *ctx_.data; }

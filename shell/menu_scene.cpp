@@ -37,6 +37,14 @@ void MenuScene::BindButtons() {
     layout_.newGameCloseButton->onClick = [m] { m->HideNewGameContainer(); };
     layout_.newGameButton->onClick = [m] { m->StartNewGame(); };
     layout_.newGameLoadSaveGameBtn->onClick = [m] { m->LoadSavedGame(); };
+    for (size_t i = 0; i < layout_.playersButtons.size(); ++i) {
+        const int players = static_cast<int>(2 + 2 * i);
+        layout_.playersButtons[i]->onClick = [m, players] { m->ChoosePlayers(players); };
+    }
+    for (size_t i = 0; i < layout_.levelButtons.size(); ++i) {
+        const Level level = static_cast<Level>(i);
+        layout_.levelButtons[i]->onClick = [m, level] { m->ChooseLevel(level); };
+    }
     layout_.designButton->onClick = [m] { m->ShowDesignContainer(); };
     layout_.designCloseButton->onClick = [m] { m->HideDesign(); };
     for (int i = 0; i < 6; ++i) {

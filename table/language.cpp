@@ -45,6 +45,13 @@ void Language::LoadLanguage() {
         {texts::kYouLose, "You lose"},
         {texts::kYouScore, "10 is a multiple of 5.\nYou score!"},
         {texts::kOpponentScores, "10 is a multiple of 5.\nThe opponent score!"},
+        {texts::kPlayersChoice, "Players"},
+        {texts::kLevelChoice, "Level"},
+        {texts::kLevelEasy, "Easy"},
+        {texts::kLevelMedium, "Medium"},
+        {texts::kLevelHard, "Hard"},
+        {texts::kYouAndPartner, "You & partner"},
+        {texts::kOpponents, "Opponents"},
     };
     std::unordered_map<int, std::string> fresh;
     for (const auto& [key, text] : kEntries) fresh.emplace(key, text);

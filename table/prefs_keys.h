@@ -24,4 +24,15 @@ inline std::string SavedGameKey(int mode) {
     return "savedgame_" + std::to_string(mode);
 }
 
+// "players_" followed by the mode number: int 2 or 4, the table size chosen for that mode.
+inline std::string PlayersKey(int mode) {
+    return "players_" + std::to_string(mode);
+}
+
+// "level_" followed by the mode number: string "easy", "medium" or "hard", the computer
+// seats' level chosen for that mode.
+inline std::string LevelKey(int mode) {
+    return "level_" + std::to_string(mode);
+}
+
 }  // namespace keys

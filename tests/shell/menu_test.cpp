@@ -1,8 +1,10 @@
-// The menu scene: stored choices, the mode panel's resume offer, new and resumed matches, the
-// design panel, the sound and music switches, and the chances it hands to the ad manager.
+// The menu scene: stored choices, the mode panel's resume offer, its table size and level
+// choices, new and resumed matches, the design panel, the sound and music switches, and the
+// chances it hands to the ad manager.
 #include <gtest/gtest.h>
 
 #include "art/sprites.h"
+#include "kit/widgets.h"
 #include "menu_fixture.h"
 #include "platform/ads.h"
 #include "platform/app.h"
@@ -28,6 +30,27 @@ class MenuTest : public ::testing::Test, public MenuFixture {
         Tap(layout().newGameCloseButton);
         RunFor(0.5);
     }
+    // The choice the panel marks: the one green button of each row (0 when none or several).
+    ModeChoice Marked() {
+        auto chosen = [](const auto& row, auto valueOf) {
+            int found = 0;
+            int value = 0;
+            for (size_t i = 0; i < row.size(); ++i) {
+                if (row[i]->image()->color == kit::kGreen) {
+                    ++found;
+                    value = valueOf(i);
+                }
+            }
+            return found == 1 ? value : -1;
+        };
+        ModeChoice c;
+        c.players = chosen(layout().playersButtons, [](size_t i) { return 2 + 2 * int(i); });
+        c.level =
+            static_cast<Level>(chosen(layout().levelButtons, [](size_t i) { return int(i); }));
+        return c;
+    }
+    void TapPlayers(int players) { Tap(layout().playersButtons[players == 4 ? 1 : 0]); }
+    void TapLevel(Level level) { Tap(layout().levelButtons[static_cast<size_t>(level)]); }
 };
 
 TEST_F(MenuTest, FirstRunWithAnEmptyStore) {
@@ -350,6 +373,125 @@ TEST_F(MenuTest, TheMenuAsksForABannerAndTakesTheSignalledChances) {
     EXPECT_EQ(sdk.CountCalls("ShowInterstitial"), 1);
     backend.engine().scenes().UnloadCurrent();
     ads.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// Each mode keeps its own table size and level in the store; the panel marks the stored choice
+// when it opens, a tap stores it at once, and the next new match starts with it, in this run
+// and the next.
+TEST_F(MenuTest, EachModeRemembersItsTableSizeAndLevelForTheNextNewMatch) {
+    Load();
+    OpenMode(0);
+    EXPECT_EQ(Marked(), (ModeChoice{2, Level::Easy}));
+    TapPlayers(4);
+    TapLevel(Level::Hard);
+    EXPECT_EQ(Marked(), (ModeChoice{4, Level::Hard}));
+    EXPECT_EQ(prefs->GetInt("players_0"), 4);
+    EXPECT_EQ(prefs->GetString("level_0"), "hard");
+    CloseMode();
+
+    OpenMode(1);
+    EXPECT_EQ(Marked(), (ModeChoice{2, Level::Easy})) << "another mode keeps its own choice";
+    TapLevel(Level::Medium);
+    CloseMode();
+    EXPECT_FALSE(prefs->HasKey("players_1")) << "only what was tapped is stored";
+
+    OpenMode(0);
+    EXPECT_EQ(Marked(), (ModeChoice{4, Level::Hard}));
+    Tap(layout().newGameButton);
+    EXPECT_EQ(data.playerCount, 4);
+    EXPECT_EQ(data.opponentLevel, Level::Hard);
+    backend.RunUntil([&] { return currentScene() == 2; }, 2, dt);
+
+    // The next run: a fresh data record, the same store.
+    data = StaticData();
+    Load();
+    OpenMode(1);
+    EXPECT_EQ(Marked(), (ModeChoice{2, Level::Medium}));
+    Tap(layout().newGameButton);
+    EXPECT_EQ(data.playerCount, 2);
+    EXPECT_EQ(data.opponentLevel, Level::Medium);
+}
+
+// A mode with nothing usable stored keeps what the match before had: two players at Easy in a
+// fresh run, so a store without the keys (or with a damaged value) plays exactly as before. The
+// damaged value stays where it is until a choice is tapped.
+struct StoredChoiceCase {
+    const char* name;
+    std::optional<int> players;        // stored int under "players_2"
+    std::optional<std::string> level;  // stored string under "level_2"
+    bool playersAsText = false;        // store the players as a string instead
+    int dataPlayers = 2;               // what the data held before the menu
+    Level dataLevel = Level::Easy;
+    ModeChoice expected;
+    friend void PrintTo(const StoredChoiceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StoredChoiceTest : public ::testing::TestWithParam<StoredChoiceCase>, public MenuFixture {};
+
+TEST_P(StoredChoiceTest, OnlyATableSizeOrALevelIsTaken) {
+    const StoredChoiceCase& c = GetParam();
+    if (c.players) {
+        if (c.playersAsText)
+            prefs->SetString("players_2", std::to_string(*c.players));
+        else
+            prefs->SetInt("players_2", *c.players);
+    }
+    if (c.level) prefs->SetString("level_2", *c.level);
+    data.playerCount = c.dataPlayers;
+    data.opponentLevel = c.dataLevel;
+    Load();
+    EXPECT_EQ(menu().StoredChoice(2), c.expected);
+    backend.TapWidget(*layout().modeButtons[2], dt);
+    backend.RunFor(0.5, dt);
+    backend.TapWidget(*layout().newGameButton, dt);
+    EXPECT_EQ(data.playerCount, c.expected.players);
+    EXPECT_EQ(data.opponentLevel, c.expected.level);
+    if (c.level) {
+        EXPECT_EQ(prefs->GetString("level_2"), *c.level) << "left untouched";
+    }
+    if (!c.players) {
+        EXPECT_FALSE(prefs->HasKey("players_2")) << "a new match writes no choice";
+    }
+    if (!c.level) {
+        EXPECT_FALSE(prefs->HasKey("level_2")) << "a new match writes no choice";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, StoredChoiceTest,
+    ::testing::Values(
+        StoredChoiceCase{"Empty", {}, {}, false, 2, Level::Easy, {2, Level::Easy}},
+        StoredChoiceCase{"FourAtMedium", 4, "medium", false, 2, Level::Easy, {4, Level::Medium}},
+        StoredChoiceCase{"TwoAtHard", 2, "hard", false, 4, Level::Easy, {2, Level::Hard}},
+        StoredChoiceCase{"ThreePlayers", 3, {}, false, 2, Level::Easy, {2, Level::Easy}},
+        StoredChoiceCase{"ZeroPlayers", 0, {}, false, 2, Level::Easy, {2, Level::Easy}},
+        StoredChoiceCase{"PlayersAsText", 4, {}, true, 2, Level::Easy, {2, Level::Easy}},
+        StoredChoiceCase{"UnknownLevel", {}, "expert", false, 2, Level::Easy, {2, Level::Easy}},
+        StoredChoiceCase{"CapitalisedLevel", {}, "Hard", false, 2, Level::Easy, {2, Level::Easy}},
+        StoredChoiceCase{"EmptyLevel", 4, "", false, 2, Level::Easy, {4, Level::Easy}},
+        // Nothing stored: the table size and level the data already held carry on.
+        StoredChoiceCase{"KeepsTheDataFour", {}, {}, false, 4, Level::Medium, {4, Level::Medium}},
+        StoredChoiceCase{"BadValuesKeepTheData", 5, "x", false, 4, Level::Hard, {4, Level::Hard}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The choice rows answer only in the opened panel's mode, with the click of every button.
+TEST_F(MenuTest, ATapOnAChoiceClicksAndMarksOnlyThatChoice) {
+    Load();
+    OpenMode(2);
+    const size_t before = Effects().size();
+    TapLevel(Level::Medium);
+    EXPECT_EQ(Effects().size(), before + 1);
+    EXPECT_EQ(Effects().back(), "click");
+    EXPECT_EQ(Marked(), (ModeChoice{2, Level::Medium}));
+    TapLevel(Level::Easy);
+    EXPECT_EQ(Marked(), (ModeChoice{2, Level::Easy}));
+    EXPECT_EQ(prefs->GetString("level_2"), "easy");
+    EXPECT_FALSE(prefs->HasKey("level_0"));
+    EXPECT_FALSE(prefs->HasKey("level_1"));
 }
 
 }  // namespace

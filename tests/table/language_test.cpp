@@ -74,11 +74,19 @@ constexpr Entry kTexts[] = {
 };
 static_assert(std::size(kTexts) == 26);
 
+// Texts added after the table above, under keys of their own: the mode panel's choices and the
+// top bar's level and side names.
+const Entry kAddedTexts[] = {
+    {150, "Players"}, {151, "Level"},         {152, "Easy"},      {153, "Medium"},
+    {154, "Hard"},    {155, "You & partner"}, {156, "Opponents"},
+};
+
 TEST(Language, EveryKeyHoldsItsExactText) {
     Language lang;
     lang.LoadLanguage();
     for (const Entry& e : kTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
-    EXPECT_EQ(lang.size(), 26u);
+    for (const Entry& e : kAddedTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
+    EXPECT_EQ(lang.size(), std::size(kTexts) + std::size(kAddedTexts));
 }
 
 TEST(Language, KeysBetweenTheTextsAreAbsent) {
