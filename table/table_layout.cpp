@@ -142,6 +142,20 @@ void BuildTopBar(TableLayout& L) {
     }
 }
 
+// The top bar's match labels: the level column between your score and the hand number, and the
+// name labels of both sides, which the table rewrites for four players.
+void BuildTopBarMatchLabels(TableLayout& L) {
+    Widget* bar = L.topPartTransform;
+    if (Widget* you = bar->Find("you_label")) L.youLabel = you->text();
+    if (Widget* opponent = bar->Find("opp_label")) L.opponentLabel = opponent->text();
+    L.levelLabel = TextNode(bar, "level_label", {100, 24}, {-110, -18}, 18, plat::kWhite, "Level");
+    L.levelText = TextNode(bar, "level_value", {100, 30}, {-110, -42}, 22, kGold, "Easy");
+    for (const char* name : {"level_label", "level_value"}) {
+        Widget* w = bar->Find(name);
+        w->anchorMin = w->anchorMax = {0.5f, 1};
+    }
+}
+
 // Hint banner (placed above the hand area by SetUISizes; origin is the bottom centre).
 void BuildHintBanner(TableLayout& L) {
     L.textHelpRoot = L.fullScreen->CreateChild("hint_banner");
@@ -269,6 +283,7 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
     BuildScreenLayers(L, &scene.canvas().root());
     BuildHands(L);
     BuildTopBar(L);
+    BuildTopBarMatchLabels(L);
     BuildHintBanner(L);
     BuildAllFivesLabels(L);
     BuildBoneyardPanel(L, uiy);

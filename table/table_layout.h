@@ -47,6 +47,12 @@ struct TableLayout {
     plat::Widget* yourPointsCountWidget = nullptr;
     plat::Widget* yourOpponentCountWidget = nullptr;
     plat::Widget* settingsButton = nullptr;
+    // The sides' names ("You", "Opponent"; "You & partner", "Opponents" with four players)
+    // and the computer seats' level, written with the scores.
+    plat::Text* youLabel = nullptr;
+    plat::Text* opponentLabel = nullptr;
+    plat::Text* levelLabel = nullptr;
+    plat::Text* levelText = nullptr;
 
     // Hint banner.
     plat::Widget* textHelpRoot = nullptr;
