@@ -124,10 +124,8 @@ void GameManager::WriteTopBar() {
     layout_.yourOpponentCount->text = std::to_string(data().opponentPoints);
     // Which side is yours, and the level the computer seats play at.
     const bool partners = data().playerCount > 2;
-    if (layout_.youLabel) {
+    if (layout_.youLabel)
         layout_.youLabel->text = Text(partners ? texts::kYouAndPartner : texts::kYou);
-        layout_.youLabel->fontSize = partners ? 15 : 18;
-    }
     if (layout_.opponentLabel)
         layout_.opponentLabel->text = Text(partners ? texts::kOpponents : texts::kOpponent);
     if (layout_.levelLabel) layout_.levelLabel->text = Text(texts::kLevelChoice);

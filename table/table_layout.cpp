@@ -1,6 +1,7 @@
 // The table scene's widget tree and table objects, built in code.
 #include "table/table_layout.h"
 
+#include <algorithm>
 #include <string>
 
 #include "art/sprites.h"
@@ -146,7 +147,11 @@ void BuildTopBar(TableLayout& L) {
 // name labels of both sides, which the table rewrites for four players.
 void BuildTopBarMatchLabels(TableLayout& L) {
     Widget* bar = L.topPartTransform;
-    if (Widget* you = bar->Find("you_label")) L.youLabel = you->text();
+    if (Widget* you = bar->Find("you_label")) {
+        L.youLabel = you->text();
+        // Room for "You & partner" at the label's own size.
+        you->sizeDelta.x = std::max(you->sizeDelta.x, 150.0f);
+    }
     if (Widget* opponent = bar->Find("opp_label")) L.opponentLabel = opponent->text();
     L.levelLabel = TextNode(bar, "level_label", {100, 24}, {-110, -18}, 18, plat::kWhite, "Level");
     L.levelText = TextNode(bar, "level_value", {100, 30}, {-110, -42}, 22, kGold, "Easy");
