@@ -11,6 +11,7 @@
 
 #include "base/dates.h"
 #include "base/random.h"
+#include "match/level.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/sdl/backend.h"
@@ -46,15 +47,13 @@ plat::Vec2 PixelOf(const plat::Widget& w) {
 }
 
 // --autoplay: plays the whole app as a person would, through synthetic touches: starts a Draw
-// match from the menu, plays seat 0 with the table bot, closes full-screen ads and message
-// boxes after a moment.
+// match from the menu (at the table size and level stored for Draw), plays seat 0 with the
+// table bot, closes full-screen ads and message boxes after a moment.
 class AutoPlayer {
   public:
-    AutoPlayer(plat::Engine& engine, plat::sdl::HouseAdSdk& ads, uint64_t seed)
-        : engine_(engine),
-          ads_(ads),
-          random_(seed ^ 0x5DEECE66Dull),
-          bot_(random_, BotPolicy::Random) {
+    AutoPlayer(plat::Engine& engine, plat::sdl::HouseAdSdk& ads, uint64_t seed,
+               BotPolicy policy = BotPolicy::Random)
+        : engine_(engine), ads_(ads), random_(seed ^ 0x5DEECE66Dull), bot_(random_, policy) {
         engine.scenes().AddLoadListener([this](int, plat::Scene&) {
             bot_.Reset();
             cooldown_ = 0;
@@ -93,9 +92,18 @@ class AutoPlayer {
             }
             MenuLayout& L = menu->layout();
             if (menu->menuManager().animatingContainer) return;
-            plat::Widget* target = L.newGameContainer && L.newGameContainer->activeInHierarchy()
-                                       ? L.newGameButton
-                                       : L.modeButtons[0];
+            const bool panelOpen = L.newGameContainer && L.newGameContainer->activeInHierarchy();
+            // The mode panel stays up a second, as a person reads its choices, before the new
+            // match (the stored table size and level) starts.
+            if (!panelOpen) {
+                panelSince_ = -1;
+            } else if (panelSince_ < 0) {
+                panelSince_ = now;
+                return;
+            } else if (now - panelSince_ < 1.0) {
+                return;
+            }
+            plat::Widget* target = panelOpen ? L.newGameButton : L.modeButtons[0];
             if (!target) return;
             const plat::Vec2 p = PixelOf(*target);
             engine_.input().PushTouchDown(p);
@@ -110,9 +118,23 @@ class AutoPlayer {
     plat::SeededRandom random_;
     TableBot bot_;
     int cooldown_ = 0;
+    double panelSince_ = -1;
     double adSince_ = -1;
     double boxSince_ = -1;
 };
+
+// The seat-0 bot's policy for "--autoplay LEVEL"; plain --autoplay keeps the random bot. Easy
+// lays what the Easy opponent lays: the first legal tile of the hand at its earliest target.
+BotPolicy AutoplayPolicy(const std::string& levelName) {
+    const std::optional<Level> level = ParseLevel(levelName);
+    if (!level) return BotPolicy::Random;
+    if (*level != Level::Easy)
+        std::fprintf(stderr,
+                     "dominoes: autoplay: no %s bot for your seat in this build; it plays "
+                     "as easy\n",
+                     levelName.c_str());
+    return BotPolicy::First;
+}
 
 }  // namespace
 
@@ -173,7 +195,9 @@ int main(int argc, char** argv) {
     DominoesApp app(std::move(env));
 
     std::unique_ptr<AutoPlayer> autoplayer;
-    if (opt.autoplay) autoplayer = std::make_unique<AutoPlayer>(engine, ads, seed);
+    if (opt.autoplay)
+        autoplayer =
+            std::make_unique<AutoPlayer>(engine, ads, seed, AutoplayPolicy(opt.autoplayLevel));
 
     LoopHooks hooks;
     hooks.onPause = [&services](bool paused) { services.NotifyPause(paused); };

@@ -18,6 +18,11 @@ std::optional<long long> ParseInt(const std::string& s, long long lo, long long 
     return v;
 }
 
+// The names of the computer seats' levels, as the game stores them.
+bool IsLevelName(const std::string& s) {
+    return s == "easy" || s == "medium" || s == "hard";
+}
+
 }  // namespace
 
 const char* DesktopUsage() {
@@ -28,7 +33,8 @@ const char* DesktopUsage() {
            "  --size WxH           window size (default 540x960)\n"
            "  --fullscreen         fill the screen\n"
            "  --mute               no sound at all\n"
-           "  --autoplay           the computer plays your seat too\n"
+           "  --autoplay [LEVEL]   the computer plays your seat too, at random or at LEVEL\n"
+           "                       (easy, medium or hard)\n"
            "  --no-ads             no house ads and no banner strip\n"
            "  --screenshot FILE    write a PNG of the window after --after seconds, then quit\n"
            "  --after SECONDS      game time before the screenshot (default 0)\n";
@@ -90,6 +96,8 @@ ParseResult ParseDesktopOptions(const std::vector<std::string>& args) {
             o.mute = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+            // The level is optional: only one of the three names is taken as it.
+            if (i + 1 < args.size() && IsLevelName(args[i + 1])) o.autoplayLevel = args[++i];
         } else if (a == "--no-ads") {
             o.noAds = true;
         } else if (a == "--screenshot") {

@@ -21,6 +21,9 @@ struct DesktopOptions {
     bool noAds = false;          // no house ads and no banner strip
     std::string screenshotPath;  // empty: no screenshot
     double screenshotAfter = 0;  // seconds of game time before the screenshot
+    // The level the autoplay bot plays seat 0 at ("easy", "medium" or "hard", given as
+    // "--autoplay LEVEL"); empty for plain --autoplay, whose bot picks its moves at random.
+    std::string autoplayLevel;
 };
 
 // Either options or the reason they are refused (one line, for the usage message).

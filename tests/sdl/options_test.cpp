@@ -39,6 +39,32 @@ TEST(DesktopOptions, EveryFlagTogether) {
     EXPECT_DOUBLE_EQ(o.screenshotAfter, 2.5);
 }
 
+// "--autoplay" takes a level name after it when one follows, and only then: plain --autoplay
+// stays the random bot, and any other word after it is an argument of its own (refused).
+TEST(DesktopOptions, AutoplayTakesAnOptionalLevel) {
+    const struct {
+        std::vector<std::string> args;
+        bool autoplay;
+        const char* level;
+        bool mute;
+    } cases[] = {
+        {{"--autoplay"}, true, "", false},
+        {{"--autoplay", "easy"}, true, "easy", false},
+        {{"--autoplay", "medium", "--mute"}, true, "medium", true},
+        {{"--mute", "--autoplay", "hard"}, true, "hard", true},
+        {{"--autoplay", "--mute"}, true, "", true},
+        {{"--mute"}, false, "", true},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = ParseDesktopOptions(c.args);
+        ASSERT_EQ(r.error, "") << c.args.size();
+        EXPECT_EQ(r.options.autoplay, c.autoplay) << c.level;
+        EXPECT_EQ(r.options.autoplayLevel, c.level);
+        EXPECT_EQ(r.options.mute, c.mute) << c.level;
+    }
+    EXPECT_NE(std::string(DesktopUsage()).find("--autoplay [LEVEL]"), std::string::npos);
+}
+
 TEST(DesktopOptions, HelpIsNotAnError) {
     for (const char* flag : {"--help", "-h"}) {
         const ParseResult r = ParseDesktopOptions({flag});
@@ -67,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
     DesktopOptions, BadArguments,
     ::testing::Values(BadCase{"unknown", {"--fast"}, "--fast"},
                       BadCase{"positional", {"play"}, "play"},
+                      BadCase{"autoplay_unknown_level", {"--autoplay", "expert"}, "expert"},
+                      BadCase{"autoplay_capital_level", {"--autoplay", "Hard"}, "Hard"},
+                      BadCase{"level_without_autoplay", {"hard"}, "hard"},
                       BadCase{"prefs_missing", {"--prefs"}, "--prefs"},
                       BadCase{"prefs_empty", {"--prefs", ""}, "--prefs"},
                       BadCase{"seed_negative", {"--seed", "-1"}, "-1"},
