@@ -59,4 +59,26 @@ run "$game" --prefs "$out/prefs-table.json" --seed 7 --autoplay --screenshot "$o
 
 # Leaving the table saves the match (closing the window counts as going to the background).
 grep -q "savedgame_0" "$out/prefs-table.json" || fail "the match in progress was not saved"
+# The mode panel's table size and level, and a four-player table. The store has chosen four
+# players at Hard for Draw: the autoplay opens the Draw panel (those choices marked), waits a
+# second and starts the match with them, your seat played at easy. The side rows hold tiles only
+# at a four-player table, and the saved match keeps both choices.
+printf '%s' '{"players_0":4,"level_0":"hard"}' >"$out/prefs-four-panel.json"
+run "$game" --size 1080x1920 --prefs "$out/prefs-four-panel.json" --seed 7 --no-ads --autoplay \
+  --screenshot "$out/mode-panel-choices.png" --after 1.7
+"$check" "$out/mode-panel-choices.png" \
+  --region choices 0.14 0.29 0.86 0.48 0.10 \
+  --region new     0.22 0.52 0.78 0.58 0.08
+printf '%s' '{"players_0":4,"level_0":"hard"}' >"$out/prefs-four-table.json"
+run "$game" --size 1080x1920 --prefs "$out/prefs-four-table.json" --seed 7 --autoplay easy \
+  --screenshot "$out/table-four.png" --after 10
+"$check" "$out/table-four.png" \
+  --region topbar  0.00 0.00 1.00 0.05 0.05 \
+  --region left    0.01 0.32 0.16 0.50 0.20 \
+  --region right   0.84 0.32 0.99 0.50 0.20 \
+  --region hand    0.05 0.74 0.95 0.90 0.03
+grep -qF '\"playercount\":\"4\"' "$out/prefs-four-table.json" ||
+  fail "the four-player match was not saved as one"
+grep -qF '\"level\":\"hard\"' "$out/prefs-four-table.json" || fail "the saved match lost its level"
+
 echo "smoke: ok"
