@@ -84,6 +84,12 @@ plat::Json TableState(GameManager& gm) {
         hand.push_back(tile);
     }
     t["hand"] = hand;
+    t["seats"] = gm.players.size();
+    const TableLayout& L = gm.layout();
+    if (L.youLabel && L.opponentLabel && L.levelText)
+        t["topBar"] = {{"you", L.youLabel->text},
+                       {"opponent", L.opponentLabel->text},
+                       {"level", L.levelText->text}};
     // Where a drag of the first legal move would be let go: on its first target (kept above
     // the hand area), or over the middle of an empty board.
     if (gm.playerTurn == 0 && !gm.possibleMoves.empty()) {
@@ -120,6 +126,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_state() {
         for (int i = 0; i < 3; ++i) AddButton(buttons, modes[i], L.modeButtons[i]);
         AddButton(buttons, "newGame", L.newGameButton);
         AddButton(buttons, "resume", L.newGameLoadSaveGameBtn);
+        AddButton(buttons, "players2", L.playersButtons[0]);
+        AddButton(buttons, "players4", L.playersButtons[1]);
+        const char* levels[] = {"easy", "medium", "hard"};
+        for (size_t i = 0; i < L.levelButtons.size(); ++i)
+            AddButton(buttons, levels[i], L.levelButtons[i]);
         AddButton(buttons, "sound", L.soundButton);
         AddButton(buttons, "music", L.musicButton);
         s["busy"] = menu->menuManager().animatingContainer;

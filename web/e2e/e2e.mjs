@@ -239,3 +239,30 @@ describe('the web game in a phone browser', () => {
     assert.deepEqual(problems, []);
   });
 });
+
+describe('the mode panel on a phone', () => {
+  test('four players at Hard are chosen by touch, remembered, and start that table', async () => {
+    const before = problems.length;
+    await page.goto(base);
+    const menu = await waitFor('the menu', menuReady);
+    await tap(menu.buttons.block);
+    let panel = await waitFor('the Block panel', (s) => menuReady(s) && s.buttons.players4 && s);
+    await tap(panel.buttons.players4);
+    await tap(panel.buttons.hard);
+    await page.waitForTimeout(200);
+    await shot('mode-panel-choices');
+    // A tap sets the choice in the store; the store is written out when the match starts.
+    panel = await waitFor('the Block panel', (s) => menuReady(s) && s.buttons.newGame && s);
+    await tap(panel.buttons.newGame);
+    const table = (await waitFor('a four-seat table', (s) => s.scene === 2 && s.ready &&
+      s.table && s.table.seats === 4 && s)).table;
+    assert.equal(table.hand.length, 5, 'five tiles each at four seats');
+    assert.deepEqual(table.topBar, { you: 'You & partner', opponent: 'Opponents', level: 'Hard' });
+    await page.waitForTimeout(1500);
+    await shot('table-four');
+    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('dominoes.prefs')));
+    assert.equal(stored.players_1, 4);
+    assert.equal(stored.level_1, 'hard');
+    assert.deepEqual(problems.slice(before), []);
+  });
+});
