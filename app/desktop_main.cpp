@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -192,6 +193,14 @@ int main(int argc, char** argv) {
     env.adSdk = opt.noAds ? nullptr : &ads;
     env.audioOutput = audio && audio->ok() ? audio.get() : nullptr;
     env.settingsPath = SettingsPath(argc > 0 ? argv[0] : nullptr);
+    // The language of messages, as the C library looks it up.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            env.locale = value;
+            break;
+        }
+    }
     DominoesApp app(std::move(env));
 
     std::unique_ptr<AutoPlayer> autoplayer;

@@ -29,6 +29,11 @@
 // clang-format off
 EM_JS(void, dominoes_js_state, (const char* s), { Module.rt.stateText = UTF8ToString(s); });
 EM_JS(double, dominoes_js_seed, (), { return Math.floor(Math.random() * 4294967296); });
+// The browser's first preferred language ("pt-BR"), copied into out (size bytes); "" if none.
+EM_JS(void, dominoes_js_language, (char* out, int size), {
+    var lang = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    stringToUTF8(String(lang).slice(0, 35), out, size);
+});
 // clang-format on
 
 namespace {
@@ -157,6 +162,9 @@ int main() {
     env.adSdk = nullptr;  // no ad network on the web
     env.audioOutput = &game->audio;
     env.settingsText = kEmbeddedSettings;
+    char language[36] = {};
+    dominoes_js_language(language, sizeof language);
+    env.locale = language;
     game->app = std::make_unique<DominoesApp>(std::move(env));
     game->app->Launch();
     game->backend.Run(game->engine, game->services, {});

@@ -15,6 +15,7 @@
 #include "table/language.h"
 #include "table/prefs_keys.h"
 #include "table/scene_numbers.h"
+#include "table/translations.h"
 #include "table/table_scene.h"
 
 namespace {
@@ -71,7 +72,12 @@ void DominoesApp::EnsureServices() {
     if (prefs_->HasKey(keys::kNoSound)) data_.hasSound = false;
 
     language_ = std::make_unique<Language>();
-    if (!language_->Register()) language_.reset();
+    if (!language_->Register()) {
+        language_.reset();
+    } else if (!language_->SetLanguage(prefs_->GetString(keys::kLanguage))) {
+        // Nothing chosen (or a code this build does not know): the system's language.
+        language_->SetLanguage(LanguageForLocale(env_.locale));
+    }
 
     music_ = MusicManager::Create(*env_.engine, audio_, data_, *prefs_, *env_.random, clips_.music);
     if (music_) music_->Start();

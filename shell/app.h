@@ -47,6 +47,9 @@ struct AppEnvironment {
     // file at settingsPath.
     std::optional<std::string> settingsText;
     std::string settingsPath;
+    // The system's language: a locale ("es_MX.UTF-8") or a browser's language tag ("pt-BR");
+    // empty means English. A language chosen in the settings wins over it.
+    std::string locale;
     TableObserver* tableObserver = nullptr;  // hears the table's events (the simulator)
     // Told the number of every scene about to be made, before anything of it exists (the
     // simulator logs scene loads in order with what the new scene does first).

@@ -1,6 +1,9 @@
 #include "table/language.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "table/translations.h"
 
 Language* Language::instance = nullptr;
 
@@ -53,9 +56,67 @@ void Language::LoadLanguage() {
         {texts::kYouAndPartner, "You & partner"},
         {texts::kOpponents, "Opponents"},
     };
+    // The screens' own labels.
+    static const std::pair<int, const char*> kLabels[] = {
+        {texts::kLoading, "Loading..."},
+        {texts::kGameTitle, "Dominoes"},
+        {texts::kModeDraw, "Draw"},
+        {texts::kModeBlock, "Block"},
+        {texts::kModeAllFives, "All Fives"},
+        {texts::kNewMatch, "New Match"},
+        {texts::kResume, "Resume"},
+        {texts::kTableDesigns, "Table"},
+        {texts::kTileDesigns, "Tiles"},
+        {texts::kNever, "Never"},
+        {texts::kLater, "Later"},
+        {texts::kSend, "Send"},
+        {texts::kOk, "OK"},
+        {texts::kRateTitle, "Rate Game"},
+        {texts::kRatePrompt, "Enjoying the game?\nTell us with a few stars!"},
+        {texts::kRound, "Round"},
+        {texts::kBoneyard, "Boneyard"},
+        {texts::kPaused, "Paused"},
+        {texts::kMenu, "Menu"},
+        {texts::kContinue, "Continue"},
+        {texts::kMatchWon, "You won!"},
+        {texts::kMatchLost, "You lost"},
+        {texts::kNewMatchAfterEnd, "New match"},
+        {texts::kJustNow, "just now"},
+        {texts::kMinuteAgo, "1 minute ago"},
+        {texts::kMinutesAgo, "{n} minutes ago"},
+        {texts::kHourAgo, "1 hour ago"},
+        {texts::kHoursAgo, "{n} hours ago"},
+        {texts::kDayAgo, "1 day ago"},
+        {texts::kDaysAgo, "{n} days ago"},
+        {texts::kLanguageName, "English"},
+        {texts::kLanguageLabel, "Language"},
+    };
     std::unordered_map<int, std::string> fresh;
     for (const auto& [key, text] : kEntries) fresh.emplace(key, text);
+    for (const auto& [key, text] : kLabels) fresh.emplace(key, text);
     dictionary = std::move(fresh);
+    code_ = kLanguageCodes[0];
+}
+
+bool Language::SetLanguage(std::string_view code) {
+    const auto known = std::find(kLanguageCodes.begin(), kLanguageCodes.end(), code);
+    if (known == kLanguageCodes.end()) return false;
+    LoadLanguage();
+    for (const auto& [key, text] : TranslationOf(code)) {
+        // Only keys the English table has: a stray key of a translation stays unseen.
+        auto it = dictionary.find(key);
+        if (it != dictionary.end()) it->second = text;
+    }
+    code_ = *known;
+    return true;
+}
+
+std::vector<int> Language::Keys() const {
+    std::vector<int> keys;
+    keys.reserve(dictionary.size());
+    for (const auto& entry : dictionary) keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 std::string Language::Get(int key, std::optional<std::string_view> replace,
@@ -77,7 +138,9 @@ std::string Language::Get(int key, std::optional<std::string_view> replace,
     return out;
 }
 
-std::string Text(int key) { return Language::instance ? Language::instance->Get(key) : ""; }
+std::string Text(int key) {
+    return Language::instance ? Language::instance->Get(key) : "";
+}
 
 std::string Text(int key, std::string_view replace, std::string_view by) {
     return Language::instance ? Language::instance->Get(key, replace, by) : "";

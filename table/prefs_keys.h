@@ -18,6 +18,7 @@ inline constexpr const char* kShowFullScreen = "ShowFullScreen";  // int 0/1: in
 inline constexpr const char* kAppOpenAds = "AppOpneAds";  // int 0/1: app-open chance after launch
 inline constexpr const char* kRating = "Rating";          // int 1: never ask for a rating again
 inline constexpr const char* kRateCalls = "ratecalls";    // int 0..5: chances since last prompt
+inline constexpr const char* kLanguage = "language";      // string "en", "es", "pt", "fr": chosen
 
 // "savedgame_" followed by the mode number: the saved match of that mode.
 inline std::string SavedGameKey(int mode) {

@@ -26,12 +26,14 @@ inline constexpr const char* kTestSettings =
 
 class AppFixture {
   public:
-    // medium: the store (null: a fresh memory store); settings: the deployment settings text.
+    // medium: the store (null: a fresh memory store); settings: the deployment settings text;
+    // locale: the system's language.
     explicit AppFixture(std::unique_ptr<plat::StoreMedium> medium = nullptr,
                         std::optional<std::string> settings = std::string(kTestSettings),
-                        uint64_t seed = 5)
+                        uint64_t seed = 5, std::string locale = "")
         : random(seed), clock(1767225600) {
         AppEnvironment env;
+        env.locale = std::move(locale);
         env.engine = &backend.engine();
         env.random = &random;
         env.clock = &clock;

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "table/translations.h"
 
 namespace {
 
@@ -86,7 +92,11 @@ TEST(Language, EveryKeyHoldsItsExactText) {
     lang.LoadLanguage();
     for (const Entry& e : kTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
     for (const Entry& e : kAddedTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
-    EXPECT_EQ(lang.size(), std::size(kTexts) + std::size(kAddedTexts));
+    // The screens' labels (300 up) are counted apart.
+    const std::vector<int> keys = lang.Keys();
+    EXPECT_EQ(
+        static_cast<size_t>(std::count_if(keys.begin(), keys.end(), [](int k) { return k < 300; })),
+        std::size(kTexts) + std::size(kAddedTexts));
 }
 
 TEST(Language, KeysBetweenTheTextsAreAbsent) {
@@ -114,6 +124,69 @@ TEST(Language, SecondTableLeavesFirstRegistered) {
     }
     EXPECT_EQ(Language::instance, &first);
     EXPECT_EQ(Text(11), "It's your turn");
+}
+
+// Every language covers every key of the English table: a text where English has one, an empty
+// text where English is empty, the placeholders the game replaces kept, and no key English lacks.
+TEST(Translations, EveryLanguageHasEveryKeyWithItsPlaceholders) {
+    Language english;
+    english.LoadLanguage();
+    const std::vector<int> keys = english.Keys();
+    for (std::string_view code : kLanguageCodes) {
+        if (code == "en") continue;
+        SCOPED_TRACE(std::string(code));
+        std::set<int> given;
+        for (const auto& [key, text] : TranslationOf(code)) {
+            EXPECT_TRUE(given.insert(key).second) << "key " << key << " given twice";
+            EXPECT_TRUE(std::binary_search(keys.begin(), keys.end(), key))
+                << "key " << key << " is not a key of the English table";
+        }
+        for (int key : keys) {
+            auto it = std::find_if(TranslationOf(code).begin(), TranslationOf(code).end(),
+                                   [key](const TextEntry& e) { return e.first == key; });
+            ASSERT_NE(it, TranslationOf(code).end()) << "key " << key << " is missing";
+            const std::string en = english.Get(key);
+            const std::string tr = it->second;
+            EXPECT_EQ(en.empty(), tr.empty()) << "key " << key;
+            for (std::string_view token : {"{n}", "100", "10"})
+                EXPECT_EQ(en.find(token) != std::string::npos, tr.find(token) != std::string::npos)
+                    << "key " << key << ": placeholder " << token;
+        }
+    }
+}
+
+TEST(Translations, SwitchingLanguageAndBack) {
+    Language lang;
+    lang.LoadLanguage();
+    ASSERT_TRUE(lang.SetLanguage("es"));
+    EXPECT_EQ(lang.code(), "es");
+    EXPECT_EQ(lang.Get(texts::kYourTurn), "Es tu turno");
+    EXPECT_EQ(lang.Get(texts::kTargetRule, "100", "150"),
+              "Gana la partida quien llegue primero a 150 puntos");
+    ASSERT_TRUE(lang.SetLanguage("fr"));
+    EXPECT_EQ(lang.Get(texts::kBlockedTwoPlayers).rfind("Bloqué !", 0), 0u);
+    // An unknown code leaves the table as it was.
+    EXPECT_FALSE(lang.SetLanguage("de"));
+    EXPECT_EQ(lang.code(), "fr");
+    EXPECT_EQ(lang.Get(texts::kYourTurn), "À vous de jouer");
+    ASSERT_TRUE(lang.SetLanguage("en"));
+    EXPECT_EQ(lang.Get(texts::kYourTurn), "It's your turn");
+}
+
+TEST(Translations, LanguageFollowsTheLocaleAndFallsBackToEnglish) {
+    struct Case {
+        const char* locale;
+        const char* code;
+    };
+    constexpr Case kCases[] = {
+        {"es_MX.UTF-8", "es"}, {"es-419", "es"},      {"ES", "es"},
+        {"pt_BR.UTF-8", "pt"}, {"pt-PT", "pt"},       {"fr_SN.UTF-8@euro", "fr"},
+        {"fr", "fr"},          {"en_US.UTF-8", "en"}, {"de_DE.UTF-8", "en"},
+        {"C", "en"},           {"POSIX", "en"},       {"", "en"},
+        {"esperanto", "en"},   {"e", "en"},           {"_ES", "en"},
+        {"C.UTF-8", "en"},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(LanguageForLocale(c.locale), c.code) << c.locale;
 }
 
 }  // namespace
