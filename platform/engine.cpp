@@ -90,6 +90,10 @@ void Engine::Frame(float dt, double realNow) {
 
     input_.BeginFrame();
     ProcessClicks();
+    {
+        const Scene* s = scenes_.current();
+        focus_.Step(*this, s && s->started_ && s->TakesKeys());
+    }
 
     if (Scene* s = scenes_.current()) {
         if (!s->started_) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/math.h"
+#include "platform/focus.h"
 #include "platform/input.h"
 #include "platform/main_thread.h"
 #include "platform/routine.h"
@@ -34,6 +35,8 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     Input& input() { return input_; }
+    // Keyboard focus over the buttons (and the ring a scene may show).
+    KeyFocus& focus() { return focus_; }
     SceneManager& scenes() { return scenes_; }
     // The widget layer above every scene; it survives scene loads (the message box lives here).
     Canvas& overlay() { return overlay_; }
@@ -79,6 +82,7 @@ class Engine {
 
     Vec2 screen_;
     Input input_;
+    KeyFocus focus_;
     Canvas overlay_;
     Scheduler routines_;
     SceneManager scenes_;

@@ -27,7 +27,15 @@ void Input::PushBack() {
     ++backPresses_;
 }
 
+void Input::PushKey(Key key) {
+    keyQueue_.push_back(key);
+}
+
 void Input::BeginFrame() {
+    keys_.swap(keyQueue_);
+    keyQueue_.clear();
+    if (!keys_.empty()) keyboardActive_ = true;
+
     // One back press per frame, so two quick presses are two frames with backKeyDown.
     backDown_ = backPresses_ > 0;
     if (backDown_) --backPresses_;
@@ -48,6 +56,7 @@ void Input::BeginFrame() {
                     moved = true;
                 } else {
                     touching_ = true;
+                    keyboardActive_ = false;
                     touch_ = {ev.position, TouchPhase::Began};
                     changed = true;
                 }

@@ -8,12 +8,17 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "base/math.h"
 
 namespace plat {
 
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys of keyboard play, as the backends map them: the arrows; Next and Previous for Tab
+// and Shift+Tab; Activate for Enter and Space. (Escape is the back key.)
+enum class Key : uint8_t { Left, Right, Up, Down, Next, Previous, Activate };
 
 // Position in screen pixels, (0, 0) at the bottom-left.
 struct Touch {
@@ -38,6 +43,12 @@ class Input {
     // The system took the touch away (a call, a gesture): Canceled instead of Ended.
     void PushTouchCancel();
     void PushBack();
+    void PushKey(Key key);
+
+    // The keys pressed in this frame, in order (key repeat included).
+    const std::vector<Key>& keys() const { return keys_; }
+    // True once a key was pressed, until the next touch: what shows the keyboard focus.
+    bool keyboardActive() const { return keyboardActive_; }
 
     // Engine, once per frame: consumes raw events into this frame's state.
     void BeginFrame();
@@ -50,6 +61,9 @@ class Input {
     };
     std::deque<Raw> queue_;
     int backPresses_ = 0;
+    std::vector<Key> keyQueue_;
+    std::vector<Key> keys_;
+    bool keyboardActive_ = false;
     bool touching_ = false;
     bool backDown_ = false;
     Touch touch_{};

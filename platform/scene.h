@@ -37,6 +37,8 @@ class Scene {
     virtual void OnApplicationPause(bool /*paused*/) {}
     // Before the scene is destroyed; its routines are already stopped.
     virtual void OnDestroy() {}
+    // True while the scene plays with the keys itself (they do not walk the buttons then).
+    virtual bool TakesKeys() const { return false; }
 
     Scheduler& scheduler() { return scheduler_; }
     Transform& root() { return *root_; }

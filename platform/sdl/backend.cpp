@@ -59,6 +59,27 @@ bool IsInput(const SDL_Event& ev) {
 
 }  // namespace
 
+std::optional<Key> PlayKeyOf(SDL_Keycode key, uint16_t mod) {
+    switch (key) {
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_TAB:
+            return (mod & KMOD_SHIFT) ? Key::Previous : Key::Next;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            return Key::Activate;
+        default:
+            return std::nullopt;
+    }
+}
+
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
@@ -276,6 +297,11 @@ bool SdlBackend::Handle(const SDL_Event& ev, Engine& engine, HouseAdSdk* ads,
                       engine, ads);
             break;
         case SDL_KEYDOWN:
+            if (const std::optional<Key> key = PlayKeyOf(ev.key.keysym.sym, ev.key.keysym.mod)) {
+                // Held arrows repeat, as in any list; a held Enter does not press twice.
+                if (!ev.key.repeat || *key != Key::Activate) engine.input().PushKey(*key);
+                break;
+            }
             if (ev.key.repeat) break;
             if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
                 if (ads && ads->View().fullScreen)

@@ -28,6 +28,10 @@
 
 namespace plat::sdl {
 
+// The key of keyboard play a pressed key stands for (arrows, Tab and Shift+Tab, Enter, the
+// keypad's Enter and Space); nothing for any other key.
+std::optional<Key> PlayKeyOf(SDL_Keycode key, uint16_t mod);
+
 struct WindowConfig {
     int width = 540;  // screen points
     int height = 960;

@@ -91,6 +91,8 @@ class WebBackend {
     // From the page.
     void OnPointer(PointerKind kind, Vec2 drawable);
     void OnBack();
+    // A key of keyboard play (the number of a plat::Key); other numbers are ignored.
+    void OnKey(int key);
     void OnVisibility(bool hidden);
     // The page's GPU context came back after a loss: the textures are made again.
     void OnContextRestored();

@@ -107,6 +107,11 @@ void WebBackend::OnBack() {
     if (engine_) engine_->input().PushBack();
 }
 
+void WebBackend::OnKey(int key) {
+    if (!engine_ || key < 0 || key > static_cast<int>(Key::Activate)) return;
+    engine_->input().PushKey(static_cast<Key>(key));
+}
+
 void WebBackend::OnVisibility(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
@@ -134,6 +139,10 @@ EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, float x, float y) {
 
 EMSCRIPTEN_KEEPALIVE void web_back() {
     if (auto* b = plat::web::WebBackend::current()) b->OnBack();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_key(int key) {
+    if (auto* b = plat::web::WebBackend::current()) b->OnKey(key);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_context_restored() {

@@ -447,11 +447,31 @@
     if (ready) Module._web_back();
     history.pushState({ dominoes: 1 }, '');
   });
+  // The keys of keyboard play, by the numbers of the game's Key: the arrows, Tab and
+  // Shift+Tab, Enter and Space.
+  function playKey(ev) {
+    switch (ev.key) {
+      case 'ArrowLeft': return 0;
+      case 'ArrowRight': return 1;
+      case 'ArrowUp': return 2;
+      case 'ArrowDown': return 3;
+      case 'Tab': return ev.shiftKey ? 5 : 4;
+      case 'Enter': case ' ': return ev.repeat ? -1 : 6;
+      default: return -1;
+    }
+  }
   window.addEventListener('keydown', function (ev) {
     unlockAudio();
     if (ev.key === 'Escape' || ev.key === 'GoBack' || ev.key === 'BrowserBack') {
       if (ready && !ev.repeat) Module._web_back();
       ev.preventDefault();
+      return;
+    }
+    const key = playKey(ev);
+    if (key >= 0 || ev.key === 'Tab' || ev.key === 'Enter' || ev.key === ' ') {
+      // The game's own keys: no scrolling, no focus leaving the canvas.
+      ev.preventDefault();
+      if (ready && key >= 0) Module._web_key(key);
     }
   });
 

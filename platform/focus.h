@@ -1,0 +1,42 @@
+#pragma once
+// Keyboard focus. Over the buttons on screen: the arrows and Tab walk them in reading order
+// (top to bottom, then left to right), Enter or Space presses the focused one, just as a tap
+// would. A scene that plays with the keys itself (the table during the player's turn) takes
+// them instead, and may show the same ring around what it focuses. The ring (four thin bars on
+// the overlay, above everything) shows only while the keyboard is in use.
+
+#include <array>
+#include <vector>
+
+#include "base/math.h"
+
+namespace plat {
+
+class Engine;
+class Widget;
+
+class KeyFocus {
+  public:
+    // Engine, once per frame after the touches: walks or presses by this frame's keys unless
+    // the scene takes them, then places the ring.
+    void Step(Engine& engine, bool sceneTakesKeys);
+
+    // The button focused now, or null.
+    Widget* focused() const { return focused_; }
+    // The buttons the keys can reach now, in walking order: active, interactable, with a
+    // handler, and the topmost thing at their centre (a button under an open panel is not).
+    static std::vector<Widget*> Reachable(Engine& engine);
+
+    // For a scene that walks its own things: the ring around w (null hides it) for this frame,
+    // shown while the keyboard is in use. Called from the scene's update in every frame it
+    // wants the ring.
+    void RingAround(Engine& engine, const Widget* w);
+
+  private:
+    void PlaceRing(Engine& engine, const Widget* w);
+
+    Widget* focused_ = nullptr;      // compared, never followed unless reachable this frame
+    std::array<Widget*, 4> ring_{};  // on the overlay; made on first use
+};
+
+}  // namespace plat
