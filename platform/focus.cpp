@@ -57,6 +57,14 @@ std::vector<Widget*> KeyFocus::Reachable(Engine& engine) {
 
 void KeyFocus::Step(Engine& engine, bool sceneTakesKeys) {
     const Input& input = engine.input();
+    if (sceneTakesKeys && input.keyboardActive()) {
+        // A message box over the scene is answered first.
+        std::vector<Widget*> overlayButtons;
+        AddButtons(engine.overlay().root(), overlayButtons);
+        for (Widget* w : overlayButtons)
+            if (PressedAt(engine, CentrePixel(*w)) == w) sceneTakesKeys = false;
+    }
+    sceneHasKeys_ = sceneTakesKeys;
     if (sceneTakesKeys || !input.keyboardActive()) {
         // A scene that takes the keys places the ring itself in its update, every frame.
         focused_ = nullptr;

@@ -21,6 +21,9 @@ class KeyFocus {
     // the scene takes them, then places the ring.
     void Step(Engine& engine, bool sceneTakesKeys);
 
+    // True in a frame whose keys went to the scene (it takes them, and no button of the
+    // overlay, a message box, is waiting to be answered).
+    bool sceneHasKeys() const { return sceneHasKeys_; }
     // The button focused now, or null.
     Widget* focused() const { return focused_; }
     // The buttons the keys can reach now, in walking order: active, interactable, with a
@@ -35,6 +38,7 @@ class KeyFocus {
   private:
     void PlaceRing(Engine& engine, const Widget* w);
 
+    bool sceneHasKeys_ = false;
     Widget* focused_ = nullptr;      // compared, never followed unless reachable this frame
     std::array<Widget*, 4> ring_{};  // on the overlay; made on first use
 };

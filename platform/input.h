@@ -35,6 +35,12 @@ class Input {
     Touch GetTouch(int i) const;
     // True in the frame the back key (Esc on the desktop) was pressed.
     bool backKeyDown() const { return backDown_; }
+    // Takes this frame's back press for the caller: true once, and backKeyDown is false after.
+    bool TakeBack() {
+        const bool was = backDown_;
+        backDown_ = false;
+        return was;
+    }
 
     // Raw events from the backend, in pixels; called on the main thread.
     void PushTouchDown(Vec2 pixel);

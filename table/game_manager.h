@@ -133,6 +133,10 @@ class GameManager {
 
     // --- Touch play (gm_touch.cpp) ---
     void InputStep();
+    // Keyboard play of the human's turn (gm_keys.cpp), run each frame before InputStep.
+    void KeyStep();
+    // True while the keys play the table (the human's turn, nothing paused or ending).
+    bool TakesKeys() const;
     void HighLightPossibleMoves(bool set);
     void HighLightClosestMove();
 
@@ -223,6 +227,10 @@ class GameManager {
     float distanceCheck = 0;
     float distanceCheck_tmp = 0;
     bool onBoneYard = false;
+    // Keyboard play: the tile the focus is on (-1: none) and whether it is chosen (its targets
+    // lit, currentClosestMove the marked one).
+    int keyFocusTile = -1;
+    bool keyChosen = false;
     std::array<plat::Color, 2> hightLightColor{plat::Color{0.55f, 1.0f, 0.55f, 1},
                                                plat::Color{0.85f, 0.95f, 0.6f, 1}};
     std::array<plat::Color, 2> lineColors{plat::Color{0.85f, 0.2f, 0.2f, 1},
@@ -251,6 +259,9 @@ class GameManager {
     void DragStep();
     void ReleaseStep();
     void LayHeldTile(int target);
+    void ChooseKeyTile();
+    void PutBackKeyChoice();
+    void LayKeyChoice();
 
     TableContext ctx_;
     plat::Scene& scene_;

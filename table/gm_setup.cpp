@@ -135,6 +135,7 @@ void GameManager::WriteTopBar() {
 
 void GameManager::Update() {
     if (leavingTable) return;
+    KeyStep();
     InputStep();
 }
 

@@ -11,7 +11,7 @@
 #include "table/text_help.h"
 
 class TableScene : public plat::Scene {
-public:
+  public:
     // makeSound builds the scene's own effect player (may be empty: silent table).
     using SoundFactory = std::function<std::unique_ptr<SoundEffects>(plat::Scene&)>;
     TableScene(TableContext ctx, SoundFactory makeSound = {});
@@ -22,12 +22,13 @@ public:
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
+    bool TakesKeys() const override { return gameManager_ && gameManager_->TakesKeys(); }
 
     GameManager& gameManager() { return *gameManager_; }
     TextHelp& textHelp() { return *textHelp_; }
     TableLayout& layout() { return layout_; }
 
-private:
+  private:
     TableContext ctx_;
     SoundFactory makeSound_;
     std::unique_ptr<SoundEffects> sound_;
