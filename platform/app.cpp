@@ -36,4 +36,9 @@ void RecordingAppServices::Log(const std::string& line) {
     if (echoLog) std::cerr << line << '\n';
 }
 
+void RecordingAppServices::Announce(const std::string& text) {
+    announcements.push_back(text);
+    if (announcements.size() > kKeptAnnouncements) announcements.pop_front();
+}
+
 }  // namespace plat

@@ -4,6 +4,7 @@
 // package identifier (store page address) and the app being sent to / back from the background
 // (the table saves its match when paused).
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ class AppServices {
     // True when the network can be reached (carrier or local network).
     virtual bool networkReachable() = 0;
     virtual std::string packageIdentifier() = 0;
+    // Tells a screen reader (the page's live region on the web); nothing where none listens.
+    virtual void Announce(const std::string& /*text*/) {}
 
     // Listeners hear NotifyPause(true) when the app goes to the background and (false) when it
     // returns. Returns a handle for RemovePauseListener: scene controllers listen only while
@@ -49,7 +52,11 @@ class RecordingAppServices : public AppServices {
     std::string deviceModel() override { return model; }
     bool networkReachable() override { return reachable; }
     std::string packageIdentifier() override { return package; }
+    // Keeps the last kKeptAnnouncements, oldest first.
+    void Announce(const std::string& text) override;
 
+    static constexpr std::size_t kKeptAnnouncements = 64;
+    std::deque<std::string> announcements;
     std::vector<std::string> logLines;
     std::vector<std::string> openedUrls;
     std::string model = "Headless";

@@ -15,8 +15,8 @@
 #include "table/language.h"
 #include "table/prefs_keys.h"
 #include "table/scene_numbers.h"
-#include "table/translations.h"
 #include "table/table_scene.h"
+#include "table/translations.h"
 
 namespace {
 
@@ -127,6 +127,8 @@ void DominoesApp::Launch() {
         ctx.ads = AdManager::Instance;
         ctx.rating = &rating_;
         ctx.observer = env_.tableObserver;
+        plat::AppServices* services = env_.services;
+        ctx.announce = [services](const std::string& text) { services->Announce(text); };
         return std::make_unique<TableScene>(ctx, [this](plat::Scene&) {
             // The table scene has no start hook for its effect player: its pool is made with
             // the scene.

@@ -15,6 +15,7 @@
 //   gm_shell.cpp     loading cover, settings panel, panels, going to the menu  (shell duties)
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,8 @@ class Clock;
 }  // namespace plat
 
 // The touch record on every touchable tile widget (the human's hand and the boneyard panel).
+class Announcer;
+
 struct DominoManagerUI {
     int domino_id = 0;
     plat::Vec2 initPosition{0, 0};
@@ -57,6 +60,9 @@ struct TableContext {
     TableAds* ads = nullptr;            // may be null: no ad requests
     RatingPrompt* rating = nullptr;     // may be null: never prompts
     TableObserver* observer = nullptr;  // may be null
+    // Tells a screen reader what changed; empty: nobody listens (no announcements made).
+    std::function<void(const std::string&)> announce;
+    Announcer* announcer = nullptr;  // made by the scene from announce; may be null
 };
 
 class GameManager {

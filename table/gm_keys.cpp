@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "table/announcer.h"
 #include "table/game_manager.h"
 
 namespace {
@@ -100,6 +101,10 @@ void GameManager::KeyStep() {
                 break;  // the panel may be gone now
             }
             keyFocusTile = Walk(tiles, keyFocusTile, StepOf(key, false));
+            auto at = std::find(tiles.begin(), tiles.end(), keyFocusTile);
+            if (ctx_.announcer && at != tiles.end())
+                ctx_.announcer->FocusBoneyardTile(static_cast<int>(at - tiles.begin()),
+                                                  static_cast<int>(tiles.size()));
         }
     } else {
         std::vector<int> playable;
@@ -119,6 +124,9 @@ void GameManager::KeyStep() {
             const int step = StepOf(key, keyChosen);
             if (!keyChosen) {
                 keyFocusTile = Walk(playable, keyFocusTile, step);
+                if (const std::vector<int>* t = possibleMoves.find(keyFocusTile);
+                    t && ctx_.announcer)
+                    ctx_.announcer->FocusTile(keyFocusTile, *t);
                 continue;
             }
             const std::vector<int>* targets = possibleMoves.find(keyFocusTile);
@@ -126,6 +134,9 @@ void GameManager::KeyStep() {
             const auto n = static_cast<int>(targets->size());
             currentClosestMove = ((currentClosestMove < 0 ? 0 : currentClosestMove) + step + n) % n;
             HighLightClosestMove();
+            if (ctx_.announcer)
+                ctx_.announcer->FocusTarget(keyFocusTile,
+                                            (*targets)[static_cast<size_t>(currentClosestMove)]);
         }
         if (std::find(playable.begin(), playable.end(), keyFocusTile) == playable.end() &&
             !keyChosen)
@@ -149,6 +160,7 @@ void GameManager::ChooseKeyTile() {
     currentClosestMove = 0;
     HighLightPossibleMoves(true);
     HighLightClosestMove();
+    if (ctx_.announcer) ctx_.announcer->FocusTarget(keyFocusTile, targets->front());
 }
 
 void GameManager::PutBackKeyChoice() {

@@ -45,6 +45,7 @@ void GameManager::NextTurn(bool advance) {
     }
 
     players[playerTurn].hasPassed = false;
+    if (ctx_.observer) ctx_.observer->OnTurn(playerTurn);
     if (playerTurn > 0) {
         StartRoutine(DelayAndPlayOpponent());
     } else {

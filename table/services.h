@@ -9,14 +9,14 @@
 
 // Plays short effects by name ("click", "domino", "hint", "match", "win").
 class SoundEffects {
-public:
+  public:
     virtual ~SoundEffects() = default;
     virtual void PlaySound(std::string_view sound, float volume) = 0;
 };
 
 // The advertising chances the table takes.
 class TableAds {
-public:
+  public:
     virtual ~TableAds() = default;
     virtual void RequestBannerAd() = 0;
     virtual void ShowInterstitialAd() = 0;
@@ -24,14 +24,14 @@ public:
 
 // The rating check: true when the prompt was queued; closing it runs onClosed.
 class RatingPrompt {
-public:
+  public:
     virtual ~RatingPrompt() = default;
     virtual bool ShowRating(std::function<void()> onClosed) = 0;
 };
 
 // Hears what happens at the table, in order (the simulator writes it as an event log).
 class TableObserver {
-public:
+  public:
     virtual ~TableObserver() = default;
     virtual void OnHand(int /*hand*/, const std::vector<std::vector<int>>& /*deal*/,
                         const std::vector<int>& /*boneyard*/, float /*boardRatio*/) {}
@@ -45,4 +45,6 @@ public:
     virtual void OnMatchEnd() {}
     virtual void OnSave(const std::string& /*record*/) {}
     virtual void OnResume() {}
+    // The turn went to seat, which has a move to make.
+    virtual void OnTurn(int /*seat*/) {}
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/scene.h"
+#include "table/announcer.h"
 #include "table/game_manager.h"
 #include "table/table_layout.h"
 #include "table/text_help.h"
@@ -32,6 +33,7 @@ class TableScene : public plat::Scene {
     TableContext ctx_;
     SoundFactory makeSound_;
     std::unique_ptr<SoundEffects> sound_;
+    std::unique_ptr<Announcer> announcer_;
     TableLayout layout_;
     std::unique_ptr<TextHelp> textHelp_;
     std::unique_ptr<GameManager> gameManager_;

@@ -148,7 +148,8 @@ TEST(Translations, EveryLanguageHasEveryKeyWithItsPlaceholders) {
             const std::string en = english.Get(key);
             const std::string tr = it->second;
             EXPECT_EQ(en.empty(), tr.empty()) << "key " << key;
-            for (std::string_view token : {"{n}", "100", "10"})
+            for (std::string_view token :
+                 {"{n}", "{m}", "{a}", "{b}", "{tile}", "{count}", "100", "10"})
                 EXPECT_EQ(en.find(token) != std::string::npos, tr.find(token) != std::string::npos)
                     << "key " << key << ": placeholder " << token;
         }
