@@ -31,7 +31,7 @@ EM_JS(void, dominoes_js_state, (const char* s), { Module.rt.stateText = UTF8ToSt
 EM_JS(double, dominoes_js_seed, (), { return Math.floor(Math.random() * 4294967296); });
 // The browser's first preferred language ("pt-BR"), copied into out (size bytes); "" if none.
 EM_JS(void, dominoes_js_language, (char* out, int size), {
-    var lang = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    var lang = (navigator.languages && navigator.languages[0]) || navigator.language || "";
     stringToUTF8(String(lang).slice(0, 35), out, size);
 });
 // clang-format on

@@ -23,6 +23,8 @@ class AppServices {
     virtual std::string packageIdentifier() = 0;
     // Tells a screen reader (the page's live region on the web); nothing where none listens.
     virtual void Announce(const std::string& /*text*/) {}
+    // The language the game speaks now ("es"), for the page's own declaration.
+    virtual void LanguageChanged(const std::string& /*code*/) {}
 
     // Listeners hear NotifyPause(true) when the app goes to the background and (false) when it
     // returns. Returns a handle for RemovePauseListener: scene controllers listen only while

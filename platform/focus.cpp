@@ -55,6 +55,37 @@ std::vector<Widget*> KeyFocus::Reachable(Engine& engine) {
     return out;
 }
 
+namespace {
+const std::string* FirstText(const Widget& w) {
+    if (w.text() && w.text()->enabled && !w.text()->text.empty()) return &w.text()->text;
+    for (std::size_t i = 0; i < w.childCount(); ++i)
+        if (w.child(i)->activeSelf())
+            if (const std::string* t = FirstText(*w.child(i))) return t;
+    return nullptr;
+}
+}  // namespace
+
+std::vector<std::string> KeyFocus::NamesOf(const std::vector<Widget*>& buttons) {
+    std::vector<std::string> names;
+    names.reserve(buttons.size());
+    for (const Widget* w : buttons) {
+        const std::string* t = FirstText(*w);
+        std::string name = t ? *t : w->name;
+        for (char& c : name)
+            if (c == '\n') c = ' ';
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+bool KeyFocus::PressReachable(Engine& engine, std::size_t index) {
+    const std::vector<Widget*> buttons = Reachable(engine);
+    if (index >= buttons.size()) return false;
+    const std::function<void()> handler = buttons[index]->onClick;
+    handler();
+    return true;
+}
+
 void KeyFocus::Step(Engine& engine, bool sceneTakesKeys) {
     const Input& input = engine.input();
     if (sceneTakesKeys && input.keyboardActive()) {

@@ -6,6 +6,8 @@
 // the overlay, above everything) shows only while the keyboard is in use.
 
 #include <array>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "base/math.h"
@@ -29,6 +31,12 @@ class KeyFocus {
     // The buttons the keys can reach now, in walking order: active, interactable, with a
     // handler, and the topmost thing at their centre (a button under an open panel is not).
     static std::vector<Widget*> Reachable(Engine& engine);
+
+    // What each button says: the first text in it (depth first), else its widget name. The web
+    // page mirrors the reachable buttons by these names for screen readers.
+    static std::vector<std::string> NamesOf(const std::vector<Widget*>& buttons);
+    // Presses the index-th reachable button, as Enter on it would; false when there is none.
+    static bool PressReachable(Engine& engine, std::size_t index);
 
     // For a scene that walks its own things: the ring around w (null hides it) for this frame,
     // shown while the keyboard is in use. Called from the scene's update in every frame it

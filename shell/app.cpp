@@ -78,6 +78,7 @@ void DominoesApp::EnsureServices() {
         // Nothing chosen (or a code this build does not know): the system's language.
         language_->SetLanguage(LanguageForLocale(env_.locale));
     }
+    if (language_) env_.services->LanguageChanged(std::string(language_->code()));
 
     music_ = MusicManager::Create(*env_.engine, audio_, data_, *prefs_, *env_.random, clips_.music);
     if (music_) music_->Start();

@@ -72,6 +72,9 @@ class WebAppServices final : public AppServices {
     std::string deviceModel() override { return "Web"; }
     bool networkReachable() override;
     std::string packageIdentifier() override { return "org.example.dominoes"; }
+    // Into the page's live region, for screen readers.
+    void Announce(const std::string& text) override;
+    void LanguageChanged(const std::string& code) override;
 };
 
 class WebBackend {
@@ -93,6 +96,8 @@ class WebBackend {
     void OnBack();
     // A key of keyboard play (the number of a plat::Key); other numbers are ignored.
     void OnKey(int key);
+    // The page's mirror of the index-th button was pressed (by a screen reader).
+    void OnPress(int index);
     void OnVisibility(bool hidden);
     // The page's GPU context came back after a loss: the textures are made again.
     void OnContextRestored();
@@ -123,6 +128,7 @@ class WebBackend {
     double last_ = 0;
     bool hidden_ = false;
     bool redraw_ = true;
+    std::string buttonNames_;  // what the page's button mirror shows now
 };
 
 }  // namespace plat::web

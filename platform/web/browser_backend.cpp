@@ -16,6 +16,7 @@ EM_JS(void, dominoes_js_draw, (const float* f, int n), {
     Module.rt.draw(HEAPF32.subarray(f >> 2, (f >> 2) + n * 16), n);
 });
 EM_JS(void, dominoes_js_started, (), { Module.rt.started(); });
+EM_JS(void, dominoes_js_buttons, (const char* s), { Module.rt.buttons(UTF8ToString(s)); });
 // clang-format on
 
 namespace plat::web {
@@ -97,6 +98,17 @@ void WebBackend::Frame() {
         redraw_ = false;
     }
     textures_.EndFrame();
+
+    // The page mirrors the buttons a tap can reach, by name, for screen readers.
+    std::string names;
+    for (const std::string& n : KeyFocus::NamesOf(KeyFocus::Reachable(*engine_))) {
+        names += n;
+        names += '\n';
+    }
+    if (names != buttonNames_) {
+        buttonNames_ = names;
+        dominoes_js_buttons(names.c_str());
+    }
 }
 
 void WebBackend::OnPointer(PointerKind kind, Vec2 drawable) {
@@ -110,6 +122,10 @@ void WebBackend::OnBack() {
 void WebBackend::OnKey(int key) {
     if (!engine_ || key < 0 || key > static_cast<int>(Key::Activate)) return;
     engine_->input().PushKey(static_cast<Key>(key));
+}
+
+void WebBackend::OnPress(int index) {
+    if (engine_ && index >= 0) KeyFocus::PressReachable(*engine_, static_cast<std::size_t>(index));
 }
 
 void WebBackend::OnVisibility(bool hidden) {
@@ -143,6 +159,10 @@ EMSCRIPTEN_KEEPALIVE void web_back() {
 
 EMSCRIPTEN_KEEPALIVE void web_key(int key) {
     if (auto* b = plat::web::WebBackend::current()) b->OnKey(key);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_press(int index) {
+    if (auto* b = plat::web::WebBackend::current()) b->OnPress(index);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_context_restored() {

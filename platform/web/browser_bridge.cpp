@@ -9,6 +9,10 @@
 #include "platform/web/browser.h"
 
 // clang-format off
+EM_JS(void, dominoes_js_announce, (const char* s), { Module.rt.announce(UTF8ToString(s)); });
+EM_JS(void, dominoes_js_set_lang, (const char* s), {
+    document.documentElement.lang = UTF8ToString(s);
+});
 EM_JS(int, dominoes_js_upload, (const uint8_t* p, int w, int h), {
     return Module.rt.upload(HEAPU8.subarray(p, p + w * h * 4), w, h);
 });
@@ -168,6 +172,14 @@ void WebAudioOutput::SetVolume(int voice, float volume) {
 
 void WebAudioOutput::SetMuted(bool muted) {
     dominoes_js_audio_mute(muted ? 1 : 0);
+}
+
+void WebAppServices::Announce(const std::string& text) {
+    dominoes_js_announce(text.c_str());
+}
+
+void WebAppServices::LanguageChanged(const std::string& code) {
+    dominoes_js_set_lang(code.c_str());
 }
 
 void WebAppServices::Log(const std::string& line) {

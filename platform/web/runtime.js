@@ -485,6 +485,32 @@
   window.addEventListener('pageshow', visibility);
   window.addEventListener('resize', rt.resize);
 
+  // ---------------------------------------------------------------- screen readers
+  // What changed at the table goes into the live region (the last few lines stay, so a reader
+  // that was busy can still catch up); the buttons a tap can reach are mirrored as real
+  // buttons, by name, that press the game's own.
+  rt.announce = function (text) {
+    const region = document.getElementById('announce');
+    if (!region || !text) return;
+    const line = document.createElement('p');
+    line.textContent = text;
+    region.appendChild(line);
+    while (region.childNodes.length > 6) region.removeChild(region.firstChild);
+  };
+  rt.buttons = function (text) {
+    const box = document.getElementById('buttons');
+    if (!box) return;
+    const names = text.split('\n').filter(function (n) { return n.length > 0; });
+    box.replaceChildren.apply(box, names.map(function (name, i) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.tabIndex = -1;
+      b.textContent = name;
+      b.addEventListener('click', function () { if (ready) Module._web_press(i); });
+      return b;
+    }));
+  };
+
   // ---------------------------------------------------------------- start
   rt.started = function () {
     ready = true;

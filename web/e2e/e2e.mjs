@@ -266,3 +266,72 @@ describe('the mode panel on a phone', () => {
     assert.deepEqual(problems.slice(before), []);
   });
 });
+
+describe('keyboard play and screen readers', () => {
+  const mirrored = () => page.evaluate(() =>
+    Array.from(document.querySelectorAll('#buttons button')).map((b) => b.textContent));
+  const spoken = () => page.evaluate(() =>
+    Array.from(document.querySelectorAll('#announce p')).map((p) => p.textContent));
+
+  test('the menu\'s buttons are mirrored by name and press the game\'s own', async () => {
+    await page.reload();
+    await waitFor('the menu', menuReady);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+    const end = Date.now() + 10000;
+    let names = [];
+    while (Date.now() < end && !names.includes('Block')) {
+      names = await mirrored();
+      await page.waitForTimeout(50);
+    }
+    for (const mode of ['Draw', 'Block', 'All Fives']) assert.ok(names.includes(mode), `${mode} in ${names}`);
+    // A screen reader presses the mirror: the Block panel opens, and its buttons are mirrored.
+    await page.evaluate(() => {
+      for (const b of document.querySelectorAll('#buttons button')) if (b.textContent === 'Block') b.click();
+    });
+    await waitFor('the Block panel', (s) => menuReady(s) && s.buttons.newGame && s);
+    const inPanel = await mirrored();
+    assert.ok(inPanel.includes('New Match'), `New Match in ${inPanel}`);
+    await page.evaluate(() => {
+      for (const b of document.querySelectorAll('#buttons button')) if (b.textContent === 'New Match') b.click();
+    });
+    await waitFor('the table', (s) => s.scene === 2 && s.ready && s.table && s);
+  });
+
+  test('a whole turn is played with the keyboard only and the live region tells it', async () => {
+    for (let attempt = 1; ; attempt++) {
+      const before = await waitFor('our turn with a move', (s) => s.table && s.table.move && s);
+      await page.keyboard.press('ArrowRight');
+      await page.waitForTimeout(100);
+      const focusSaid = (await spoken()).join(' | ');
+      assert.match(focusSaid, /can go|starts the board|places/, focusSaid);
+      await shot('keyboard-focus');
+      await page.keyboard.press('Enter');
+      await page.waitForTimeout(100);
+      await shot('keyboard-chosen');
+      await page.keyboard.press('Enter');
+      let after;
+      try {
+        after = await waitFor('the tile laid by the keys', (s) =>
+          s.table && s.table.laid > before.table.laid && (s.table.turn !== 0 || s.table.handEnded) &&
+          s, attempt < 3 ? 8000 : 30000);
+      } catch (e) {
+        if (attempt < 3) continue;  // the table was still fading in
+        throw e;
+      }
+      assert.equal(after.table.hand.length, before.table.hand.length - 1);
+      const said = (await spoken()).join(' | ');
+      assert.match(said, /You laid [a-z -]+ (on the [a-z]+|to start)/, said);
+      await waitFor('the opponent to answer', (s) => s.table && (s.table.laid > after.table.laid ||
+        s.table.handEnded) && s);
+      await page.waitForTimeout(200);
+      const later = (await spoken()).join(' | ');
+      assert.match(later, /(Opponent|Your partner) (laid|drew|passes)|Your turn/, later);
+      await shot('keyboard-laid');
+      break;
+    }
+  });
+
+  test('the page logged no errors with the keyboard either', () => {
+    assert.deepEqual(problems, []);
+  });
+});
