@@ -72,6 +72,15 @@ class Engine {
         beforeMainThread_ = std::move(hook);
     }
 
+    // Reduced motion: asked by the player (a setting) or by the system (the browser's
+    // prefers-reduced-motion). Glides, slides and camera moves then jump to where they end;
+    // they take as long as ever, so the turns keep their timing.
+    void SetReducedMotion(bool byPlayer) { playerReducedMotion_ = byPlayer; }
+    void SetSystemReducedMotion(bool bySystem) { systemReducedMotion_ = bySystem; }
+    bool reducedMotion() const { return playerReducedMotion_ || systemReducedMotion_; }
+    // The progress of a motion that is t of its way (0..1): t, or its end with reduced motion.
+    float MotionProgress(float t) const { return reducedMotion() ? 1.0f : t; }
+
     // The app went to the background (true) or came back (false): tells the current scene.
     void NotifyApplicationPause(bool paused);
 
@@ -92,6 +101,8 @@ class Engine {
     double time_ = 0;
     double realtime_ = 0;
     uint64_t frameCount_ = 0;
+    bool playerReducedMotion_ = false;
+    bool systemReducedMotion_ = false;
     Widget* pressed_ = nullptr;  // the button a touch began on, until it ends
 };
 

@@ -96,6 +96,8 @@ class WebBackend {
     void OnBack();
     // A key of keyboard play (the number of a plat::Key); other numbers are ignored.
     void OnKey(int key);
+    // The browser's prefers-reduced-motion, at the start and whenever it changes.
+    void OnReducedMotion(bool reduce);
     // The page's mirror of the index-th button was pressed (by a screen reader).
     void OnPress(int index);
     void OnVisibility(bool hidden);

@@ -124,6 +124,10 @@ void WebBackend::OnKey(int key) {
     engine_->input().PushKey(static_cast<Key>(key));
 }
 
+void WebBackend::OnReducedMotion(bool reduce) {
+    if (engine_) engine_->SetSystemReducedMotion(reduce);
+}
+
 void WebBackend::OnPress(int index) {
     if (engine_ && index >= 0) KeyFocus::PressReachable(*engine_, static_cast<std::size_t>(index));
 }
@@ -159,6 +163,10 @@ EMSCRIPTEN_KEEPALIVE void web_back() {
 
 EMSCRIPTEN_KEEPALIVE void web_key(int key) {
     if (auto* b = plat::web::WebBackend::current()) b->OnKey(key);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_reduced_motion(int reduce) {
+    if (auto* b = plat::web::WebBackend::current()) b->OnReducedMotion(reduce != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_press(int index) {

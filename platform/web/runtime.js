@@ -512,8 +512,14 @@
   };
 
   // ---------------------------------------------------------------- start
+  // The system's wish for less motion, told at the start and whenever it changes.
+  const lessMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+  function motion() { if (ready && lessMotion) Module._web_reduced_motion(lessMotion.matches ? 1 : 0); }
+  if (lessMotion && lessMotion.addEventListener) lessMotion.addEventListener('change', motion);
+
   rt.started = function () {
     ready = true;
+    motion();
     rt.resize();
     if (document.visibilityState === 'hidden') Module._web_visibility(1);
   };
