@@ -106,6 +106,13 @@ constexpr TextEntry kSpanish[] = {
     {kSayStartsTheBoard, "{tile}, abre la mesa"},
     {kSayOnThe, "en el {n}"},
     {kSayBoneyardTile, "ficha del pozo {n} de {count}"},
+    {kPlayersChoice, "Jugadores"},
+    {kLevelChoice, "Nivel"},
+    {kLevelEasy, "Fácil"},
+    {kLevelMedium, "Medio"},
+    {kLevelHard, "Difícil"},
+    {kYouAndPartner, "Tú y tu compañero"},
+    {kOpponents, "Rivales"},
 };
 
 // Portuguese as played in Brazil: "pedra" for a tile, "carroça" for a double, "monte" for the
@@ -204,6 +211,13 @@ constexpr TextEntry kPortuguese[] = {
     {kSayStartsTheBoard, "{tile}, abre a mesa"},
     {kSayOnThe, "no {n}"},
     {kSayBoneyardTile, "pedra do monte {n} de {count}"},
+    {kPlayersChoice, "Jogadores"},
+    {kLevelChoice, "Nível"},
+    {kLevelEasy, "Fácil"},
+    {kLevelMedium, "Médio"},
+    {kLevelHard, "Difícil"},
+    {kYouAndPartner, "Você e parceiro"},
+    {kOpponents, "Adversários"},
 };
 
 // French: "manche" for a hand, "la pioche" for the boneyard, "bloqué" for a blocked game; a
@@ -302,6 +316,13 @@ constexpr TextEntry kFrench[] = {
     {kSayStartsTheBoard, "{tile}, ouvre le jeu"},
     {kSayOnThe, "sur le {n}"},
     {kSayBoneyardTile, "domino de la pioche {n} sur {count}"},
+    {kPlayersChoice, "Joueurs"},
+    {kLevelChoice, "Niveau"},
+    {kLevelEasy, "Facile"},
+    {kLevelMedium, "Moyen"},
+    {kLevelHard, "Difficile"},
+    {kYouAndPartner, "Vous et partenaire"},
+    {kOpponents, "Adversaires"},
 };
 
 }  // namespace
