@@ -48,6 +48,11 @@ void GameManager::SaveGame() {
     if (ctx_.observer) ctx_.observer->OnSave(record);
 }
 
+void GameManager::SaveAndWriteOut() {
+    SaveGame();
+    if (ctx_.prefs) ctx_.prefs->Save();
+}
+
 void GameManager::ResumeSavedGame() {
     StaticData& sd = data();
     sd.pleaseLoadMe = false;
