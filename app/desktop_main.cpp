@@ -18,6 +18,7 @@
 #include "platform/sdl/house_ads.h"
 #include "platform/sdl/mixer_output.h"
 #include "platform/sdl/options.h"
+#include "platform/sdl/signals.h"
 #include "shell/app.h"
 #include "shell/menu_scene.h"
 #include "shell/message_box.h"
@@ -165,6 +166,9 @@ int main(int argc, char** argv) {
                      why.c_str());
         return 1;
     }
+    // TERM, INT, HUP, QUIT, USR1 and USR2 end the game as closing the window does, so the
+    // match is saved; PIPE is ignored.
+    StopSignals stopSignals;
 
     const uint64_t seed =
         opt.seed
@@ -193,6 +197,8 @@ int main(int argc, char** argv) {
     env.audioOutput = audio && audio->ok() ? audio.get() : nullptr;
     env.settingsPath = SettingsPath(argc > 0 ? argv[0] : nullptr);
     DominoesApp app(std::move(env));
+    // A lost X connection goes through the same save before the process ends.
+    SaveOnLostDisplay([&services] { services.NotifyPause(true); });
 
     std::unique_ptr<AutoPlayer> autoplayer;
     if (opt.autoplay)
