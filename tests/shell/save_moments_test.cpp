@@ -1,5 +1,6 @@
-// When the app saves: going to the background at any moment of a resume keeps the stored
-// match, since nothing is saved before the table has rebuilt it.
+// When the app saves: going to the background at any moment of a resume, or of the move on to
+// the next hand, keeps the stored match, since nothing is saved before the table has rebuilt
+// it.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "app_fixture.h"
 #include "base/json.h"
+#include "match/saved.h"
 #include "sim/table_bot.h"
 
 namespace {
@@ -97,5 +99,49 @@ TEST_P(ResumeMomentTest, GoingToTheBackgroundAtAnyMomentOfAResumeKeepsTheSavedMa
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ResumeMomentTest, ::testing::Values(0, 1, 2));
+
+// The end-of-hand panel's Continue covers the table and loads it again for the next hand. A
+// pause in any frame until the new table has dealt leaves a record the menu can resume: the
+// ended hand standing for the next one, never a table with no seats.
+TEST_P(ResumeMomentTest, GoingToTheBackgroundAtAnyMomentOfContinuingKeepsAUsableRecord) {
+    const int mode = GetParam();
+    LaunchToMenu();
+    NewMatch(mode);
+    plat::SeededRandom botRandom(9);
+    TableBot bot(botRandom, BotPolicy::First);
+    bot.pressContinue = false;
+    bot.pressRestart = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const GameManager& gm = table().gameManager();
+            if (gm.handEnded) return table().layout().endOfHandContainer->activeSelf();
+            bot.Act(backend.engine(), table().gameManager());
+            return false;
+        },
+        600));
+    if (table().gameManager().gameEnded) GTEST_SKIP() << "the first hand ended the match";
+    RunUntil([&] { return table().layout().endOfHandContainer->anchoredPosition.y == 0; }, 5);
+    const std::string key = "savedgame_" + std::to_string(mode);
+
+    const size_t loadsBefore = loads.size();
+    Tap(table().layout().continueButton);
+    int pausesAtAnUnstartedTable = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        const plat::Scene* current = backend.engine().scenes().current();
+        const bool nextTable = loads.size() > loadsBefore;
+        const bool started = current && current->started();
+        if (nextTable && !started) ++pausesAtAnUnstartedTable;
+        services.NotifyPause(true);
+        const std::string stored = StoredRecord(*memory, key);
+        EXPECT_TRUE(ValidateSavedRecord(stored, mode, 2).usable)
+            << "frame " << frame << " after the tap (next table " << nextTable << ", started "
+            << started << "): " << stored;
+        services.NotifyPause(false);
+        if (nextTable && started) break;
+        Step();
+    }
+    EXPECT_GE(pausesAtAnUnstartedTable, 1) << "no pause came between the load and the start";
+    EXPECT_EQ(app->data().handCount, 2);
+}
 
 }  // namespace
