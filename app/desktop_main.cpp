@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     env.settingsPath = SettingsPath(argc > 0 ? argv[0] : nullptr);
     DominoesApp app(std::move(env));
     // A lost X connection goes through the same save before the process ends.
-    SaveOnLostDisplay([&services] { services.NotifyPause(true); });
+    LostDisplaySave lostDisplay([&services] { services.NotifyPause(true); });
 
     std::unique_ptr<AutoPlayer> autoplayer;
     if (opt.autoplay)

@@ -141,35 +141,45 @@ int StopSignals::received() const {
 
 namespace {
 
-std::function<void()>& LostDisplaySave() {
+std::function<void()>& LostDisplaySaveNow() {
     static std::function<void()> save;
     return save;
 }
 
 // Xlib calls this when the connection is gone; the process must not return into Xlib.
 int OnLostDisplay(Display*) {
-    std::fputs("dominoes: the connection to the display was lost; saving the match and quitting\n",
-               stderr);
     static bool saving = false;
-    if (!saving) {
+    if (!saving && LostDisplaySaveNow()) {
         saving = true;
-        if (LostDisplaySave()) LostDisplaySave()();
+        std::fputs(
+            "dominoes: the connection to the display was lost; saving the match and "
+            "quitting\n",
+            stderr);
+        LostDisplaySaveNow()();
+    } else {
+        std::fputs("dominoes: the connection to the display was lost; quitting\n", stderr);
     }
     _exit(1);
 }
 
 }  // namespace
 
-bool SaveOnLostDisplay(std::function<void()> saveNow) {
+LostDisplaySave::LostDisplaySave(std::function<void()> saveNow) {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return false;
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
     // Xlib is SDL's, already loaded with the X11 driver: looked up, not linked.
     using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
     void* symbol = dlsym(RTLD_DEFAULT, "XSetIOErrorHandler");
-    if (!symbol) return false;
-    LostDisplaySave() = std::move(saveNow);
+    if (!symbol) return;
+    LostDisplaySaveNow() = std::move(saveNow);
     reinterpret_cast<SetHandler>(symbol)(&OnLostDisplay);
-    return true;
+    active_ = true;
+}
+
+// Xlib keeps the handler (it exits by itself after one that returns); with no save to run, it
+// only says why the game ends.
+LostDisplaySave::~LostDisplaySave() {
+    LostDisplaySaveNow() = nullptr;
 }
 
 }  // namespace plat::sdl

@@ -46,9 +46,21 @@ class StopSignals {
     std::unique_ptr<Impl> impl_;
 };
 
-// On the X11 video driver: from now on a lost connection to the display runs saveNow, prints
-// one line on stderr and ends the process with exit code 1. False when the current video
-// driver is not X11 (nothing is installed then). Call after the window is open.
-bool SaveOnLostDisplay(std::function<void()> saveNow);
+// On the X11 video driver, while one exists: a lost connection to the display runs saveNow,
+// prints one line on stderr and ends the process with exit code 1. On another driver it does
+// nothing. Make it after the window is open, and let it go before what saveNow uses.
+class LostDisplaySave {
+  public:
+    explicit LostDisplaySave(std::function<void()> saveNow);
+    ~LostDisplaySave();
+    LostDisplaySave(const LostDisplaySave&) = delete;
+    LostDisplaySave& operator=(const LostDisplaySave&) = delete;
+
+    // False when the video driver is not X11 (nothing was put in place).
+    bool active() const { return active_; }
+
+  private:
+    bool active_ = false;
+};
 
 }  // namespace plat::sdl
