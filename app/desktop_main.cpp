@@ -19,6 +19,7 @@
 #include "platform/sdl/house_ads.h"
 #include "platform/sdl/mixer_output.h"
 #include "platform/sdl/options.h"
+#include "platform/sdl/signals.h"
 #include "shell/app.h"
 #include "shell/menu_scene.h"
 #include "shell/message_box.h"
@@ -166,6 +167,9 @@ int main(int argc, char** argv) {
                      why.c_str());
         return 1;
     }
+    // TERM, INT, HUP, QUIT, USR1 and USR2 end the game as closing the window does, so the
+    // match is saved; PIPE is ignored.
+    StopSignals stopSignals;
 
     const uint64_t seed =
         opt.seed
@@ -202,6 +206,8 @@ int main(int argc, char** argv) {
         }
     }
     DominoesApp app(std::move(env));
+    // A lost X connection goes through the same save before the process ends.
+    LostDisplaySave lostDisplay([&services] { services.NotifyPause(true); });
 
     std::unique_ptr<AutoPlayer> autoplayer;
     if (opt.autoplay)

@@ -33,6 +33,7 @@ const char* kUsage =
     "  --resume-every SECONDS       at random moments (on average every SECONDS of game time)\n"
     "                               save as the app going to the background does, resume the\n"
     "                               saved hand as the menu would, and check nothing changed\n"
+    "                               (SECONDS must be longer than one frame step)\n"
     "  --check                      after every frame verify that no tile is lost or doubled,\n"
     "                               scores stay within the target, stars follow the matches\n"
     "                               won, saved matches can be resumed and no routine outlives\n"
@@ -162,6 +163,10 @@ Options Parse(int argc, char** argv) {
         }
     }
     if (o.app && o.resumeEvery > 0) Usage("--resume-every is for the table alone, not with --app");
+    // At one frame step or less the table would be saved and rebuilt in every frame, and the
+    // match would never move on.
+    if (o.resumeEvery > 0 && o.resumeEvery <= static_cast<double>(o.dt))
+        Usage("--resume-every must be longer than one frame step (--dt)");
     return o;
 }
 

@@ -32,33 +32,73 @@ int SavedTurnDuringScorePopup(std::span<const PlayerManager> players, int seatTh
     return NextSeat(seatThatLaid, playerCount);
 }
 
+namespace {
+
+// A number of the record: its decimal digits as a JSON string.
+void AppendNumber(std::string& out, int n) {
+    out += '"';
+    out += std::to_string(n);
+    out += '"';
+}
+
+}  // namespace
+
 std::string BuildSavedRecord(const SaveInput& input) {
-    Json record = Json::object();
-    record["started"] = input.started;
-    record["laid"] = Json::array();
+    // The table saves after every turn of the player, so the record is written out directly
+    // rather than built as a JSON object first. The text is the compact JSON of the object
+    // {"started", "laid", "players" (only with the hand in play), "handcount", "you",
+    // "opponent", "playercount", "turn", "level" (only above Easy)}, every number a string of
+    // digits.
+    std::string out;
+    out.reserve(128 + 16 * input.laid.size() + 8 * kTileCount);
+    out += "{\"started\":";
+    // The date is ours and plain ASCII; replacing bad bytes keeps dump() from ever throwing.
+    out += Json(input.started).dump(-1, ' ', false, Json::error_handler_t::replace);
+    out += ",\"laid\":[";
     if (!input.handEnded) {
-        for (const auto& [id, connected] : input.laid)
-            record["laid"].push_back(Json::array({std::to_string(id), std::to_string(connected)}));
-        Json players = Json::array();
-        for (const auto& hand : input.hands) {
-            Json ids = Json::array();
-            for (int id : hand) ids.push_back(std::to_string(id));
-            Json seat = Json::object();
-            seat["ids"] = std::move(ids);
-            players.push_back(std::move(seat));
+        bool first = true;
+        for (const auto& [id, connected] : input.laid) {
+            if (!first) out += ',';
+            first = false;
+            out += '[';
+            AppendNumber(out, id);
+            out += ',';
+            AppendNumber(out, connected);
+            out += ']';
         }
-        record["players"] = std::move(players);
+    }
+    out += ']';
+    if (!input.handEnded) {
+        out += ",\"players\":[";
+        for (size_t seat = 0; seat < input.hands.size(); ++seat) {
+            if (seat > 0) out += ',';
+            out += "{\"ids\":[";
+            for (size_t i = 0; i < input.hands[seat].size(); ++i) {
+                if (i > 0) out += ',';
+                AppendNumber(out, input.hands[seat][i]);
+            }
+            out += "]}";
+        }
+        out += ']';
     }
     const bool next = input.handEnded && input.handCount < std::numeric_limits<int>::max();
-    record["handcount"] = std::to_string(next ? input.handCount + 1 : input.handCount);
-    record["you"] = std::to_string(input.you);
-    record["opponent"] = std::to_string(input.opponent);
-    record["playercount"] = std::to_string(input.playerCount);
-    record["turn"] = std::to_string(input.turn);
+    out += ",\"handcount\":";
+    AppendNumber(out, next ? input.handCount + 1 : input.handCount);
+    out += ",\"you\":";
+    AppendNumber(out, input.you);
+    out += ",\"opponent\":";
+    AppendNumber(out, input.opponent);
+    out += ",\"playercount\":";
+    AppendNumber(out, input.playerCount);
+    out += ",\"turn\":";
+    AppendNumber(out, input.turn);
     // Easy leaves the member out: such a record is byte for byte what earlier builds wrote.
-    if (input.level != Level::Easy) record["level"] = std::string(LevelName(input.level));
-    // The date is ours and plain ASCII; replacing bad bytes keeps dump() from ever throwing.
-    return record.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (input.level != Level::Easy) {
+        out += ",\"level\":";
+        out += Json(std::string(LevelName(input.level))).dump();
+    }
+    out += '}';
+    return out;
 }
 
 namespace {

@@ -111,6 +111,10 @@ class GameManager {
     // --- Saved match (gm_save.cpp) ---
     void SaveGame();
     void ResumeSavedGame();
+    // Saves the match and writes the store out at once. A kill or a power cut cannot be
+    // caught, so the table does this after each of the player's turns and at every hand's end:
+    // at most the move in progress is lost.
+    void SaveAndWriteOut();
 
     // --- Board presentation (gm_board.cpp) ---
     void LayDominoesOnBoard();

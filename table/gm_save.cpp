@@ -18,6 +18,10 @@ int GameManager::turnToStore() const {
 
 void GameManager::SaveGame() {
     if (gameEnded || !ctx_.prefs) return;
+    // The seats are made when the table starts, by the deal or by rebuilding a saved match.
+    // Before that (the app sent to the background in the frames after Resume was tapped) a
+    // save would write an empty table over the match the store holds.
+    if (players.empty()) return;
 
     plat::SystemClock systemClock;
     plat::Clock& clock = ctx_.clock ? *ctx_.clock : systemClock;
@@ -42,6 +46,11 @@ void GameManager::SaveGame() {
     const std::string record = BuildSavedRecord(input);
     ctx_.prefs->SetString(keys::SavedGameKey(data().gameType), record);
     if (ctx_.observer) ctx_.observer->OnSave(record);
+}
+
+void GameManager::SaveAndWriteOut() {
+    SaveGame();
+    if (ctx_.prefs) ctx_.prefs->Save();
 }
 
 void GameManager::ResumeSavedGame() {

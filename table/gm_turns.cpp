@@ -3,14 +3,20 @@
 #include "table/language.h"
 
 void GameManager::NextTurn(bool advance) {
+    // The player's turn ends here, after a lay or a pass. (A hand's first turn may also come
+    // with advance from the player's seat, but nothing is laid then, and a turn on an empty
+    // board always lays.)
+    const bool yourTurnEnded = advance && playerTurn == 0 && !layed_ids.empty();
     if (players[playerTurn].dominoes_in_hand < 1) {
         EndOfHand();
+        SaveAndWriteOut();
         return;
     }
     bool allPassed = true;
     for (const auto& p : players) allPassed = allPassed && p.hasPassed;
     if (allPassed) {
         EndOfHand();
+        SaveAndWriteOut();
         return;
     }
     if (advance) {
@@ -21,6 +27,8 @@ void GameManager::NextTurn(bool advance) {
             for (int id : players[0].idsInHand) SetHandWidgetColours(id, false);
         }
     }
+    // Saved with the turn already handed on: a resume goes on with the next seat.
+    if (yourTurnEnded) SaveAndWriteOut();
     BuildListOfPossibleMoves();
 
     if (possibleMoves.empty()) {

@@ -105,7 +105,9 @@ TEST_P(SaveRoundTrip, ResumedHandIsTheSavedOne) {
     gm->SaveGame();
     const std::string key = "savedgame_" + std::to_string(static_cast<int>(c.mode));
     const std::string record = f.prefs->GetString(key);
-    ASSERT_EQ(f.observer.saves, std::vector<std::string>{record});
+    // The table has also saved after each of the player's turns; the last save is this one.
+    ASSERT_FALSE(f.observer.saves.empty());
+    ASSERT_EQ(f.observer.saves.back(), record);
     ASSERT_TRUE(ValidateSavedRecord(record, static_cast<int>(c.mode), c.playerCount).usable);
 
     f.data.handCount = 1;
