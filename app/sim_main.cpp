@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
+#include "match/level.h"
 #include "sim/sim_app.h"
 #include "sim/sim_run.h"
 #include "sim/sim_table.h"
@@ -22,7 +24,9 @@ const char* kUsage =
     "  --matches N                  stop after N matches (default 1)\n"
     "  --hands N                    stop after N hands in all\n"
     "  --seed S                     seed of the run (default 1)\n"
-    "  --policy first|random        how seat 0 chooses its moves (default first)\n"
+    "  --policy first|random|easy|medium|hard\n"
+    "                               how seat 0 chooses its moves (default first)\n"
+    "  --opponents easy|medium|hard the computer seats' level (default easy; not with --app)\n"
     "  --dt SECONDS                 frame step (default 1/60)\n"
     "  --screen WxH                 screen size in pixels (default 1080x1920); a screen wider\n"
     "                               than 3:4 plays in a 3:4 column, as a desktop window does\n"
@@ -45,6 +49,8 @@ struct Options {
     long hands = -1;
     uint64_t seed = 1;
     BotPolicy policy = BotPolicy::First;
+    Level opponents = Level::Easy;
+    bool opponentsGiven = false;
     float dt = 1.0f / 60.0f;
     float screenW = 1080, screenH = 1920;
     bool events = false;
@@ -87,6 +93,9 @@ uint64_t ParseSeed(const std::string& v) {
 BotPolicy ParsePolicy(const std::string& v) {
     if (v == "first") return BotPolicy::First;
     if (v == "random") return BotPolicy::Random;
+    if (v == "easy") return BotPolicy::Easy;
+    if (v == "medium") return BotPolicy::Medium;
+    if (v == "hard") return BotPolicy::Hard;
     Usage("bad policy: " + v);
 }
 
@@ -142,6 +151,12 @@ Options Parse(int argc, char** argv) {
             o.seed = ParseSeed(value());
         } else if (a == "--policy") {
             o.policy = ParsePolicy(value());
+        } else if (a == "--opponents") {
+            const std::string v = value();
+            const std::optional<Level> level = ParseLevel(v);
+            if (!level) Usage("bad --opponents: " + v);
+            o.opponents = *level;
+            o.opponentsGiven = true;
         } else if (a == "--dt") {
             o.dt = ParseDt(value());
         } else if (a == "--screen") {
@@ -162,6 +177,7 @@ Options Parse(int argc, char** argv) {
         }
     }
     if (o.app && o.resumeEvery > 0) Usage("--resume-every is for the table alone, not with --app");
+    if (o.app && o.opponentsGiven) Usage("--opponents is for the table alone, not with --app");
     return o;
 }
 
@@ -191,6 +207,7 @@ sim::TableRunOptions TableOptions(const Options& opt) {
     FillRunOptions(opt, table);
     table.mode = opt.mode;
     table.resumeEvery = opt.resumeEvery;
+    table.opponents = opt.opponents;
     return table;
 }
 

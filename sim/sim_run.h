@@ -1,10 +1,13 @@
 #pragma once
 // What one run of the simulator reports, whichever way it ran (the table alone or the whole app).
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/math.h"
+#include "match/level.h"
 #include "sim/sim_events.h"
 #include "sim/table_bot.h"
 
@@ -17,6 +20,7 @@ struct RunOptions {
     long hands = -1;  // stop after this many hands in all; -1: no limit
     uint64_t seed = 1;
     BotPolicy policy = BotPolicy::First;
+    Level opponents = Level::Easy;  // the computer seats' level (the table alone)
     float dt = 1.0f / 60.0f;
     // Pixels; a screen wider than 3:4 is played in a 3:4 column (GameScreen).
     plat::Vec2 screen{1080, 1920};
@@ -33,6 +37,12 @@ struct RunResult {
     long hands = 0;
     uint64_t frames = 0;
     double wallSeconds = 0;
+    // Matches won and points scored (hand awards and All Fives counts) by each side: [0] seat
+    // 0's, [1] the opposing side.
+    std::array<long, 2> wins{0, 0};
+    std::array<long, 2> points{0, 0};
+    // The processor time of each decision of seat 0's bot at a level policy, in seconds.
+    std::vector<double> decisionSeconds;
     // The whole app only.
     bool app = false;
     long scenes = 0;

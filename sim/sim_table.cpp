@@ -85,6 +85,7 @@ StaticData StartData(const TableRunOptions& opt) {
     StaticData data;
     data.gameType = opt.mode;
     data.playerCount = opt.players;
+    data.opponentLevel = opt.opponents;
     return data;
 }
 
@@ -154,6 +155,7 @@ TableRun::TableRun(const TableRunOptions& opt)
       check_(engine_, prefs_, data_, false),
       resumeRandom_(opt.seed ^ 0x2545F4914F6CDD1Dull) {
     language_.Register();
+    bot_.SeedSearch(opt.seed ^ 0x6A09E667F3BCC909ull);
     ctx_.engine = &engine_;
     ctx_.data = &data_;
     ctx_.prefs = &prefs_;
@@ -274,6 +276,9 @@ RunResult TableRun::Finish() {
     r.matches = log_.matches;
     r.hands = log_.hands;
     r.frames = frames_;
+    r.wins = log_.wins;
+    r.points = log_.points;
+    r.decisionSeconds = bot_.decisionSeconds();
     return r;
 }
 
