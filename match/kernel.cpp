@@ -60,14 +60,15 @@ int LowestSum(TileMask tiles) {
     return lowest;
 }
 
-// Whether `candidate` beats `best` for opening the hand (DecideWhichPlayerStarts's rule).
-bool Beats(int candidate, int best) {
-    const bool cDouble = Low(candidate) == High(candidate);
-    const bool bDouble = Low(best) == High(best);
-    if (cDouble && bDouble) return Low(candidate) > Low(best);
-    if (cDouble != bDouble) return cDouble;
-    return PipSum(candidate) > PipSum(best);
-}
+// The rank of a tile for opening the hand, DecideWhichPlayerStarts's order as one number: any
+// double above any other tile, the higher double first, else the higher pip total.
+constexpr std::array<int8_t, kTileCount> kOpeningRank = [] {
+    std::array<int8_t, kTileCount> rank{};
+    for (int id = 0; id < kTileCount; ++id)
+        rank[static_cast<size_t>(id)] =
+            static_cast<int8_t>(Low(id) == High(id) ? 20 + Low(id) : Low(id) + High(id));
+    return rank;
+}();
 
 }  // namespace
 
@@ -120,6 +121,26 @@ void LegalMovesOf(const Position& pos, TileMask tiles, MoveList& out) {
                 out.moves[static_cast<size_t>(out.count++)] = {static_cast<int8_t>(t), o.id};
         }
     }
+}
+
+namespace {
+
+// The first move among tiles already known to fit.
+Move FirstOf(const Position& pos, TileMask fit) {
+    if (fit == 0) return {-1, -1};
+    const int t = std::countr_zero(fit);
+    if (pos.laidCount == 0) return {static_cast<int8_t>(t), kStartOfBoard};
+    const unsigned pips = PipsOf(t);
+    for (int k = 0; k < pos.openCount; ++k)
+        if (pos.open[static_cast<size_t>(k)].pips & pips)
+            return {static_cast<int8_t>(t), pos.open[static_cast<size_t>(k)].id};
+    return {-1, -1};
+}
+
+}  // namespace
+
+Move FirstMove(const Position& pos, int seat) {
+    return FirstOf(pos, pos.hands[static_cast<size_t>(seat)] & kTilesForPipSet[OpenPips(pos)]);
 }
 
 void LegalMoves(const Position& pos, int seat, MoveList& out) {
@@ -222,8 +243,8 @@ int NthTile(TileMask tiles, int n) {
 
 }  // namespace
 
-int DrawRandom(Position& pos, int seat, plat::Random& random) {
-    const int tile = NthTile(pos.boneyard, random.Range(std::popcount(pos.boneyard)));
+int DrawRandom(Position& pos, int seat, Rng& random) {
+    const int tile = NthTile(pos.boneyard, random.Range(Count(pos.boneyard)));
     Draw(pos, seat, tile);
     return tile;
 }
@@ -291,13 +312,11 @@ bool FinishHand(Position& pos, HandOutcome* outcome) {
 int OpeningSeat(const Position& pos) {
     int seat = 0, best = -1;
     for (int s = 0; s < pos.players; ++s) {
-        TileMask hand = pos.hands[static_cast<size_t>(s)];
-        while (hand) {
-            const int t = std::countr_zero(hand);
-            hand &= hand - 1;
+        for (TileMask hand = pos.hands[static_cast<size_t>(s)]; hand; hand &= hand - 1) {
+            const int rank = kOpeningRank[static_cast<size_t>(std::countr_zero(hand))];
             // Only a strictly better tile moves the choice: on equal tiles the earlier seat stays.
-            if (best < 0 || Beats(t, best)) {
-                best = t;
+            if (rank > best) {
+                best = rank;
                 seat = s;
             }
         }
@@ -305,9 +324,42 @@ int OpeningSeat(const Position& pos) {
     return seat;
 }
 
-void Deal(Position& pos, int perSeat, plat::Random& random) {
-    for (int r = 0; r < perSeat; ++r)
-        for (int s = 0; s < pos.players && pos.boneyard; ++s) DrawRandom(pos, s, random);
+int PlayFirstMoves(Position& pos, Rng& random) {
+    int lays = 0;
+    while (pos.status == Status::Playing) {
+        const int s = pos.turn;
+        // The board stands still while a seat draws: its open pips are worked out once.
+        const TileMask fits = kTilesForPipSet[OpenPips(pos)];
+        TileMask& hand = pos.hands[static_cast<size_t>(s)];
+        if ((hand & fits) == 0 && pos.hasBoneyard) {
+            while ((hand & fits) == 0 && pos.boneyard) DrawRandom(pos, s, random);
+        }
+        const Move m = FirstOf(pos, hand & fits);
+        if (m.tile < 0) {
+            Pass(pos, s);
+        } else {
+            Play(pos, s, m);
+            ++lays;
+        }
+        AfterTurn(pos);
+    }
+    if (pos.status != Status::MatchEnded) FinishHand(pos);
+    return lays;
+}
+
+void Deal(Position& pos, int perSeat, Rng& random) {
+    // The boneyard as a list, each pick replaced by the last: uniform, one draw per tile.
+    std::array<int8_t, kTileCount> ids{};
+    int n = 0;
+    for (TileMask rest = pos.boneyard; rest; rest &= rest - 1)
+        ids[static_cast<size_t>(n++)] = static_cast<int8_t>(std::countr_zero(rest));
+    for (int r = 0; r < perSeat; ++r) {
+        for (int s = 0; s < pos.players && n > 0; ++s) {
+            const int j = random.Range(n);
+            Draw(pos, s, ids[static_cast<size_t>(j)]);
+            ids[static_cast<size_t>(j)] = ids[static_cast<size_t>(--n)];
+        }
+    }
 }
 
 void ReplayBoard(Position& pos, const Board& board) {

@@ -23,6 +23,37 @@ constexpr TileMask Bit(int tile) {
     return 1u << static_cast<unsigned>(tile);
 }
 
+// The number of tiles in a mask. Without a popcount instruction in the target, std::popcount
+// is a library call; the search counts often enough for the inline form to matter.
+constexpr int Count(TileMask tiles) {
+#if defined(__POPCNT__) || defined(__wasm__)
+    return std::popcount(tiles);
+#else
+    tiles = tiles - ((tiles >> 1) & 0x55555555u);
+    tiles = (tiles & 0x33333333u) + ((tiles >> 2) & 0x33333333u);
+    return static_cast<int>((((tiles + (tiles >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+#endif
+}
+
+// The kernel's own random source for play-outs: splitmix64 with a multiply-shift bound, no
+// virtual call and no division (a play-out draws dozens of times). The bound's bias, under
+// m / 2^32, does not matter to a search. Seeded, so play-outs are reproducible.
+class Rng {
+  public:
+    explicit Rng(uint64_t seed = 1) : state_(seed) {}
+    uint64_t Next() {
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // A number in [0, m), m >= 1.
+    int Range(int m) { return static_cast<int>(((Next() >> 32) * static_cast<uint64_t>(m)) >> 32); }
+
+  private:
+    uint64_t state_;
+};
+
 // The tiles that carry pip p, one mask per pip.
 inline constexpr std::array<TileMask, 7> kTilesWithPip = [] {
     std::array<TileMask, 7> masks{};
@@ -106,7 +137,7 @@ struct Position {
     int16_t target = 100;
     std::array<int16_t, 2> scores{};  // [0] the local side, [1] the opposing side
 
-    int HandCount(int seat) const { return std::popcount(hands[static_cast<size_t>(seat)]); }
+    int HandCount(int seat) const { return Count(hands[static_cast<size_t>(seat)]); }
     friend bool operator==(const Position&, const Position&) = default;
 };
 
@@ -121,6 +152,10 @@ unsigned OpenPips(const Position& pos);
 void LegalMoves(const Position& pos, int seat, MoveList& out);
 // The legal moves of any set of tiles (a hand not yet known, or a sample).
 void LegalMovesOf(const Position& pos, TileMask tiles, MoveList& out);
+
+// The first legal move of `seat`: its lowest tile id that fits, at the earliest-laid target;
+// {-1, -1} when it has none.
+Move FirstMove(const Position& pos, int seat);
 
 // Whether `tiles` hold a tile that fits the board.
 bool CanPlay(const Position& pos, TileMask tiles);
@@ -142,7 +177,7 @@ int Play(Position& pos, int seat, Move move);
 // Draws `tile` from the boneyard into `seat`'s hand.
 void Draw(Position& pos, int seat, int tile);
 // Draws a uniformly chosen boneyard tile (the boneyard must not be empty); returns it.
-int DrawRandom(Position& pos, int seat, plat::Random& random);
+int DrawRandom(Position& pos, int seat, Rng& random);
 
 // The seat passes.
 void Pass(Position& pos, int seat);
@@ -168,8 +203,12 @@ bool FinishHand(Position& pos, HandOutcome* outcome = nullptr);
 // exactly the start tiles), by DecideWhichPlayerStarts's rule.
 int OpeningSeat(const Position& pos);
 
+// Plays the hand of `pos` to its end with every seat taking its first legal move, drawing at
+// random while it has none, and credits the award. Returns the number of lays.
+int PlayFirstMoves(Position& pos, Rng& random);
+
 // Deals `perSeat` tiles to each seat uniformly at random from the boneyard.
-void Deal(Position& pos, int perSeat, plat::Random& random);
+void Deal(Position& pos, int perSeat, Rng& random);
 
 // A hand's state from the table's records: the board replayed from its laying order, the hands
 // and the boneyard as given.

@@ -33,7 +33,7 @@ struct MediumInputs {
 double ReplyThreat(const Position& after, TileMask unseen, unsigned lacking) {
     TileMask candidates =
         unseen & ~TilesWith(lacking) & kernel::TilesWithPips(kernel::OpenPips(after));
-    const int all = std::popcount(unseen & ~TilesWith(lacking));
+    const int all = kernel::Count(unseen & ~TilesWith(lacking));
     if (all == 0) return 0;
     int total = 0;
     MoveList replies;
@@ -74,12 +74,12 @@ double MediumScore(const MediumInputs& in, Move m) {
     if (v[0] == v[1]) score += 80;
     // Keep suits held: the tiles that will still fit the board after this move.
     const unsigned open = kernel::OpenPips(after);
-    score += 30.0 * std::popcount(rest & TilesWith(open));
+    score += 30.0 * kernel::Count(rest & TilesWith(open));
     // The pips an opponent lacks: leave them open to it, and do not strand a partner.
     const unsigned nextLacks = in.lacking[static_cast<size_t>(next)];
     if (nextIsOpponent) {
         if (open != 0 && (open & ~nextLacks) == 0) score += 400;
-        score += 60.0 * std::popcount(open & nextLacks);
+        score += 60.0 * kernel::Count(open & nextLacks);
     } else if (open != 0 && (open & ~nextLacks) == 0) {
         score -= 200;
     }
@@ -191,7 +191,7 @@ Position SampleHidden(const SeatView& view, plat::Random& random) {
     }
     // The most bound slots take their tiles first.
     std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
-        return std::popcount(a.forbidden) > std::popcount(b.forbidden);
+        return kernel::Count(a.forbidden) > kernel::Count(b.forbidden);
     });
     const TileMask hidden = HiddenTiles(view);
     for (int attempt = 0; attempt < 24; ++attempt) {
@@ -207,7 +207,7 @@ Position SampleHidden(const SeatView& view, plat::Random& random) {
                 ok = false;
                 break;
             }
-            int n = random.Range(std::popcount(allowed));
+            int n = random.Range(kernel::Count(allowed));
             for (; n > 0; --n) allowed &= allowed - 1;
             const int tile = std::countr_zero(allowed);
             pos.hands[static_cast<size_t>(slot.seat)] |= Bit(tile);
@@ -229,7 +229,7 @@ Move ChooseMedium(const SeatView& view) {
     return MediumPick(InputsOf(view), moves);
 }
 
-void PlayOutMedium(Position& pos, plat::Random& random) {
+void PlayOutMedium(Position& pos, kernel::Rng& random) {
     std::array<unsigned, 4> lacking{};
     MoveList moves;
     while (pos.status == kernel::Status::Playing) {
@@ -288,7 +288,7 @@ bool HardSearch::Step(int playouts) {
         }
         // Every candidate meets the same sample and the same draws.
         Position pos = sample_;
-        plat::SeededRandom draws(sampleSeed_);
+        kernel::Rng draws(sampleSeed_);
         kernel::Play(pos, view_.seat, candidates_.moves[static_cast<size_t>(candidate_)]);
         kernel::AfterTurn(pos);
         PlayOutMedium(pos, draws);

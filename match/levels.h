@@ -96,7 +96,7 @@ inline constexpr int kHardBudget = 600;
 
 // Plays the hand of `pos` to its end with Medium's rule at every seat (draws at random from its
 // boneyard) and credits the award; the result is what Hard's play-outs measure.
-void PlayOutMedium(kernel::Position& pos, plat::Random& random);
+void PlayOutMedium(kernel::Position& pos, kernel::Rng& random);
 
 // The value of a finished hand's scores for `side`, in [0, 1]: 1 or 0 when the match ended,
 // else a share that grows with the lead, measured against the target.
