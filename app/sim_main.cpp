@@ -27,6 +27,9 @@ const char* kUsage =
     "  --policy first|random|easy|medium|hard\n"
     "                               how seat 0 chooses its moves (default first)\n"
     "  --opponents easy|medium|hard the computer seats' level (default easy; not with --app)\n"
+    "  --partner easy|medium|hard   with 4 players, seat 1's level (default: the opponents')\n"
+    "  --decision-log PATH          write the time of each of seat 0's decisions at a level\n"
+    "                               policy to PATH, in ms, one a line\n"
     "  --dt SECONDS                 frame step (default 1/60)\n"
     "  --screen WxH                 screen size in pixels (default 1080x1920); a screen wider\n"
     "                               than 3:4 plays in a 3:4 column, as a desktop window does\n"
@@ -51,6 +54,8 @@ struct Options {
     BotPolicy policy = BotPolicy::First;
     Level opponents = Level::Easy;
     bool opponentsGiven = false;
+    std::optional<Level> partner;
+    std::string decisionLog;
     float dt = 1.0f / 60.0f;
     float screenW = 1080, screenH = 1920;
     bool events = false;
@@ -157,6 +162,13 @@ Options Parse(int argc, char** argv) {
             if (!level) Usage("bad --opponents: " + v);
             o.opponents = *level;
             o.opponentsGiven = true;
+        } else if (a == "--partner") {
+            const std::string v = value();
+            o.partner = ParseLevel(v);
+            if (!o.partner) Usage("bad --partner: " + v);
+        } else if (a == "--decision-log") {
+            o.decisionLog = value();
+            if (o.decisionLog.empty()) Usage("bad --decision-log: empty path");
         } else if (a == "--dt") {
             o.dt = ParseDt(value());
         } else if (a == "--screen") {
@@ -177,7 +189,9 @@ Options Parse(int argc, char** argv) {
         }
     }
     if (o.app && o.resumeEvery > 0) Usage("--resume-every is for the table alone, not with --app");
-    if (o.app && o.opponentsGiven) Usage("--opponents is for the table alone, not with --app");
+    if (o.app && (o.opponentsGiven || o.partner || !o.decisionLog.empty()))
+        Usage("--opponents, --partner and --decision-log are for the table alone, not with --app");
+    if (o.partner && o.players != 4) Usage("--partner needs --players 4");
     return o;
 }
 
@@ -208,6 +222,8 @@ sim::TableRunOptions TableOptions(const Options& opt) {
     table.mode = opt.mode;
     table.resumeEvery = opt.resumeEvery;
     table.opponents = opt.opponents;
+    table.partner = opt.partner;
+    table.decisionLog = opt.decisionLog;
     return table;
 }
 

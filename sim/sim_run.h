@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct RunOptions {
     uint64_t seed = 1;
     BotPolicy policy = BotPolicy::First;
     Level opponents = Level::Easy;  // the computer seats' level (the table alone)
+    std::optional<Level> partner;   // with four players, seat 1's level if not the opponents'
+    std::string decisionLog;        // when set, seat 0's decision times go there (ms, a line each)
     float dt = 1.0f / 60.0f;
     // Pixels; a screen wider than 3:4 is played in a 3:4 column (GameScreen).
     plat::Vec2 screen{1080, 1920};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -171,6 +172,7 @@ void TableRun::BuildTable() {
     });
     engine_.scenes().AddLoadListener([this](int, plat::Scene& scene) {
         table_ = static_cast<TableScene*>(&scene);
+        table_->gameManager().partnerLevel = opt_.partner;
         bot_.Reset();
     });
 }
@@ -279,6 +281,10 @@ RunResult TableRun::Finish() {
     r.wins = log_.wins;
     r.points = log_.points;
     r.decisionSeconds = bot_.decisionSeconds();
+    if (!opt_.decisionLog.empty()) {
+        std::ofstream out(opt_.decisionLog);
+        for (double s : r.decisionSeconds) out << s * 1000 << "\n";
+    }
     return r;
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,11 @@ class GameManager {
     std::vector<levels::Observation> observations;
     // Hard's search for the seat on turn, stepped by the opponent's routines.
     levels::HardSearch hardSearch;
+    // With four players, the partner's level when it differs from the opponents' (strength
+    // measurements play a side of two at one level against a side at another).
+    std::optional<Level> partnerLevel;
+    // The level seat `seat` plays at.
+    Level LevelOfSeat(int seat) const;
     // Hard's own random source, seeded once from the game's, so the other levels' draws on the
     // game's source stay as they are.
     std::unique_ptr<plat::SeededRandom> searchRandom;

@@ -23,8 +23,13 @@ constexpr int kHardPlayoutsPerFrame = 80;
 
 }  // namespace
 
+Level GameManager::LevelOfSeat(int seat) const {
+    if (partnerLevel && data().playerCount > 2 && seat == 1) return *partnerLevel;
+    return data().opponentLevel;
+}
+
 plat::Routine GameManager::DelayAndPlayOpponent() {
-    if (data().opponentLevel != Level::Hard) {
+    if (LevelOfSeat(playerTurn) != Level::Hard) {
         co_await plat::wait_seconds(1.0f);
         PlayOpponent();
         co_return;
@@ -68,7 +73,7 @@ void GameManager::StartHardSearch() {
 
 std::pair<int, int> GameManager::ChooseOpponentMove() {
     kernel::Move move{-1, -1};
-    switch (data().opponentLevel) {
+    switch (LevelOfSeat(playerTurn)) {
         case Level::Easy:
             return OpponentChoice(possibleMoves);
         case Level::Medium:
@@ -139,7 +144,7 @@ plat::Routine GameManager::OpponnentPickFromBoneYard() {
         PlayerManager& me = players[playerTurn];
         if (!possibleMoves.empty()) {
             me.hasPassed = false;
-            if (data().opponentLevel == Level::Hard) {
+            if (LevelOfSeat(playerTurn) == Level::Hard) {
                 StartHardSearch();
                 while (!hardSearch.Step(kHardPlayoutsPerFrame)) co_await plat::next_frame();
             }
