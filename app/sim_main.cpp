@@ -10,6 +10,7 @@
 #include <string>
 
 #include "match/level.h"
+#include "match/levels.h"
 #include "sim/sim_app.h"
 #include "sim/sim_run.h"
 #include "sim/sim_table.h"
@@ -28,6 +29,7 @@ const char* kUsage =
     "                               how seat 0 chooses its moves (default first)\n"
     "  --opponents easy|medium|hard the computer seats' level (default easy; not with --app)\n"
     "  --partner easy|medium|hard   with 4 players, seat 1's level (default: the opponents')\n"
+    "  --hard-budget N              Hard's play-outs per move (default 600)\n"
     "  --decision-log PATH          write the time of each of seat 0's decisions at a level\n"
     "                               policy to PATH, in ms, one a line\n"
     "  --dt SECONDS                 frame step (default 1/60)\n"
@@ -55,6 +57,7 @@ struct Options {
     Level opponents = Level::Easy;
     bool opponentsGiven = false;
     std::optional<Level> partner;
+    int hardBudget = levels::kHardBudget;
     std::string decisionLog;
     float dt = 1.0f / 60.0f;
     float screenW = 1080, screenH = 1920;
@@ -166,6 +169,8 @@ Options Parse(int argc, char** argv) {
             const std::string v = value();
             o.partner = ParseLevel(v);
             if (!o.partner) Usage("bad --partner: " + v);
+        } else if (a == "--hard-budget") {
+            o.hardBudget = static_cast<int>(ParseLong(value(), "--hard-budget", 1, 1000000));
         } else if (a == "--decision-log") {
             o.decisionLog = value();
             if (o.decisionLog.empty()) Usage("bad --decision-log: empty path");
@@ -224,6 +229,7 @@ sim::TableRunOptions TableOptions(const Options& opt) {
     table.opponents = opt.opponents;
     table.partner = opt.partner;
     table.decisionLog = opt.decisionLog;
+    table.hardBudget = opt.hardBudget;
     return table;
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/math.h"
 #include "match/level.h"
+#include "match/levels.h"
 #include "sim/sim_events.h"
 #include "sim/table_bot.h"
 
@@ -23,7 +24,8 @@ struct RunOptions {
     BotPolicy policy = BotPolicy::First;
     Level opponents = Level::Easy;  // the computer seats' level (the table alone)
     std::optional<Level> partner;   // with four players, seat 1's level if not the opponents'
-    std::string decisionLog;        // when set, seat 0's decision times go there (ms, a line each)
+    int hardBudget = levels::kHardBudget;  // Hard's play-outs per move, at every seat
+    std::string decisionLog;  // when set, seat 0's decision times go there (ms, a line each)
     float dt = 1.0f / 60.0f;
     // Pixels; a screen wider than 3:4 is played in a 3:4 column (GameScreen).
     plat::Vec2 screen{1080, 1920};

@@ -157,6 +157,7 @@ TableRun::TableRun(const TableRunOptions& opt)
       resumeRandom_(opt.seed ^ 0x2545F4914F6CDD1Dull) {
     language_.Register();
     bot_.SeedSearch(opt.seed ^ 0x6A09E667F3BCC909ull);
+    bot_.hardBudget = opt.hardBudget;
     ctx_.engine = &engine_;
     ctx_.data = &data_;
     ctx_.prefs = &prefs_;
@@ -173,6 +174,7 @@ void TableRun::BuildTable() {
     engine_.scenes().AddLoadListener([this](int, plat::Scene& scene) {
         table_ = static_cast<TableScene*>(&scene);
         table_->gameManager().partnerLevel = opt_.partner;
+        table_->gameManager().hardBudget = opt_.hardBudget;
         bot_.Reset();
     });
 }

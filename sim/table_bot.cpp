@@ -157,7 +157,7 @@ bool TableBot::LevelMove(GameManager& gm, int& tile, int& target) {
         searchKey_ = key;
         searchSeconds_ = 0;
         if (policy_ == BotPolicy::Hard)
-            search_.Start(gm.SeatViewOf(0), searchRandom_.Next(), levels::kHardBudget);
+            search_.Start(gm.SeatViewOf(0), searchRandom_.Next(), hardBudget);
     }
     const auto start = Clock::now();
     kernel::Move m{-1, -1};

@@ -39,6 +39,8 @@ class TableBot {
 
     bool pressContinue = true;  // press "continue" on the end-of-hand panel
     bool pressRestart = true;   // press "new match" on the end-of-match panel
+    // Hard's play-outs per move.
+    int hardBudget = levels::kHardBudget;
     // Seeds Hard's search (a source of its own: the bot's other choices keep their draws).
     void SeedSearch(uint64_t seed) { searchRandom_.Seed(seed); }
     // The processor time of each Medium or Hard decision, in seconds (Hard's summed over the

@@ -196,6 +196,8 @@ class GameManager {
     // With four players, the partner's level when it differs from the opponents' (strength
     // measurements play a side of two at one level against a side at another).
     std::optional<Level> partnerLevel;
+    // Hard's play-outs per move (lowered where the sanitizers make each one slow).
+    int hardBudget = levels::kHardBudget;
     // The level seat `seat` plays at.
     Level LevelOfSeat(int seat) const;
     // Hard's own random source, seeded once from the game's, so the other levels' draws on the

@@ -68,7 +68,7 @@ void GameManager::StartHardSearch() {
             static_cast<uint64_t>(ctx_.random->Range(1 << 30)));
     }
     const uint64_t seed = searchRandom->Next();
-    hardSearch.Start(SeatViewOf(playerTurn), seed, levels::kHardBudget);
+    hardSearch.Start(SeatViewOf(playerTurn), seed, hardBudget);
 }
 
 std::pair<int, int> GameManager::ChooseOpponentMove() {

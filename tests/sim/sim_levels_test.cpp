@@ -75,9 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                     LevelCase{"AllFivesHardVsMedium", 2, 2, Level::Medium, BotPolicy::Hard},
                     LevelCase{"AllFivesFourMedium", 2, 4, Level::Medium, BotPolicy::Easy}));
 
-std::vector<plat::Json> Events(int mode, Level opponents, BotPolicy policy) {
+std::vector<plat::Json> Events(int mode, Level opponents, BotPolicy policy,
+                               std::optional<Level> partner = std::nullopt) {
     sim::TableRunOptions opt;
     opt.mode = mode;
+    if (partner) opt.players = 4;
+    opt.partner = partner;
     opt.opponents = opponents;
     opt.policy = policy;
     opt.seed = 11;
@@ -90,6 +93,11 @@ TEST(SimLevels, TheOpponentsLevelChangesTheirPlayAndSeatZeroEasyIsTheFirstMove) 
         EXPECT_EQ(Events(mode, Level::Easy, BotPolicy::Easy), easy) << "mode " << mode;
         EXPECT_NE(Events(mode, Level::Medium, BotPolicy::First), easy) << "mode " << mode;
         EXPECT_NE(Events(mode, Level::Hard, BotPolicy::First), easy) << "mode " << mode;
+        // With four players, the partner's own level changes only what seat 1 does.
+        const std::vector<plat::Json> four =
+            Events(mode, Level::Easy, BotPolicy::First, Level::Easy);
+        EXPECT_NE(Events(mode, Level::Easy, BotPolicy::First, Level::Hard), four)
+            << "mode " << mode;
     }
 }
 
