@@ -79,6 +79,21 @@ void BM_HardDecision(benchmark::State& state, GameType mode, int players) {
 }
 BENCHMARK_CAPTURE(BM_HardDecision, AllFives, GameType::AllFives, 2)->Unit(benchmark::kMillisecond);
 
+// One frame's share of a Hard search on the table: what the opponent's routine adds to a frame.
+void BM_HardFrameStep(benchmark::State& state) {
+    const levels::SeatView view = MidHandView(GameType::AllFives, 2);
+    uint64_t seed = 1;
+    levels::HardSearch search;
+    for (auto _ : state) {
+        state.PauseTiming();
+        search.Start(view, seed++, levels::kHardBudget);
+        state.ResumeTiming();
+        search.Step(levels::kHardPlayoutsPerFrame);
+        benchmark::DoNotOptimize(search.playoutsPlayed());
+    }
+}
+BENCHMARK(BM_HardFrameStep)->Unit(benchmark::kMicrosecond);
+
 void BM_MediumDecision(benchmark::State& state) {
     const levels::SeatView view = MidHandView(GameType::AllFives, 2);
     for (auto _ : state) benchmark::DoNotOptimize(levels::ChooseMedium(view));

@@ -108,7 +108,7 @@ struct Move {
 // The legal moves of a seat: by tile id, each tile's targets in laying order. At most five laid
 // tiles take a tile (four ends and the spinner), so 28 x 5 bounds the list.
 struct MoveList {
-    std::array<Move, 64> moves;
+    std::array<Move, kTileCount * 5> moves;
     int count = 0;
     const Move* begin() const { return moves.data(); }
     const Move* end() const { return moves.data() + count; }

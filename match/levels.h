@@ -93,6 +93,8 @@ kernel::Move ChooseHard(const SeatView& view, uint64_t seed, int budget);
 
 // The play-outs per move the table gives Hard.
 inline constexpr int kHardBudget = 600;
+// The play-outs of Hard's search in one frame: well under a millisecond on this machine.
+inline constexpr int kHardPlayoutsPerFrame = 80;
 
 // Plays the hand of `pos` to its end with Medium's rule at every seat (draws at random from its
 // boneyard) and credits the award; the result is what Hard's play-outs measure.

@@ -168,7 +168,7 @@ bool TableBot::LevelMove(GameManager& gm, int& tile, int& target) {
         m = levels::ChooseMedium(gm.SeatViewOf(0));
     } else {
         // Hard: a few play-outs each frame, as the table's own seats search.
-        const bool done = search_.Step(80);
+        const bool done = search_.Step(levels::kHardPlayoutsPerFrame);
         searchSeconds_ += std::chrono::duration<double>(Clock::now() - start).count();
         if (!done) return false;
         m = search_.best();

@@ -16,13 +16,6 @@
 #include "table/game_manager.h"
 #include "table/language.h"
 
-namespace {
-
-// Hard's play-outs per frame: about a millisecond of work on this machine.
-constexpr int kHardPlayoutsPerFrame = 80;
-
-}  // namespace
-
 Level GameManager::LevelOfSeat(int seat) const {
     if (partnerLevel && data().playerCount > 2 && seat == 1) return *partnerLevel;
     return data().opponentLevel;
@@ -39,7 +32,7 @@ plat::Routine GameManager::DelayAndPlayOpponent() {
     StartHardSearch();
     float waited = 0;
     while (true) {
-        const bool done = hardSearch.Step(kHardPlayoutsPerFrame);
+        const bool done = hardSearch.Step(levels::kHardPlayoutsPerFrame);
         if (done && waited >= 1.0f) break;
         co_await plat::next_frame();
         waited += engine().deltaTime();
@@ -146,7 +139,7 @@ plat::Routine GameManager::OpponnentPickFromBoneYard() {
             me.hasPassed = false;
             if (LevelOfSeat(playerTurn) == Level::Hard) {
                 StartHardSearch();
-                while (!hardSearch.Step(kHardPlayoutsPerFrame)) co_await plat::next_frame();
+                while (!hardSearch.Step(levels::kHardPlayoutsPerFrame)) co_await plat::next_frame();
             }
             PlayOpponent();
             co_return;
