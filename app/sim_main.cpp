@@ -29,7 +29,7 @@ const char* kUsage =
     "                               how seat 0 chooses its moves (default first)\n"
     "  --opponents easy|medium|hard the computer seats' level (default easy; not with --app)\n"
     "  --partner easy|medium|hard   with 4 players, seat 1's level (default: the opponents')\n"
-    "  --hard-budget N              Hard's play-outs per move (default 600)\n"
+    "  --hard-budget N              Hard's play-outs per move (default 1200)\n"
     "  --decision-log PATH          write the time of each of seat 0's decisions at a level\n"
     "                               policy to PATH, in ms, one a line\n"
     "  --dt SECONDS                 frame step (default 1/60)\n"

@@ -92,7 +92,7 @@ class HardSearch {
 kernel::Move ChooseHard(const SeatView& view, uint64_t seed, int budget);
 
 // The play-outs per move the table gives Hard.
-inline constexpr int kHardBudget = 600;
+inline constexpr int kHardBudget = 1200;
 // The play-outs of Hard's search in one frame: well under a millisecond on this machine.
 inline constexpr int kHardPlayoutsPerFrame = 80;
 
