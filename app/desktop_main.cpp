@@ -125,17 +125,21 @@ class AutoPlayer {
     double boxSince_ = -1;
 };
 
-// The seat-0 bot's policy for "--autoplay LEVEL"; plain --autoplay keeps the random bot. Easy
-// lays what the Easy opponent lays: the first legal tile of the hand at its earliest target.
+// The seat-0 bot's policy for "--autoplay LEVEL"; plain --autoplay keeps the random bot. Each
+// level plays your seat as the computer seats play at it (Easy: the first legal tile of the
+// hand at its earliest target).
 BotPolicy AutoplayPolicy(const std::string& levelName) {
     const std::optional<Level> level = ParseLevel(levelName);
     if (!level) return BotPolicy::Random;
-    if (*level != Level::Easy)
-        std::fprintf(stderr,
-                     "dominoes: autoplay: no %s bot for your seat in this build; it plays "
-                     "as easy\n",
-                     levelName.c_str());
-    return BotPolicy::First;
+    switch (*level) {
+        case Level::Medium:
+            return BotPolicy::Medium;
+        case Level::Hard:
+            return BotPolicy::Hard;
+        case Level::Easy:
+            break;
+    }
+    return BotPolicy::Easy;
 }
 
 }  // namespace

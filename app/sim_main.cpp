@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
+#include "match/level.h"
+#include "match/levels.h"
 #include "sim/sim_app.h"
 #include "sim/sim_run.h"
 #include "sim/sim_table.h"
@@ -22,7 +25,13 @@ const char* kUsage =
     "  --matches N                  stop after N matches (default 1)\n"
     "  --hands N                    stop after N hands in all\n"
     "  --seed S                     seed of the run (default 1)\n"
-    "  --policy first|random        how seat 0 chooses its moves (default first)\n"
+    "  --policy first|random|easy|medium|hard\n"
+    "                               how seat 0 chooses its moves (default first)\n"
+    "  --opponents easy|medium|hard the computer seats' level (default easy; not with --app)\n"
+    "  --partner easy|medium|hard   with 4 players, seat 1's level (default: the opponents')\n"
+    "  --hard-budget N              Hard's play-outs per move (default 1200)\n"
+    "  --decision-log PATH          write the time of each of seat 0's decisions at a level\n"
+    "                               policy to PATH, in ms, one a line\n"
     "  --dt SECONDS                 frame step (default 1/60)\n"
     "  --screen WxH                 screen size in pixels (default 1080x1920); a screen wider\n"
     "                               than 3:4 plays in a 3:4 column, as a desktop window does\n"
@@ -46,6 +55,11 @@ struct Options {
     long hands = -1;
     uint64_t seed = 1;
     BotPolicy policy = BotPolicy::First;
+    Level opponents = Level::Easy;
+    bool opponentsGiven = false;
+    std::optional<Level> partner;
+    int hardBudget = levels::kHardBudget;
+    std::string decisionLog;
     float dt = 1.0f / 60.0f;
     float screenW = 1080, screenH = 1920;
     bool events = false;
@@ -88,6 +102,9 @@ uint64_t ParseSeed(const std::string& v) {
 BotPolicy ParsePolicy(const std::string& v) {
     if (v == "first") return BotPolicy::First;
     if (v == "random") return BotPolicy::Random;
+    if (v == "easy") return BotPolicy::Easy;
+    if (v == "medium") return BotPolicy::Medium;
+    if (v == "hard") return BotPolicy::Hard;
     Usage("bad policy: " + v);
 }
 
@@ -143,6 +160,21 @@ Options Parse(int argc, char** argv) {
             o.seed = ParseSeed(value());
         } else if (a == "--policy") {
             o.policy = ParsePolicy(value());
+        } else if (a == "--opponents") {
+            const std::string v = value();
+            const std::optional<Level> level = ParseLevel(v);
+            if (!level) Usage("bad --opponents: " + v);
+            o.opponents = *level;
+            o.opponentsGiven = true;
+        } else if (a == "--partner") {
+            const std::string v = value();
+            o.partner = ParseLevel(v);
+            if (!o.partner) Usage("bad --partner: " + v);
+        } else if (a == "--hard-budget") {
+            o.hardBudget = static_cast<int>(ParseLong(value(), "--hard-budget", 1, 1000000));
+        } else if (a == "--decision-log") {
+            o.decisionLog = value();
+            if (o.decisionLog.empty()) Usage("bad --decision-log: empty path");
         } else if (a == "--dt") {
             o.dt = ParseDt(value());
         } else if (a == "--screen") {
@@ -167,6 +199,9 @@ Options Parse(int argc, char** argv) {
     // match would never move on.
     if (o.resumeEvery > 0 && o.resumeEvery <= static_cast<double>(o.dt))
         Usage("--resume-every must be longer than one frame step (--dt)");
+    if (o.app && (o.opponentsGiven || o.partner || !o.decisionLog.empty()))
+        Usage("--opponents, --partner and --decision-log are for the table alone, not with --app");
+    if (o.partner && o.players != 4) Usage("--partner needs --players 4");
     return o;
 }
 
@@ -196,6 +231,10 @@ sim::TableRunOptions TableOptions(const Options& opt) {
     FillRunOptions(opt, table);
     table.mode = opt.mode;
     table.resumeEvery = opt.resumeEvery;
+    table.opponents = opt.opponents;
+    table.partner = opt.partner;
+    table.decisionLog = opt.decisionLog;
+    table.hardBudget = opt.hardBudget;
     return table;
 }
 

@@ -11,7 +11,7 @@ out="$here/corpus"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 rm -rf "$out"
-mkdir -p "$out/saved_record" "$out/prefs" "$out/purchases" "$out/dates"
+mkdir -p "$out/saved_record" "$out/prefs" "$out/purchases" "$out/dates" "$out/kernel"
 
 # Saved matches: a few saves of each run, taken as the table wrote them.
 n=0
@@ -28,7 +28,7 @@ for seed in 2 5; do
 done
 
 python3 - "$work" "$out" <<'EOF'
-import hashlib, json, os, sys
+import hashlib, json, os, random, sys
 work, out = sys.argv[1], sys.argv[2]
 modes = {"draw": 0, "block": 1, "allfives": 2}
 
@@ -85,5 +85,10 @@ put("purchases", b"\x00" + b"[1,2]")
 for stamp in ("2026-01-01 00:00:00", "2024-02-29 23:59:59", "0000-01-01 00:00:00",
               "9999-12-31 23:59:59"):
     put("dates", stamp.encode())
+
+# Kernel hands: mode, seat count, then bytes for the deal's seed, the scores and the choices.
+rng = random.Random(16)
+for n in range(12):
+    put("kernel", bytes([n % 3, n // 3 % 2] + [rng.randrange(256) for _ in range(60)]))
 EOF
 for d in "$out"/*; do echo "$(basename "$d"): $(ls "$d" | wc -l) files"; done

@@ -82,6 +82,8 @@ void ResumeOnTheTable(const std::string& stored, const std::string& handed, cons
     rig.data.playerCount = seatsBefore;
     rig.data.pleaseLoadMe = true;
     rig.data.savedGame = handed;
+    // Every level takes its turns on the resumed table (Hard with a small budget below).
+    rig.data.opponentLevel = static_cast<Level>(handed.size() % kLevelCount);
     rig.prefs = std::make_unique<plat::PrefsStore>(std::make_unique<plat::MemoryMedium>(),
                                                    [](const std::string&) {});
     const std::string key = keys::SavedGameKey(mode);
@@ -133,6 +135,7 @@ void ResumeOnTheTable(const std::string& stored, const std::string& handed, cons
     plat::SeededRandom botRandom(3);
     TableBot bot(botRandom, BotPolicy::Random);
     GameManager* current = &gm;
+    gm.hardBudget = 16;
     for (int frame = 0; frame < 60; ++frame) {
         auto* scene = static_cast<TableScene*>(engine.scenes().current());
         if (!scene || !scene->started()) {
@@ -141,6 +144,7 @@ void ResumeOnTheTable(const std::string& stored, const std::string& handed, cons
         }
         if (&scene->gameManager() != current) {
             current = &scene->gameManager();
+            current->hardBudget = 16;
             bot.Reset();
         }
         const std::string faults = sim::TableFaults(*current, !overTarget);

@@ -74,6 +74,7 @@ void EventLog::OnBoard() {
 }
 
 void EventLog::OnScore(int seat, int points) {
+    if (gm) this->points[static_cast<size_t>(SideOfSeat(seat, gm->data().playerCount))] += points;
     if (!enabled_) return;
     const StaticData& sd = gm->data();
     Emit({{"ev", "score"},
@@ -85,6 +86,7 @@ void EventLog::OnScore(int seat, int points) {
 
 void EventLog::OnHandEnd(int winner, int award) {
     ++hands;
+    if (gm) points[static_cast<size_t>(SideOfSeat(winner, gm->data().playerCount))] += award;
     if (!enabled_) return;
     const StaticData& sd = gm->data();
     Emit({{"ev", "hand_end"},
@@ -98,6 +100,7 @@ void EventLog::OnHandEnd(int winner, int award) {
 void EventLog::OnMatchEnd() {
     ++matches;
     matchEnded = true;
+    if (gm) ++wins[gm->data().yourPoints > gm->data().opponentPoints ? 0 : 1];
     if (!enabled_) return;
     const StaticData& sd = gm->data();
     Emit({{"ev", "match_end"}, {"you", sd.yourPoints}, {"opponent", sd.opponentPoints}});

@@ -2,6 +2,7 @@
 // The simulator's event log: the table's events as JSON lines on stdout, each with the game
 // time "t" (see docs/sim-events.md).
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ class EventLog final : public TableObserver {
     long hands = 0;
     long matches = 0;
     bool matchEnded = false;
+    // Matches won and points scored by each side ([0] the local side).
+    std::array<long, 2> wins{0, 0};
+    std::array<long, 2> points{0, 0};
 
     void Emit(plat::Json j);
     // Without the event log nothing is built: the JSON of every board would cost more than the

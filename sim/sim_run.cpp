@@ -1,5 +1,6 @@
 #include "sim/sim_run.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/draw/window_layout.h"
@@ -23,10 +24,26 @@ std::string SummaryLine(const RunResult& r) {
                       perSecond, r.scenes, r.prompts, r.adsShown, r.settingsOpened,
                       r.menuTripsMidHand);
     else
-        std::snprintf(line, sizeof line,
-                      "matches %ld, hands %ld, frames %llu, wall %.3f s, %.1f hands/s\n", r.matches,
-                      r.hands, static_cast<unsigned long long>(r.frames), r.wallSeconds, perSecond);
-    return line;
+        std::snprintf(
+            line, sizeof line,
+            "matches %ld, hands %ld, frames %llu, wall %.3f s, %.1f hands/s; won %ld-%ld, "
+            "points %ld-%ld",
+            r.matches, r.hands, static_cast<unsigned long long>(r.frames), r.wallSeconds, perSecond,
+            r.wins[0], r.wins[1], r.points[0], r.points[1]);
+    std::string out = line;
+    if (!r.app && !r.decisionSeconds.empty()) {
+        std::vector<double> t = r.decisionSeconds;
+        std::sort(t.begin(), t.end());
+        const auto at = [&t](double q) {
+            return t[std::min(t.size() - 1,
+                              static_cast<size_t>(q * static_cast<double>(t.size())))];
+        };
+        std::snprintf(line, sizeof line, "; decisions %zu, median %.3f ms, p99 %.3f ms", t.size(),
+                      1000 * at(0.5), 1000 * at(0.99));
+        out += line;
+    }
+    if (!r.app) out += "\n";
+    return out;
 }
 
 }  // namespace sim

@@ -1,10 +1,15 @@
 #pragma once
 // What one run of the simulator reports, whichever way it ran (the table alone or the whole app).
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/math.h"
+#include "match/level.h"
+#include "match/levels.h"
 #include "sim/sim_events.h"
 #include "sim/table_bot.h"
 
@@ -17,6 +22,10 @@ struct RunOptions {
     long hands = -1;  // stop after this many hands in all; -1: no limit
     uint64_t seed = 1;
     BotPolicy policy = BotPolicy::First;
+    Level opponents = Level::Easy;  // the computer seats' level (the table alone)
+    std::optional<Level> partner;   // with four players, seat 1's level if not the opponents'
+    int hardBudget = levels::kHardBudget;  // Hard's play-outs per move, at every seat
+    std::string decisionLog;  // when set, seat 0's decision times go there (ms, a line each)
     float dt = 1.0f / 60.0f;
     // Pixels; a screen wider than 3:4 is played in a 3:4 column (GameScreen).
     plat::Vec2 screen{1080, 1920};
@@ -33,6 +42,12 @@ struct RunResult {
     long hands = 0;
     uint64_t frames = 0;
     double wallSeconds = 0;
+    // Matches won and points scored (hand awards and All Fives counts) by each side: [0] seat
+    // 0's, [1] the opposing side.
+    std::array<long, 2> wins{0, 0};
+    std::array<long, 2> points{0, 0};
+    // The processor time of each decision of seat 0's bot at a level policy, in seconds.
+    std::vector<double> decisionSeconds;
     // The whole app only.
     bool app = false;
     long scenes = 0;

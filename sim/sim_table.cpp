@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -85,6 +86,7 @@ StaticData StartData(const TableRunOptions& opt) {
     StaticData data;
     data.gameType = opt.mode;
     data.playerCount = opt.players;
+    data.opponentLevel = opt.opponents;
     return data;
 }
 
@@ -154,6 +156,8 @@ TableRun::TableRun(const TableRunOptions& opt)
       check_(engine_, prefs_, data_, false),
       resumeRandom_(opt.seed ^ 0x2545F4914F6CDD1Dull) {
     language_.Register();
+    bot_.SeedSearch(opt.seed ^ 0x6A09E667F3BCC909ull);
+    bot_.hardBudget = opt.hardBudget;
     ctx_.engine = &engine_;
     ctx_.data = &data_;
     ctx_.prefs = &prefs_;
@@ -169,6 +173,8 @@ void TableRun::BuildTable() {
     });
     engine_.scenes().AddLoadListener([this](int, plat::Scene& scene) {
         table_ = static_cast<TableScene*>(&scene);
+        table_->gameManager().partnerLevel = opt_.partner;
+        table_->gameManager().hardBudget = opt_.hardBudget;
         bot_.Reset();
     });
 }
@@ -274,6 +280,13 @@ RunResult TableRun::Finish() {
     r.matches = log_.matches;
     r.hands = log_.hands;
     r.frames = frames_;
+    r.wins = log_.wins;
+    r.points = log_.points;
+    r.decisionSeconds = bot_.decisionSeconds();
+    if (!opt_.decisionLog.empty()) {
+        std::ofstream out(opt_.decisionLog);
+        for (double s : r.decisionSeconds) out << s * 1000 << "\n";
+    }
     return r;
 }
 

@@ -1,7 +1,9 @@
 #include "sim/table_bot.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "match/chain.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "table/game_manager.h"
@@ -11,6 +13,7 @@ plat::Vec2 TableBot::PixelOf(const plat::Widget& w) const {
 }
 
 void TableBot::Reset() {
+    searching_ = false;
     phase_ = Phase::Idle;
     tile_ = -1;
     idleSince_ = -1;
@@ -83,18 +86,32 @@ std::optional<std::string> TableBot::Act(plat::Engine& engine, GameManager& gm) 
     }
     if (gm.possibleMoves.empty()) return std::nullopt;
 
-    // A short pause before each move, as a person would take.
+    // A short pause before each move, as a person would take; Hard searches during it.
     if (idleSince_ < 0) idleSince_ = engine.time();
+    int levelTile = -1, levelTarget = -1;
+    const bool byLevel =
+        policy_ == BotPolicy::Easy || policy_ == BotPolicy::Medium || policy_ == BotPolicy::Hard;
+    if (byLevel && !LevelMove(gm, levelTile, levelTarget)) return std::nullopt;
     if (engine.time() - idleSince_ < 0.25) return std::nullopt;
+    searching_ = false;
 
-    int index =
-        policy_ == BotPolicy::First ? 0 : random_.Range(static_cast<int>(gm.possibleMoves.size()));
-    auto entry = gm.possibleMoves.begin() + index;
-    tile_ = entry->first;
-    const std::vector<int>& targets = entry->second;
-    int targetIndex =
-        policy_ == BotPolicy::First ? 0 : random_.Range(static_cast<int>(targets.size()));
-    int target = targets[targetIndex];
+    int target = -1;
+    const std::vector<int>* found = byLevel ? gm.possibleMoves.find(levelTile) : nullptr;
+    if (found) {
+        tile_ = levelTile;
+        target = levelTarget;
+    } else {
+        int index = policy_ == BotPolicy::Random
+                        ? random_.Range(static_cast<int>(gm.possibleMoves.size()))
+                        : 0;
+        auto entry = gm.possibleMoves.begin() + index;
+        tile_ = entry->first;
+        const std::vector<int>& t = entry->second;
+        int targetIndex =
+            policy_ == BotPolicy::Random ? random_.Range(static_cast<int>(t.size())) : 0;
+        target = t[targetIndex];
+    }
+    const std::vector<int>& targets = *gm.possibleMoves.find(tile_);
     auto w = gm.dominosUIRects.find(tile_);
     if (w == gm.dominosUIRects.end()) return "tile " + std::to_string(tile_) + " has no widget";
     from_ = PixelOf(*w->second);
@@ -123,4 +140,44 @@ std::optional<std::string> TableBot::Act(plat::Engine& engine, GameManager& gm) 
     step_ = 0;
     phase_ = Phase::Dragging;
     return std::nullopt;
+}
+
+bool TableBot::LevelMove(GameManager& gm, int& tile, int& target) {
+    using Clock = std::chrono::steady_clock;
+    // One decision per turn: kept while the board and the hand stay as they were.
+    const size_t key = gm.layed_ids.size() * 32 + gm.players[0].idsInHand.size();
+    if (searching_ && searchKey_ == key && haveMove_) {
+        tile = moveTile_;
+        target = moveTarget_;
+        return true;
+    }
+    if (!searching_ || searchKey_ != key) {
+        searching_ = true;
+        haveMove_ = false;
+        searchKey_ = key;
+        searchSeconds_ = 0;
+        if (policy_ == BotPolicy::Hard)
+            search_.Start(gm.SeatViewOf(0), searchRandom_.Next(), hardBudget);
+    }
+    const auto start = Clock::now();
+    kernel::Move m{-1, -1};
+    if (policy_ == BotPolicy::Easy) {
+        const auto choice = OpponentChoice(gm.possibleMoves);
+        m = {static_cast<int8_t>(choice.first), static_cast<int8_t>(choice.second)};
+    } else if (policy_ == BotPolicy::Medium) {
+        m = levels::ChooseMedium(gm.SeatViewOf(0));
+    } else {
+        // Hard: a few play-outs each frame, as the table's own seats search.
+        const bool done = search_.Step(levels::kHardPlayoutsPerFrame);
+        searchSeconds_ += std::chrono::duration<double>(Clock::now() - start).count();
+        if (!done) return false;
+        m = search_.best();
+    }
+    if (policy_ != BotPolicy::Hard)
+        searchSeconds_ = std::chrono::duration<double>(Clock::now() - start).count();
+    decisionSeconds_.push_back(searchSeconds_);
+    haveMove_ = true;
+    moveTile_ = tile = m.tile;
+    moveTarget_ = target = m.target;
+    return true;
 }

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/math.h"
 #include "base/random.h"
+#include "match/levels.h"
 
 namespace plat {
 class Engine;
@@ -17,11 +19,14 @@ class Widget;
 }  // namespace plat
 class GameManager;
 
-enum class BotPolicy : uint8_t { First, Random };
+// First: the first legal move; Random: any legal move; Easy, Medium, Hard: the computer seats'
+// levels, choosing from seat 0's view.
+enum class BotPolicy : uint8_t { First, Random, Easy, Medium, Hard };
 
 class TableBot {
   public:
-    TableBot(plat::Random& random, BotPolicy policy) : random_(random), policy_(policy) {}
+    TableBot(plat::Random& random, BotPolicy policy)
+        : random_(random), policy_(policy), searchRandom_(0x9E3779B97F4A7C15ull) {}
 
     // Call once per frame before the engine steps it; feeds touches into the engine's input.
     // Returns an error text when a drop meant to lay a tile sent it back to the hand.
@@ -34,9 +39,18 @@ class TableBot {
 
     bool pressContinue = true;  // press "continue" on the end-of-hand panel
     bool pressRestart = true;   // press "new match" on the end-of-match panel
+    // Hard's play-outs per move.
+    int hardBudget = levels::kHardBudget;
+    // Seeds Hard's search (a source of its own: the bot's other choices keep their draws).
+    void SeedSearch(uint64_t seed) { searchRandom_.Seed(seed); }
+    // The processor time of each Medium or Hard decision, in seconds (Hard's summed over the
+    // frames it was stepped in).
+    const std::vector<double>& decisionSeconds() const { return decisionSeconds_; }
 
   private:
     enum class Phase : uint8_t { Idle, Dragging, Released };
+    // The move of a level policy; false while Hard's search still runs (it goes on next frame).
+    bool LevelMove(GameManager& gm, int& tile, int& target);
     plat::Vec2 PixelOf(const plat::Widget& w) const;
     void TapButton(plat::Engine& engine, plat::Widget* button);
 
@@ -51,4 +65,13 @@ class TableBot {
     int waitFrames_ = 0;
     bool tapped_ = false;
     float scale_ = 1;
+    plat::SeededRandom searchRandom_;
+    levels::HardSearch search_;
+    bool searching_ = false;
+    size_t searchKey_ = 0;
+    bool haveMove_ = false;
+    int moveTile_ = -1;
+    int moveTarget_ = -1;
+    double searchSeconds_ = 0;
+    std::vector<double> decisionSeconds_;
 };

@@ -18,12 +18,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/math.h"
 #include "board/framing.h"
 #include "board/layout.h"
+#include "match/levels.h"
 #include "match/records.h"
 #include "platform/engine.h"
 #include "platform/routine.h"
@@ -129,6 +131,16 @@ class GameManager {
     plat::Routine DelayAndPlayOpponent();
     void PlayOpponent();
     plat::Routine OpponnentPickFromBoneYard();
+    // The move of the computer seat on turn at the match's level (Hard reads its finished
+    // search).
+    std::pair<int, int> ChooseOpponentMove();
+    // Starts Hard's search for the seat on turn; the routine steps it a few play-outs a frame.
+    void StartHardSearch();
+    // What `seat` can see of the hand: its tiles, the board, the sizes of the other hands and
+    // the boneyard, the observations.
+    levels::SeatView SeatViewOf(int seat) const;
+    // Notes that `seat` draws or passes now: it holds no tile for the open pips.
+    void RecordObservation(int seat, bool drew);
 
     // --- Screen layout and hands (gm_hands.cpp) ---
     void SetUISizes();
@@ -181,6 +193,20 @@ class GameManager {
     int turnToStore() const;
 
     // ---- Match state (names as the rules speak of them) ----
+    // Every draw and pass of this hand with the pips the board took then (all seats see them).
+    std::vector<levels::Observation> observations;
+    // Hard's search for the seat on turn, stepped by the opponent's routines.
+    levels::HardSearch hardSearch;
+    // With four players, the partner's level when it differs from the opponents' (strength
+    // measurements play a side of two at one level against a side at another).
+    std::optional<Level> partnerLevel;
+    // Hard's play-outs per move (lowered where the sanitizers make each one slow).
+    int hardBudget = levels::kHardBudget;
+    // The level seat `seat` plays at.
+    Level LevelOfSeat(int seat) const;
+    // Hard's own random source, seeded once from the game's, so the other levels' draws on the
+    // game's source stay as they are.
+    std::unique_ptr<plat::SeededRandom> searchRandom;
     std::vector<PlayerManager> players;
     std::array<int, 2> playersHandPoints{0, 0};
     Board board;  // dominoManagers, layed_ids, layed_increment_id, spinnerPosed, gameHasSpinner

@@ -1,11 +1,14 @@
-// The computer opponents: a pause, then the first legal move in hand order; drawing from the
-// boneyard every half second until a tile fits.
+// The computer opponents: a pause, then the move of the match's level (Easy: the first legal
+// move in hand order); drawing from the boneyard every half second until a tile fits. Hard's
+// search runs during the pause, a few play-outs a frame, so no frame waits on it.
 #include <algorithm>
 
 #include "art/sprites.h"
 #include "base/random.h"
 #include "match/chain.h"
 #include "match/deal.h"
+#include "match/kernel.h"
+#include "match/levels.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -13,13 +16,80 @@
 #include "table/game_manager.h"
 #include "table/language.h"
 
+Level GameManager::LevelOfSeat(int seat) const {
+    if (partnerLevel && data().playerCount > 2 && seat == 1) return *partnerLevel;
+    return data().opponentLevel;
+}
+
 plat::Routine GameManager::DelayAndPlayOpponent() {
-    co_await plat::wait_seconds(1.0f);
+    if (LevelOfSeat(playerTurn) != Level::Hard) {
+        co_await plat::wait_seconds(1.0f);
+        PlayOpponent();
+        co_return;
+    }
+    // The pause lasts its second as for every level; the search fills it and, on a machine too
+    // slow to finish within it, goes on frame by frame until it is done.
+    StartHardSearch();
+    float waited = 0;
+    while (true) {
+        const bool done = hardSearch.Step(levels::kHardPlayoutsPerFrame);
+        if (done && waited >= 1.0f) break;
+        co_await plat::next_frame();
+        waited += engine().deltaTime();
+    }
     PlayOpponent();
 }
 
+levels::SeatView GameManager::SeatViewOf(int seat) const {
+    return levels::ViewOfTable(board, players, boneyardDominoes.size(), seat,
+                               static_cast<GameType>(data().gameType), data().yourPoints,
+                               data().opponentPoints, observations);
+}
+
+void GameManager::RecordObservation(int seat, bool drew) {
+    kernel::Position pos =
+        kernel::NewPosition(static_cast<GameType>(data().gameType), data().playerCount);
+    pos.spinnerRule = board.gameHasSpinner;
+    kernel::ReplayBoard(pos, board);
+    observations.push_back(
+        {static_cast<int8_t>(seat), drew, static_cast<uint8_t>(kernel::OpenPips(pos))});
+}
+
+void GameManager::StartHardSearch() {
+    if (!searchRandom) {
+        searchRandom = std::make_unique<plat::SeededRandom>(
+            static_cast<uint64_t>(ctx_.random->Range(1 << 30)));
+    }
+    const uint64_t seed = searchRandom->Next();
+    hardSearch.Start(SeatViewOf(playerTurn), seed, hardBudget);
+}
+
+std::pair<int, int> GameManager::ChooseOpponentMove() {
+    kernel::Move move{-1, -1};
+    switch (LevelOfSeat(playerTurn)) {
+        case Level::Easy:
+            return OpponentChoice(possibleMoves);
+        case Level::Medium:
+            move = levels::ChooseMedium(SeatViewOf(playerTurn));
+            break;
+        case Level::Hard:
+            // The routines finish the search before they play; a call without one searches now.
+            if (hardSearch.done() && hardSearch.playoutsPlayed() == 0) StartHardSearch();
+            while (!hardSearch.Step(1 << 20)) {
+            }
+            move = hardSearch.best();
+            break;
+    }
+    // A level's move is always one of the legal moves; anything else falls back to Easy's.
+    if (const std::vector<int>* targets = possibleMoves.find(move.tile);
+        targets && std::find(targets->begin(), targets->end(), move.target) != targets->end())
+        return {move.tile, move.target};
+    return OpponentChoice(possibleMoves);
+}
+
 void GameManager::PlayOpponent() {
-    auto [id, target] = OpponentChoice(possibleMoves);
+    auto [id, target] = ChooseOpponentMove();
+    hardSearch = levels::HardSearch{};
     const int seat = playerTurn;
     auto it = dominosUIRects.find(id);
     if (it != dominosUIRects.end()) {
@@ -67,17 +137,23 @@ plat::Routine GameManager::OpponnentPickFromBoneYard() {
         PlayerManager& me = players[playerTurn];
         if (!possibleMoves.empty()) {
             me.hasPassed = false;
+            if (LevelOfSeat(playerTurn) == Level::Hard) {
+                StartHardSearch();
+                while (!hardSearch.Step(levels::kHardPlayoutsPerFrame)) co_await plat::next_frame();
+            }
             PlayOpponent();
             co_return;
         }
         if (boneyardDominoes.empty()) {
             me.hasPassed = true;
+            RecordObservation(playerTurn, false);
             if (ctx_.observer) ctx_.observer->OnPass(playerTurn);
             NextTurn(true);
             co_return;
         }
         int r = ctx_.random->Range(static_cast<int>(boneyardDominoes.size()));
         int picked_id = boneyardDominoes[r];
+        RecordObservation(playerTurn, true);
         GiveFromBoneyard(boneyardDominoes, players, picked_id, playerTurn);
         if (ctx_.observer) ctx_.observer->OnDraw(playerTurn, picked_id);
 

@@ -107,6 +107,7 @@ void GameManager::BoneyardTapStep() {
 
 void GameManager::DrawBoneyardTile(plat::Widget* tile, int id) {
     PlaySound("domino", 0.8f);
+    RecordObservation(0, true);
     GiveFromBoneyard(boneyardDominoes, players, id, 0);
     if (ctx_.observer) ctx_.observer->OnDraw(0, id);
     for (plat::Widget* part : tile->children())
@@ -124,6 +125,7 @@ void GameManager::DrawBoneyardTile(plat::Widget* tile, int id) {
         if (boneyardDominoes.empty()) {
             DisplayMsg(Text(texts::kYouPass), false);
             players[0].hasPassed = true;
+            RecordObservation(0, false);
             if (ctx_.observer) ctx_.observer->OnPass(0);
             HideBoneYard();
             NextTurn(true);

@@ -47,6 +47,7 @@ void GameManager::NextTurn(bool advance) {
             DisplayMsg(Text(texts::kYouPass), false);
         }
         players[playerTurn].hasPassed = true;
+        RecordObservation(playerTurn, false);
         if (ctx_.observer) ctx_.observer->OnPass(playerTurn);
         StartRoutine(DelayThenPass());
         return;

@@ -18,9 +18,9 @@ seconds="${1:-300}"
 case "$seconds" in '' | *[!0-9]* | 0) echo "dominoes fuzz: SECONDS must be a whole number above 0" >&2; exit 2 ;; esac
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(saved_record prefs purchases dates)
+[ ${#targets[@]} -gt 0 ] || targets=(saved_record prefs purchases dates kernel)
 for t in "${targets[@]}"; do
-  [ -d "fuzz/corpus/$t" ] || { echo "dominoes fuzz: no target '$t' (saved_record prefs purchases dates)" >&2; exit 2; }
+  [ -d "fuzz/corpus/$t" ] || { echo "dominoes fuzz: no target '$t' (saved_record prefs purchases dates kernel)" >&2; exit 2; }
 done
 
 need_pkgs cmake make pkg-config nlohmann-json3-dev clang-14 libclang-rt-14-dev

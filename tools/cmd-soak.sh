@@ -5,7 +5,8 @@
 # saved match can be resumed and no routine outlives its scene. Each round covers the three
 # modes with two and four players on the table alone (saved and resumed at random moments with
 # --resume-every), and the whole app (menu, table, prompts, ads, leaving mid-hand) with its
-# store in a file that later runs of the same round reopen.
+# store in a file that later runs of the same round reopen, and two tables where the levels
+# Medium and Hard play each other.
 #   ./dominoes soak --stage   the short fixed soak of ./dominoes test (tools/test.d/30-soak.sh)
 # A failing run is printed with the command line that repeats it; the exit code is then 1.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -52,6 +53,11 @@ round() {
     echo "--check --app --mode $mode --matches 1 --prefs $store --seed $((seed * 8 + 7))"
   done
   echo "--check --app --players 4 --matches 1 --seed $((seed * 8 + 7))"
+  # The levels: seat 0 and the computer seats at Medium and Hard, Hard with a small budget (the
+  # sanitizers slow every play-out down), the partner at its own level with four players.
+  local modes=(draw block allfives)
+  echo "--check --mode ${modes[$((seed % 3))]} --players 4 --policy hard --partner hard --opponents medium --hard-budget 24 --matches 1 --resume-every 6 --seed $((seed * 8 + 5))"
+  echo "--check --mode ${modes[$(((seed + 1) % 3))]} --players 2 --policy medium --opponents hard --hard-budget 24 --matches 1 --resume-every 6 --seed $((seed * 8 + 4))"
 }
 
 # Runs one command line; prints it and its last lines when it fails.
@@ -77,7 +83,7 @@ export sim work
 
 if [ "$stage" -eq 1 ]; then
   rounds=20
-  echo "dominoes soak: $rounds rounds ($((rounds * 10)) runs) from seed $first_seed on $jobs worker(s)" >&2
+  echo "dominoes soak: $rounds rounds ($((rounds * 12)) runs) from seed $first_seed on $jobs worker(s)" >&2
   seq "$first_seed" $((first_seed + rounds - 1)) |
     xargs -P "$jobs" -I{} bash -c 'run_round "$1"' _ {} || exit 1
   echo "dominoes soak: all runs passed" >&2
@@ -93,5 +99,5 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
   seq "$seed" $((seed + jobs - 1)) | xargs -P "$jobs" -I{} bash -c 'run_round "$1"' _ {} || exit 1
   seed=$((seed + jobs))
   rounds=$((rounds + jobs))
-  echo "dominoes soak: $rounds rounds ($((rounds * 10)) runs) passed, next seed $seed" >&2
+  echo "dominoes soak: $rounds rounds ($((rounds * 12)) runs) passed, next seed $seed" >&2
 done
