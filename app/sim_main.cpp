@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/prefs.h"
 #include "sim/sim_app.h"
 #include "sim/sim_run.h"
 #include "sim/sim_table.h"
@@ -198,6 +199,16 @@ sim::TableRunOptions TableOptions(const Options& opt) {
 
 int main(int argc, char** argv) {
     const Options opt = Parse(argc, argv);
+    // One run owns a store file at a time, for the whole run.
+    plat::StoreLock lock;
+    if (!opt.prefsPath.empty()) {
+        lock = plat::StoreLock::Take(opt.prefsPath);
+        if (lock.result() == plat::StoreLock::Result::Busy ||
+            lock.result() == plat::StoreLock::Result::NotAFile) {
+            std::cerr << "dominoes-sim: " << lock.message() << "\n";
+            return 1;
+        }
+    }
     const sim::RunResult result = opt.app
                                       ? sim::RunApp(AppOptions(opt), argc > 0 ? argv[0] : nullptr)
                                       : sim::RunTable(TableOptions(opt));
