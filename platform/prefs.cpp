@@ -311,7 +311,7 @@ bool MemoryMedium::Write(const std::string& newText) {
 }
 
 bool MemoryMedium::SetAside() {
-    if (!text) return false;
+    if (!text || failSetAside) return false;
     aside = std::move(text);
     text.reset();
     return true;

@@ -155,6 +155,7 @@ class MemoryMedium final : public StoreMedium {
     std::optional<std::string> text;   // what is stored
     std::optional<std::string> aside;  // what the last SetAside moved away
     bool failWrites = false;           // makes Write fail, keeping text
+    bool failSetAside = false;         // makes SetAside fail, keeping text
     int writes = 0;                    // successful writes
 };
 
