@@ -352,6 +352,13 @@ describe('two tabs of the game on one store', () => {
     return c ? c.firstChild.textContent : null;
   });
   const owns = (p) => p.evaluate(() => window.__dominoes.ownsStore());
+  // What the game's store gets from the page when it saves, sets aside or deletes in this tab.
+  const tryWrites = (p) => p.evaluate(() => [
+    Module.rt.storageSet('dominoes.prefs', '{}'),
+    Module.rt.storageCopy('dominoes.prefs', 'dominoes.prefs.copy'),
+    (Module.rt.storageRemove('dominoes.prefs'), localStorage.getItem('dominoes.prefs') !== null),
+  ]);
+  const refused = ['the game is open in another tab', 'the game is open in another tab', true];
 
   test('a second tab says the game is open in another tab and saves nothing', async () => {
     first = page;
@@ -375,7 +382,9 @@ describe('two tabs of the game on one store', () => {
     assert.equal(await owns(first), true);
     await second.waitForTimeout(1000);  // the second tab's game has loaded and would have saved
     await hide(second);
+    assert.deepEqual(await tryWrites(second), refused);
     assert.equal(await stored(second), before, 'the second tab wrote nothing over the first');
+    assert.equal(await second.evaluate(() => localStorage.getItem('dominoes.prefs.copy')), null);
     await second.screenshot({ path: join(artifacts, 'second-tab.png') }).catch(() => {});
   });
 
@@ -392,6 +401,7 @@ describe('two tabs of the game on one store', () => {
       // The first tab going away writes nothing any more.
       const now = await stored(second);
       await first.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+      assert.deepEqual(await tryWrites(first), refused);
       assert.equal(await stored(first), now, 'the first tab stopped writing');
       page = second;
       cdp = await context.newCDPSession(second);
