@@ -1,7 +1,10 @@
 // Hostile files: a store file or a stored record that is huge, deeply nested, not UTF-8, or
 // has the right keys with values of the wrong type. Each is refused cleanly: the store file is
 // set aside byte for byte with one log line (or only its bad entries are dropped), a saved
-// match is not offered, an owned-designs record adds nothing; and the game goes on.
+// match is not offered, an owned-designs record adds nothing; and the game goes on. Paths that
+// are not what they seem (a device, a FIFO or a folder as the store, a link planted where a
+// save's temporary file goes, a symlinked or read-only store) are never written through,
+// renamed or replaced.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
