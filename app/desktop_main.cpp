@@ -1,5 +1,6 @@
 // dominoes: the desktop game. The app shell on the SDL2 backend: a portrait window, mouse or
 // touch, synthesised sound through SDL_mixer, house ads in place of an ad network.
+#include <SDL.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -142,6 +143,16 @@ BotPolicy AutoplayPolicy(const std::string& levelName) {
     return BotPolicy::Easy;
 }
 
+// Tells the player why the game cannot start: on stderr, and in a message window when there is
+// a display and a person to close it (not in an autoplay run).
+void TellCannotStart(const std::string& why, bool window) {
+    std::fprintf(stderr, "dominoes: %s\n", why.c_str());
+    if (window) {
+        const std::string text = "The game cannot start: " + why + ".";
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Dominoes", text.c_str(), nullptr);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +166,16 @@ int main(int argc, char** argv) {
     if (opt.help) {
         std::fputs(DesktopUsage(), stdout);
         return 0;
+    }
+
+    // One copy of the game owns the store for the whole run; a second one stops here, before it
+    // reads or writes anything of it.
+    const std::string prefsPath = opt.prefsPath.empty() ? plat::DefaultPrefsPath() : opt.prefsPath;
+    plat::StoreLock storeLock = plat::StoreLock::Take(prefsPath);
+    if (storeLock.result() == plat::StoreLock::Result::Busy ||
+        storeLock.result() == plat::StoreLock::Result::NotAFile) {
+        TellCannotStart(storeLock.message(), !opt.autoplay && opt.screenshotPath.empty());
+        return 1;
     }
 
     SdlBackend backend;
@@ -195,8 +216,7 @@ int main(int argc, char** argv) {
     env.engine = &engine;
     env.random = &random;
     env.clock = &clock;
-    env.prefsMedium = std::make_unique<plat::FileMedium>(
-        opt.prefsPath.empty() ? plat::DefaultPrefsPath() : opt.prefsPath);
+    env.prefsMedium = std::make_unique<plat::FileMedium>(prefsPath);
     env.services = &services;
     env.adSdk = opt.noAds ? nullptr : &ads;
     env.audioOutput = audio && audio->ok() ? audio.get() : nullptr;

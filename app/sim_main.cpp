@@ -11,6 +11,7 @@
 
 #include "match/level.h"
 #include "match/levels.h"
+#include "platform/prefs.h"
 #include "sim/sim_app.h"
 #include "sim/sim_run.h"
 #include "sim/sim_table.h"
@@ -38,7 +39,8 @@ const char* kUsage =
     "  --log events|summary         what to print (default summary)\n"
     "  --app                        run the whole app from the loading scene, driven through its\n"
     "                               buttons and the back key: menu, table, prompts and ads\n"
-    "  --prefs PATH                 keep the preferences in this file (default: in memory)\n"
+    "  --prefs PATH                 keep the preferences in this file (default: in memory); one\n"
+    "                               run owns it at a time: a second run on it exits 1\n"
     "  --resume-every SECONDS       at random moments (on average every SECONDS of game time)\n"
     "                               save as the app going to the background does, resume the\n"
     "                               saved hand as the menu would, and check nothing changed\n"
@@ -242,6 +244,16 @@ sim::TableRunOptions TableOptions(const Options& opt) {
 
 int main(int argc, char** argv) {
     const Options opt = Parse(argc, argv);
+    // One run owns a store file at a time, for the whole run.
+    plat::StoreLock lock;
+    if (!opt.prefsPath.empty()) {
+        lock = plat::StoreLock::Take(opt.prefsPath);
+        if (lock.result() == plat::StoreLock::Result::Busy ||
+            lock.result() == plat::StoreLock::Result::NotAFile) {
+            std::cerr << "dominoes-sim: " << lock.message() << "\n";
+            return 1;
+        }
+    }
     const sim::RunResult result = opt.app
                                       ? sim::RunApp(AppOptions(opt), argc > 0 ? argv[0] : nullptr)
                                       : sim::RunTable(TableOptions(opt));

@@ -4,6 +4,8 @@
 // Every input: the load says at most one line; whatever it set aside is the input byte for
 // byte (nothing the player had is lost); a store that loaded cleanly keeps every entry through
 // a save and a reload; and the store goes on working: a change saved after the load reads back.
+// The same bytes where nothing can be set aside (a full quota, a name too long): whatever the
+// load refused stays stored byte for byte, however the game saves afterwards.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,10 +25,11 @@ struct Loaded {
     std::vector<std::string> log;
 };
 
-std::unique_ptr<Loaded> Load(std::optional<std::string> text) {
+std::unique_ptr<Loaded> Load(std::optional<std::string> text, bool failSetAside = false) {
     auto loaded = std::make_unique<Loaded>();
     auto medium = std::make_unique<plat::MemoryMedium>();
     medium->text = std::move(text);
+    medium->failSetAside = failSetAside;
     loaded->medium = medium.get();
     Loaded* raw = loaded.get();
     loaded->store = std::make_unique<plat::PrefsStore>(
@@ -65,5 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(after->store->GetInt(keys::kStars) == 1001, "a saved int was lost");
     FUZZ_CHECK(after->store->GetString(keys::SavedGameKey(0)) == "{\"laid\":[]}",
                "a saved text was lost");
+
+    std::unique_ptr<Loaded> kept = Load(input, true);
+    FUZZ_CHECK(kept->log.size() == first->log.size(), "the load says something else");
+    if (!kept->log.empty()) {
+        kept->store->SetInt(keys::kStars, kept->store->GetInt(keys::kStars) ^ 1);  // a change
+        FUZZ_CHECK(!kept->store->saving(), "saves after keeping a store it could not set aside");
+        FUZZ_CHECK(!kept->store->Save(), "saved over a store it could not set aside");
+        FUZZ_CHECK(kept->medium->text == input, "a store that could not be set aside changed");
+        FUZZ_CHECK(kept->store->TakeNotice() == plat::StoreNotice::NotSaving,
+                   "the player is not told that nothing will be saved");
+    }
     return 0;
 }

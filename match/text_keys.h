@@ -44,6 +44,12 @@ inline constexpr int32_t kLevelHard = 154;
 inline constexpr int32_t kYouAndPartner = 155;  // top bar, four players: your side
 inline constexpr int32_t kOpponents = 156;      // top bar, four players: the other side
 
+// What the player is told about the store (the message box, once per run).
+inline constexpr int32_t kStoreNoticeTitle = 200;
+inline constexpr int32_t kStoreSaveFailed = 201;  // a save could not be written
+inline constexpr int32_t kStoreNotSaving = 202;   // damaged or no store: nothing saved
+inline constexpr int32_t kStoreReadOnly = 203;    // the store file is read-only
+
 // The key of a level's name as the player reads it ("Easy", "Medium", "Hard").
 inline constexpr int32_t LevelNameKey(Level level) {
     switch (level) {

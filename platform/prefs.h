@@ -11,7 +11,15 @@
 //   bits, not a string) keeps every good entry; the bad ones are dropped, the original file is
 //   set aside all the same (so the dropped values can still be recovered) and the cleaned
 //   store is written back at once. Again one log line.
+// - when the damaged text cannot be set aside (the copy's name is too long for the file
+//   system, the quota is full), it stays where it is, untouched: the run plays on defaults in
+//   memory and saves nothing, so the next run still finds it.
+// - a place that is not a store at all (a device, a FIFO, a socket, a folder) is never opened,
+//   renamed or replaced; the run plays on defaults and saves nothing.
 // A missing file is simply an empty store and is not reported.
+//
+// What the player should hear of all this (a failed save, a store kept read-only) the store
+// keeps as one notice per run for the game to show.
 
 #include <cstdint>
 #include <functional>
@@ -49,14 +57,68 @@ class StoreMedium {
     virtual std::string LastError() { return {}; }
     // Where the last SetAside put the text, for the log line; may be empty.
     virtual std::string SetAsideName() { return {}; }
+    // Why this place is no store at all (a device, a FIFO, a folder), or empty when it is one.
+    // A refused medium is never read, written or set aside.
+    virtual std::string Refusal() { return {}; }
+    // False when the stored text must be kept as it is (a read-only file): saves are refused.
+    virtual bool Writable() { return true; }
 };
 
-// A JSON file. Write goes to "<path>.tmp" in the same folder (mode 0600), is flushed to disk
-// (fsync) and renamed over the file, so a crash mid-save leaves the previous file whole; a
-// leftover temporary file is never read. SetAside renames the file to
-// "<path>.damaged-YYYYMMDD-HHMMSS" (UTC from the clock; "-2", "-3"... if that name is taken).
+// What the player is told about the store, at most once per run.
+enum class StoreNotice : uint8_t {
+    None,
+    SaveFailed,  // a save could not be written (read-only or missing folder, full disk, quota)
+    NotSaving,   // the stored text could not be used nor set aside, or the place is no store:
+                 // it is left untouched and nothing is saved this run
+    ReadOnly,    // the store file is read-only: it is kept as it is and nothing is saved
+};
+
+// Why a place cannot hold the store (lstat, and stat through a symlink): "a FIFO", "a folder",
+// "a character device"...; empty for a regular file or nothing at all. Never opens path.
+std::string NotAStoreFile(const std::string& path);
+
+// The file a store path names: path itself, or the end of its chain of symlinks (relative links
+// resolved against their own folder). That file need not exist.
+std::string StoreTarget(const std::string& path);
+
+// Keeps one copy of the game on a store file at a time: an advisory lock (flock) on
+// "<file>.lock" beside the file the path names, held while the object lives. Once the lock is
+// held, the temporary files a killed save left behind are removed.
+class StoreLock {
+  public:
+    enum class Result : uint8_t {
+        Taken,     // this run owns the store
+        Busy,      // another run holds it
+        NotAFile,  // the path names a device, a FIFO, a socket or a folder (nothing was made)
+        NoLock,    // the lock file could not be made (e.g. a read-only folder): run unlocked
+    };
+    static StoreLock Take(const std::string& path);
+    StoreLock() = default;
+    StoreLock(StoreLock&& other) noexcept;
+    StoreLock& operator=(StoreLock&& other) noexcept;
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    ~StoreLock();
+
+    Result result() const { return result_; }
+    // A sentence for the player when the run cannot go on (Busy, NotAFile), or why the lock
+    // is missing (NoLock); empty when Taken.
+    const std::string& message() const { return message_; }
+
+  private:
+    Result result_ = Result::NoLock;
+    std::string message_;
+    int fd_ = -1;
+};
+
+// A JSON file. Write creates a temporary file of its own, "<file>.tmp-<pid>-<n>" in the file's
+// folder (O_EXCL, never through a link, mode 0600), flushes it to disk (fsync) and renames it
+// over the file, so a crash mid-save leaves the previous file whole; a leftover temporary file
+// is never read. When the path is a symlink, the file is its target: the link stays a link and
+// the target is replaced in its own folder. SetAside renames the file to
+// "<file>.damaged-YYYYMMDD-HHMMSS" (UTC from the clock; "-2", "-3"... if that name is taken).
 // An existing file that cannot be read reads as "" (damaged), so it is set aside, not
-// overwritten.
+// overwritten. A read-only file is not writable; anything but a regular file is refused.
 class FileMedium final : public StoreMedium {
   public:
     // clock: for the set-aside name; null means the system clock.
@@ -67,6 +129,8 @@ class FileMedium final : public StoreMedium {
     std::string Describe() override { return path_; }
     std::string LastError() override { return lastError_; }
     std::string SetAsideName() override { return asideName_; }
+    std::string Refusal() override;
+    bool Writable() override;
     const std::string& path() const { return path_; }
 
   private:
@@ -75,6 +139,7 @@ class FileMedium final : public StoreMedium {
     SystemClock systemClock_;
     std::string lastError_;
     std::string asideName_;
+    unsigned tempCount_ = 0;  // temporary files made by this medium
 };
 
 // Text kept in memory. Tests reach in through its fields to plant damage or make writes fail.
@@ -90,6 +155,7 @@ class MemoryMedium final : public StoreMedium {
     std::optional<std::string> text;   // what is stored
     std::optional<std::string> aside;  // what the last SetAside moved away
     bool failWrites = false;           // makes Write fail, keeping text
+    bool failSetAside = false;         // makes SetAside fail, keeping text
     int writes = 0;                    // successful writes
 };
 
@@ -113,10 +179,16 @@ class PrefsStore {
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
     // Writes the whole store to the medium if anything changed since the last good save. False
-    // (one log line, the old stored text kept, the changes still pending) when it could not be
-    // written, or when the store has grown past kMaxJsonBytes: such a text would be refused on
-    // the next load, so it is never written.
+    // (the old stored text kept, the changes still pending) when it could not be written, when
+    // the store has grown past kMaxJsonBytes (such a text would be refused on the next load, so
+    // it is never written), or when this run saves nothing (see the damage policy). Each new
+    // reason is logged once.
     bool Save();
+    // False when this run saves nothing: the stored text is kept as it was found.
+    bool saving() const { return !blocked_; }
+    // The notice for the player, once: the first call after something worth telling returns
+    // it, every later call None.
+    StoreNotice TakeNotice();
 
     // The JSON text Save writes.
     std::string Serialize() const;
@@ -126,11 +198,17 @@ class PrefsStore {
     using Entry = std::variant<int32_t, std::string>;
     void Load();
     void Report(const std::string& line) const;
+    void Notice(StoreNotice notice);
+    void ReportSaveFailure(const std::string& line, StoreNotice notice);
 
     std::unique_ptr<StoreMedium> medium_;
     LogSink log_;
     std::map<std::string, Entry, std::less<>> entries_;
     bool dirty_ = false;
+    bool blocked_ = false;  // this run saves nothing
+    StoreNotice notice_ = StoreNotice::None;
+    bool noticeTaken_ = false;
+    std::string lastFailure_;  // the last save failure logged
 };
 
 // The file of the desktop game: $DOMINOES_PREFS if set and not empty, else

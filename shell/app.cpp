@@ -54,6 +54,7 @@ DominoesApp::DominoesApp(AppEnvironment env)
 
 DominoesApp::~DominoesApp() {
     env_.services->RemovePauseListener(pauseListener_);
+    env_.engine->routines().Stop(noticeRoutine_);
     // Scenes hold references into the app: they go first.
     env_.engine->scenes().UnloadCurrent();
     ads_.reset();
@@ -87,11 +88,26 @@ void DominoesApp::EnsureServices() {
     AlertMessageBox::logWarning = [services](const std::string& line) { services->Log(line); };
     messageBox_ = std::make_unique<AlertMessageBox>(*env_.engine, *prefs_, *env_.services,
                                                     settings_ ? settings_->store_page_prefix : "");
+    noticeRoutine_ = env_.engine->routines().Start(TellStoreNotice());
 
     if (env_.adSdk && settings_) {
         ads_ =
             AdManager::Create(*env_.engine, *env_.adSdk, *env_.services, *env_.clock, *settings_);
         if (ads_) ads_->Start();
+    }
+}
+
+plat::Routine DominoesApp::TellStoreNotice() {
+    while (true) {
+        const plat::StoreNotice notice = prefs_->TakeNotice();
+        if (notice != plat::StoreNotice::None) {
+            const int32_t key = notice == plat::StoreNotice::ReadOnly    ? texts::kStoreReadOnly
+                                : notice == plat::StoreNotice::NotSaving ? texts::kStoreNotSaving
+                                                                         : texts::kStoreSaveFailed;
+            AlertMessageBox::Show(false, Text(texts::kStoreNoticeTitle), Text(key));
+            co_return;
+        }
+        co_await plat::next_frame();
     }
 }
 

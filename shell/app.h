@@ -15,6 +15,7 @@
 
 #include "match/records.h"
 #include "platform/audio.h"
+#include "platform/routine.h"
 #include "shell/clips.h"
 #include "shell/rating.h"
 #include "shell/settings.h"
@@ -85,6 +86,10 @@ class DominoesApp {
     const std::optional<ExternalSettings>& settings() const { return settings_; }
 
   private:
+    // Shows the store's notice (a failed save, a store kept untouched) in the message box, once
+    // per run, whenever it comes.
+    plat::Routine TellStoreNotice();
+
     AppEnvironment env_;
     StaticData data_;
     std::unique_ptr<plat::PrefsStore> prefs_;
@@ -98,4 +103,5 @@ class DominoesApp {
     std::unique_ptr<AdManager> ads_;
     int pauseListener_ = 0;
     bool servicesMade_ = false;
+    plat::RoutineId noticeRoutine_ = plat::kNoRoutine;
 };

@@ -55,6 +55,16 @@ void Language::LoadLanguage() {
         {texts::kLevelHard, "Hard"},
         {texts::kYouAndPartner, "You & partner"},
         {texts::kOpponents, "Opponents"},
+        {texts::kStoreNoticeTitle, "Not saved"},
+        {texts::kStoreSaveFailed,
+         "Your progress could not be saved on this device. Stars, settings and the match in "
+         "play may be lost when you leave."},
+        {texts::kStoreNotSaving,
+         "Your saved progress could not be read. It is kept untouched, the game uses default "
+         "settings, and nothing will be saved this time."},
+        {texts::kStoreReadOnly,
+         "Your progress file is read-only. It is kept as it is, and nothing will be saved "
+         "this time."},
     };
     // The screens' own labels.
     static const std::pair<int, const char*> kLabels[] = {

@@ -113,6 +113,16 @@ constexpr TextEntry kSpanish[] = {
     {kLevelHard, "Difícil"},
     {kYouAndPartner, "Tú y tu compañero"},
     {kOpponents, "Rivales"},
+    {kStoreNoticeTitle, "No guardado"},
+    {kStoreSaveFailed,
+     "No se pudo guardar tu progreso en este dispositivo. Las estrellas, los ajustes y la "
+     "partida en curso pueden perderse al salir."},
+    {kStoreNotSaving,
+     "No se pudo leer tu progreso guardado. Se conserva intacto, el juego usa los ajustes "
+     "por defecto y esta vez no se guardará nada."},
+    {kStoreReadOnly,
+     "Tu archivo de progreso es de solo lectura. Se conserva tal cual y esta vez no se "
+     "guardará nada."},
 };
 
 // Portuguese as played in Brazil: "pedra" for a tile, "carroça" for a double, "monte" for the
@@ -218,6 +228,16 @@ constexpr TextEntry kPortuguese[] = {
     {kLevelHard, "Difícil"},
     {kYouAndPartner, "Você e parceiro"},
     {kOpponents, "Adversários"},
+    {kStoreNoticeTitle, "Não guardado"},
+    {kStoreSaveFailed,
+     "Não foi possível guardar o seu progresso neste dispositivo. As estrelas, as definições e "
+     "a partida em curso podem perder-se ao sair."},
+    {kStoreNotSaving,
+     "Não foi possível ler o seu progresso guardado. Fica intacto, o jogo usa as definições "
+     "padrão e desta vez nada será guardado."},
+    {kStoreReadOnly,
+     "O seu ficheiro de progresso é só de leitura. Fica como está e desta vez nada será "
+     "guardado."},
 };
 
 // French: "manche" for a hand, "la pioche" for the boneyard, "bloqué" for a blocked game; a
@@ -323,6 +343,16 @@ constexpr TextEntry kFrench[] = {
     {kLevelHard, "Difficile"},
     {kYouAndPartner, "Vous et partenaire"},
     {kOpponents, "Adversaires"},
+    {kStoreNoticeTitle, "Non enregistré"},
+    {kStoreSaveFailed,
+     "Votre progression n'a pas pu être enregistrée sur cet appareil. Les étoiles, les réglages "
+     "et la partie en cours peuvent être perdus en quittant."},
+    {kStoreNotSaving,
+     "Votre progression enregistrée n'a pas pu être lue. Elle est conservée intacte, le jeu "
+     "utilise les réglages par défaut et rien ne sera enregistré cette fois."},
+    {kStoreReadOnly,
+     "Votre fichier de progression est en lecture seule. Il est conservé tel quel et rien ne "
+     "sera enregistré cette fois."},
 };
 
 }  // namespace

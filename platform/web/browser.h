@@ -42,6 +42,7 @@ class JsLocalStorage final : public KeyValueStore {
     std::optional<std::string> Get(const std::string& key) override;
     bool Set(const std::string& key, const std::string& value, std::string& error) override;
     void Remove(const std::string& key) override;
+    bool Copy(const std::string& from, const std::string& to, std::string& error) override;
 };
 
 // Sound through WebAudio. An effect's samples are synthesised from its name (shell/clips.h)

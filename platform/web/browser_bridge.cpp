@@ -43,6 +43,11 @@ EM_JS(int, dominoes_js_storage_set, (const char* key, const char* value, char* e
 EM_JS(void, dominoes_js_storage_remove, (const char* key), {
     Module.rt.storageRemove(UTF8ToString(key));
 });
+EM_JS(int, dominoes_js_storage_copy_entry, (const char* from, const char* to, char* err, int size), {
+    const why = Module.rt.storageCopy(UTF8ToString(from), UTF8ToString(to));
+    stringToUTF8(why, err, size);
+    return why === "" ? 1 : 0;
+});
 EM_JS(void, dominoes_js_audio_clip, (int id, const int16_t* p, int n, int rate), {
     Module.rt.audioClip(id, HEAP16.subarray(p >> 1, (p >> 1) + n), rate);
 });
@@ -108,6 +113,13 @@ bool JsLocalStorage::Set(const std::string& key, const std::string& value, std::
 
 void JsLocalStorage::Remove(const std::string& key) {
     dominoes_js_storage_remove(key.c_str());
+}
+
+bool JsLocalStorage::Copy(const std::string& from, const std::string& to, std::string& error) {
+    char why[256] = {0};
+    const bool ok = dominoes_js_storage_copy_entry(from.c_str(), to.c_str(), why, sizeof why) != 0;
+    error = ok ? "" : why;
+    return ok;
 }
 
 namespace {

@@ -383,18 +383,94 @@
     if (audio.ctx.state === 'suspended') audio.ctx.resume();
   }
 
+  // ---------------------------------------------------------------- one tab at a time
+  // All tabs of the game share one localStorage, so one tab owns the store: the one holding the
+  // Web Lock "dominoes.store" (asked for as the page loads, before the game starts). Another
+  // tab covers the game with a note that it is open in another tab and a "Play here" button,
+  // and writes nothing. "Play here" takes the lock over and loads this tab afresh, so it reads
+  // what the other tab saved; the other tab loses the lock, stops writing and shows the note.
+  // Without Web Locks (an old browser) every tab writes, as before.
+  const kLockName = 'dominoes.store';
+  const kPlayHereKey = 'dominoes.playHere';  // in sessionStorage: this tab asked to play here
+  let ownsStore = !navigator.locks;
+  let covered = false;  // the note is up: the game stays paused
+  let tabCover = null;
+  function showTabCover(text) {
+    if (!tabCover) {
+      tabCover = document.createElement('div');
+      tabCover.id = 'tab-cover';
+      tabCover.style.cssText =
+        'position:fixed;inset:0;display:flex;flex-direction:column;align-items:center;' +
+        'justify-content:center;gap:20px;background:rgba(18,24,22,0.94);color:#d8e0dc;' +
+        'font:18px sans-serif;text-align:center;padding:24px;z-index:10;touch-action:none';
+      const note = document.createElement('p');
+      const button = document.createElement('button');
+      button.textContent = 'Play here';
+      button.style.cssText = 'font:18px sans-serif;padding:12px 28px;border:0;' +
+        'border-radius:8px;background:#2f8f5b;color:#fff';
+      button.addEventListener('click', function () {
+        try { sessionStorage.setItem(kPlayHereKey, '1'); } catch (e) { /* no session storage */ }
+        location.reload();
+      });
+      tabCover.append(note, button);
+      document.body.appendChild(tabCover);
+    }
+    tabCover.firstChild.textContent = text;
+    // The game behind the note is as if in the background: paused, silent.
+    covered = true;
+    if (ready) Module._web_visibility(1);
+  }
+  function takeStore() {
+    let playHere = false;
+    try {
+      playHere = sessionStorage.getItem(kPlayHereKey) === '1';
+      sessionStorage.removeItem(kPlayHereKey);
+    } catch (e) { /* no session storage */ }
+    navigator.locks.request(kLockName, playHere ? { steal: true } : { ifAvailable: true },
+      function (lock) {
+        if (!lock) {
+          showTabCover('The game is open in another tab.');
+          return undefined;
+        }
+        ownsStore = true;
+        return new Promise(function () {});  // held while the page lives
+      }).catch(function () {
+      // Taken over by a tab where the player chose to play.
+      ownsStore = false;
+      showTabCover('The game is now playing in another tab.');
+    });
+  }
+  if (navigator.locks) takeStore();
+  rt.ownsStore = function () { return ownsStore; };
+
   // ---------------------------------------------------------------- storage
+  const kNotOwner = 'the game is open in another tab';
   rt.storageGet = function (key) {
     try { return window.localStorage.getItem(key); } catch (e) { return null; }
   };
   // Returns '' when stored, else why not.
   rt.storageSet = function (key, value) {
+    if (!ownsStore) return kNotOwner;
     try { window.localStorage.setItem(key, value); return ''; } catch (e) {
       return String((e && e.name) || e || 'refused');
     }
   };
   rt.storageRemove = function (key) {
+    if (!ownsStore) return;
     try { window.localStorage.removeItem(key); } catch (e) { /* storage switched off */ }
+  };
+  // Copies an entry as the page holds it (its text need not be valid UTF-16, and the game's
+  // UTF-8 would change it); '' when copied, else why not.
+  rt.storageCopy = function (from, to) {
+    if (!ownsStore) return kNotOwner;
+    try {
+      const v = window.localStorage.getItem(from);
+      if (v === null) return 'nothing is stored';
+      window.localStorage.setItem(to, v);
+      return '';
+    } catch (e) {
+      return String((e && e.name) || e || 'refused');
+    }
   };
 
   // ---------------------------------------------------------------- input
@@ -478,7 +554,7 @@
   // The page hidden (another tab, the home screen, the screen off, the tab closing) is the
   // app going to the background: the match is saved then.
   function visibility() {
-    if (ready) Module._web_visibility(document.visibilityState === 'hidden' ? 1 : 0);
+    if (ready) Module._web_visibility(covered || document.visibilityState === 'hidden' ? 1 : 0);
   }
   document.addEventListener('visibilitychange', visibility);
   window.addEventListener('pagehide', function () { if (ready) Module._web_visibility(1); });
@@ -521,13 +597,14 @@
     ready = true;
     motion();
     rt.resize();
-    if (document.visibilityState === 'hidden') Module._web_visibility(1);
+    if (covered || document.visibilityState === 'hidden') Module._web_visibility(1);
   };
   rt.resize();
 
   // A small read-only hook for the browser test: the state of the scene as JSON.
   window.__dominoes = {
     ready: function () { return ready; },
+    ownsStore: function () { return ownsStore; },
     // The audio context's state ('none' before the first touch), how many voices play a clip
     // and how many music tracks came from the worker.
     audio: function () {

@@ -17,6 +17,15 @@ std::string Stamp(Clock& clock) {
 
 }  // namespace
 
+bool KeyValueStore::Copy(const std::string& from, const std::string& to, std::string& error) {
+    const std::optional<std::string> text = Get(from);
+    if (!text) {
+        error = "nothing is stored";
+        return false;
+    }
+    return Set(to, *text, error);
+}
+
 LocalStorageMedium::LocalStorageMedium(KeyValueStore& storage, std::string key, Clock& clock)
     : storage_(storage), key_(std::move(key)), clock_(clock) {}
 
@@ -36,8 +45,7 @@ bool LocalStorageMedium::Write(const std::string& text) {
 
 bool LocalStorageMedium::SetAside() {
     asideName_.clear();
-    const std::optional<std::string> text = storage_.Get(key_);
-    if (!text) {
+    if (!storage_.Get(key_)) {
         lastError_ = "nothing is stored";
         return false;
     }
@@ -46,7 +54,7 @@ bool LocalStorageMedium::SetAside() {
     for (int n = 2; storage_.Get(name); ++n) name = base + "-" + std::to_string(n);
     std::string error;
     // The copy goes first: if it cannot be made, the damaged text stays where it was.
-    if (!storage_.Set(name, *text, error)) {
+    if (!storage_.Copy(key_, name, error)) {
         lastError_ = error.empty() ? "the browser refused to store the copy" : error;
         return false;
     }

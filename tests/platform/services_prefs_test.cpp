@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -100,8 +101,10 @@ TEST_F(PrefsFileTest, HalfWrittenTemporaryFileFromACrashLeavesTheOldValue) {
         store->SetInt("stars", 1005);
         ASSERT_TRUE(store->Save());
     }
-    // A crash in the middle of the next save leaves this behind.
+    // A crash in the middle of the next save leaves one of these behind (the first from an
+    // older version of the game, the second from this one).
     WriteAll(path.string() + ".tmp", "{\"stars\":1006,\"savedg");
+    WriteAll(path.string() + ".tmp-4242-1", "{\"stars\":1006,\"savedg");
     {
         auto store = Open();
         EXPECT_EQ(store->GetInt("stars"), 1005);
@@ -110,13 +113,19 @@ TEST_F(PrefsFileTest, HalfWrittenTemporaryFileFromACrashLeavesTheOldValue) {
         EXPECT_TRUE(store->Save());
     }
     EXPECT_EQ(Open()->GetInt("stars"), 1007);
-    EXPECT_TRUE(Others().empty());
+    // The next run, once it owns the store, clears the litter (and only that).
+    WriteAll(dir / "prefs.json.tmpl", "a file of the user's");
+    {
+        StoreLock lock = StoreLock::Take(path.string());
+        ASSERT_EQ(lock.result(), StoreLock::Result::Taken) << lock.message();
+    }
+    std::vector<fs::path> left = Others();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<fs::path>{dir / "prefs.json.lock", dir / "prefs.json.tmpl"}));
 }
 
 TEST_F(PrefsFileTest, FileIsPrivateToTheUser) {
     const mode_t old = umask(0);
-    WriteAll(path.string() + ".tmp", "stale");
-    chmod((path.string() + ".tmp").c_str(), 0666);
     {
         auto store = Open();
         store->SetInt("stars", 1);
@@ -203,8 +212,9 @@ TEST_F(PrefsFileTest, EntriesOfTheWrongTypeAreDroppedAndTheRestKept) {
     EXPECT_EQ(log.size(), 1u) << "a cleaned file is not reported again";
 }
 
-// Ways a save can fail: the temporary file cannot be made, or the disk fills up mid-write.
-enum class Fault : uint8_t { TempIsAFolder, DiskFull };
+// Ways a save can fail: the temporary file cannot be made (no file descriptor left), or the
+// disk fills up mid-write.
+enum class Fault : uint8_t { NoFileDescriptor, DiskFull };
 
 class PrefsWriteFailureTest : public PrefsFileTest, public ::testing::WithParamInterface<Fault> {};
 
@@ -217,10 +227,14 @@ TEST_P(PrefsWriteFailureTest, FailedSaveKeepsTheOldFileAndLogsOneLine) {
     store->SetInt("stars", 1002);
     store->SetString("savedgame_2", std::string(8192, 'x'));
     bool saved = true;
-    if (GetParam() == Fault::TempIsAFolder) {
-        fs::create_directory(path.string() + ".tmp");
+    if (GetParam() == Fault::NoFileDescriptor) {
+        rlimit old{};
+        getrlimit(RLIMIT_NOFILE, &old);
+        rlimit none = old;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_NOFILE, &none);
         saved = store->Save();
-        fs::remove(path.string() + ".tmp");
+        setrlimit(RLIMIT_NOFILE, &old);
     } else {
         // Writing past RLIMIT_FSIZE fails with EFBIG, as a full disk fails with ENOSPC.
         auto* previous = std::signal(SIGXFSZ, SIG_IGN);
@@ -246,10 +260,11 @@ TEST_P(PrefsWriteFailureTest, FailedSaveKeepsTheOldFileAndLogsOneLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PrefsWriteFailureTest,
-                         ::testing::Values(Fault::TempIsAFolder, Fault::DiskFull),
+                         ::testing::Values(Fault::NoFileDescriptor, Fault::DiskFull),
                          [](const auto& info) {
-                             return std::string(info.param == Fault::TempIsAFolder ? "TempIsAFolder"
-                                                                                   : "DiskFull");
+                             return std::string(info.param == Fault::NoFileDescriptor
+                                                    ? "NoFileDescriptor"
+                                                    : "DiskFull");
                          });
 
 TEST_F(PrefsFileTest, StoreTooLargeToReadBackIsNeverWritten) {

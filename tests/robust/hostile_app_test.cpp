@@ -15,9 +15,11 @@
 #include "base/json.h"
 #include "match/saved.h"
 #include "shell/app_fixture.h"
+#include "shell/message_box.h"
 #include "shell/saved_summary.h"
 #include "sim/app_bot.h"
 #include "sim/sim_check.h"
+#include "table/language.h"
 
 namespace {
 
@@ -182,6 +184,82 @@ TEST(FullDisk, TheGamePlaysOnKeepsTheOldStoreAndSavesEverythingOnceThereIsRoom) 
     EXPECT_EQ(reread.Serialize(), f.app->prefs().Serialize()) << "nothing held back is lost";
     EXPECT_EQ(reread.GetInt("stars", 1000), f.app->data().stars);
 }
+
+// When the store cannot be saved (the disk full from the first menu on) or was damaged and
+// could not be set aside, the player is told in the game's message box, once in the run
+// however many saves fail, and a store kept untouched is still untouched when the game ends.
+struct StoreTrouble {
+    const char* name;
+    std::string text;   // the store at the start
+    bool failWrites;    // from the first menu on
+    bool failSetAside;  // the damaged text cannot be set aside
+    int32_t told;       // the text key of the message
+};
+
+void PrintTo(const StoreTrouble& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StoreTroubleTest : public ::testing::TestWithParam<StoreTrouble> {};
+
+TEST_P(StoreTroubleTest, ThePlayerIsToldOnceAndTheGamePlaysOn) {
+    const StoreTrouble& c = GetParam();
+    auto medium = std::make_unique<plat::MemoryMedium>();
+    medium->text = c.text;
+    medium->failSetAside = c.failSetAside;
+    plat::MemoryMedium* memory = medium.get();  // owned by the app's store
+    int shown = 0;
+    std::string message;
+    {
+        AppFixture f(std::move(medium));
+        f.LaunchToMenu();
+        memory->failWrites = c.failWrites;
+        plat::SeededRandom botRandom(8);
+        AppBot bot(botRandom, BotPolicy::Random, 0);
+        f.backend.engine().scenes().AddLoadListener(
+            [&](int n, plat::Scene&) { bot.SceneLoaded(n); });
+        bot.SceneLoaded(1);
+        std::optional<std::string> fault;
+        bool wasShowing = false;
+        int matchesEnded = 0;
+        bool wasEnded = false;
+        const bool done = f.RunUntil(
+            [&] {
+                if (f.sdk.fullScreenAdShowing()) f.sdk.CloseFullScreenAd();
+                const AlertMessageBox* box = f.app->messageBox();
+                const bool showing =
+                    box && box->m_CurrentMessage && box->m_CurrentMessage->Title == "NOT SAVED";
+                if (showing && !wasShowing) {
+                    ++shown;
+                    message = box->m_CurrentMessage->Message;
+                }
+                wasShowing = showing;
+                fault = bot.Act(f.backend.engine());
+                const bool ended = f.scene() == 2 && f.table().gameManager().gameEnded;
+                if (ended && !wasEnded) ++matchesEnded;
+                wasEnded = ended;
+                return fault.has_value() || matchesEnded >= 2;
+            },
+            4000);
+        ASSERT_TRUE(done) << "the app stalled";
+        ASSERT_FALSE(fault) << *fault;
+        EXPECT_EQ(message, Text(c.told));
+        EXPECT_EQ(shown, 1);
+        if (c.failSetAside) {
+            EXPECT_FALSE(f.app->prefs().Save());
+            EXPECT_EQ(memory->text, c.text) << "the damaged store stays as it was";
+            EXPECT_FALSE(memory->aside);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTroubleTest,
+                         ::testing::Values(StoreTrouble{"DiskFull", R"({"bgIdx":2,"stars":1003})",
+                                                        true, false, texts::kStoreSaveFailed},
+                                           StoreTrouble{"DamagedAndCannotBeSetAside",
+                                                        R"({"stars":1003,"savedgame_0":"{)", false,
+                                                        true, texts::kStoreNotSaving}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Stores, HostileAppTest, ::testing::ValuesIn(kStores),
                          [](const auto& info) { return std::string(info.param.name); });

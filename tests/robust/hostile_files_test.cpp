@@ -1,13 +1,21 @@
 // Hostile files: a store file or a stored record that is huge, deeply nested, not UTF-8, or
 // has the right keys with values of the wrong type. Each is refused cleanly: the store file is
 // set aside byte for byte with one log line (or only its bad entries are dropped), a saved
-// match is not offered, an owned-designs record adds nothing; and the game goes on.
+// match is not offered, an owned-designs record adds nothing; and the game goes on. Paths that
+// are not what they seem (a device, a FIFO or a folder as the store, a link planted where a
+// save's temporary file goes, a symlinked or read-only store) are never written through,
+// renamed or replaced.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -148,18 +156,240 @@ TEST_F(HostileStoreFile, AGigabyteFileIsReadOnlyToTheLimitAndSetAsideByRenaming)
     ExpectSetAsideAndFresh(*store, size);
 }
 
-// A folder where the store file should be (made by hand, or by a tool gone wrong): it reads
-// as damaged and is moved aside with everything in it; the store then starts a file afresh.
-TEST_F(HostileStoreFile, AFolderInPlaceOfTheFileIsMovedAsideWithItsContents) {
-    fs::create_directory(path);
-    std::ofstream(path / "keep.txt") << "mine";
+// ---- Paths that are not what they seem ----
+
+// Something other than a regular file where the store should be: a folder (made by hand, or
+// by a tool gone wrong), a FIFO (open() would block for ever), a socket, a device node (as
+// root, renaming /dev/null aside would break the system), or a link to one. The devices are
+// made in the test's folder (a copy of /dev/null's node), so a fault never touches /dev. None is
+// opened, renamed or replaced: the run starts on defaults, saves nothing and says so once.
+enum class Node : uint8_t { Folder, Fifo, Socket, CharDevice, LinkToDevice };
+
+struct SpecialCase {
+    const char* name;
+    Node node;
+    const char* kind;  // as the messages name it
+};
+
+void PrintTo(const SpecialCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HostileStorePath : public HostileStoreFile,
+                         public ::testing::WithParamInterface<SpecialCase> {
+  protected:
+    // Makes the node at path; false when this machine does not allow it.
+    bool Make(Node node) {
+        switch (node) {
+            case Node::Folder:
+                fs::create_directory(path);
+                std::ofstream(path / "keep.txt") << "mine";
+                return true;
+            case Node::Fifo:
+                return mkfifo(path.c_str(), 0600) == 0;
+            case Node::Socket: {
+                const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un addr{};
+                addr.sun_family = AF_UNIX;
+                if (path.string().size() >= sizeof addr.sun_path) return false;
+                std::strcpy(addr.sun_path, path.c_str());
+                const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+                close(fd);
+                return ok;
+            }
+            case Node::CharDevice:
+                return mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+            case Node::LinkToDevice:
+                if (mknod((dir / "null").c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) return false;
+                fs::create_symlink("null", path);
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_P(HostileStorePath, IsRefusedAndLeftExactlyAsItWas) {
+    if (!Make(GetParam().node)) GTEST_SKIP() << "cannot make " << GetParam().kind << " here";
+    struct stat before {};
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    struct stat device {};
+    const bool linked = GetParam().node == Node::LinkToDevice;
+    if (linked) {
+        ASSERT_EQ(lstat((dir / "null").c_str(), &device), 0);
+    }
+
+    // The game's start refuses it before making anything beside it.
+    const plat::StoreLock lock = plat::StoreLock::Take(path.string());
+    EXPECT_EQ(lock.result(), plat::StoreLock::Result::NotAFile);
+    EXPECT_NE(lock.message().find(GetParam().kind), std::string::npos) << lock.message();
+
+    // The store on its own refuses it too, without blocking in open() on a FIFO.
+    alarm(20);  // a hang fails the test rather than stalling the run
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->saving());
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(GetParam().kind), std::string::npos) << log[0];
+        store->SetInt("stars", 1001);
+        EXPECT_FALSE(store->Save());
+        EXPECT_EQ(store->TakeNotice(), plat::StoreNotice::NotSaving);
+        EXPECT_EQ(store->TakeNotice(), plat::StoreNotice::None) << "told once";
+    }
+    alarm(0);
+
+    struct stat after {};
+    ASSERT_EQ(lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    std::vector<fs::path> entries;
+    for (const auto& e : fs::directory_iterator(dir)) entries.push_back(e.path());
+    std::sort(entries.begin(), entries.end());
+    const std::vector<fs::path> expected =
+        linked ? std::vector<fs::path>{dir / "null", path} : std::vector<fs::path>{path};
+    EXPECT_EQ(entries, expected) << "nothing made or moved beside it";
+    if (GetParam().node == Node::Folder) {
+        EXPECT_EQ(ReadAll(path / "keep.txt"), "mine");
+    }
+    if (linked) {
+        struct stat deviceAfter {};
+        ASSERT_EQ(lstat((dir / "null").c_str(), &deviceAfter), 0);
+        EXPECT_EQ(deviceAfter.st_ino, device.st_ino);
+        EXPECT_TRUE(S_ISCHR(deviceAfter.st_mode));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, HostileStorePath,
+    ::testing::Values(SpecialCase{"Folder", Node::Folder, "a folder"},
+                      SpecialCase{"Fifo", Node::Fifo, "a FIFO"},
+                      SpecialCase{"Socket", Node::Socket, "a socket"},
+                      SpecialCase{"CharDevice", Node::CharDevice, "a character device"},
+                      SpecialCase{"LinkToDevice", Node::LinkToDevice, "a character device"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged store whose set-aside name would be too long for the file system cannot be set
+// aside: it stays in place byte for byte, the run plays on defaults (or on its good entries)
+// and never saves over it, and the player is told once.
+TEST_F(HostileStoreFile, ADamagedStoreThatCannotBeSetAsideIsNeverSavedOver) {
+    // 240 bytes of name: the file fits, "<name>.damaged-YYYYMMDD-HHMMSS" does not.
+    path = dir / (std::string(230, 'p') + ".json.xyz");
+    for (const std::string& content :
+         {std::string("{\"stars\":1044,\"savedgame_0\":\"{}\""),             // not JSON
+          std::string("{\"stars\":1044,\"bgIdx\":[3],\"dominoIdx\":2}")}) {  // one bad entry
+        SCOPED_TRACE(content);
+        log.clear();
+        Write(content);
+        {
+            auto store = Open();
+            EXPECT_FALSE(store->saving());
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_NE(log[0].find("could not be set aside"), std::string::npos) << log[0];
+            store->SetInt("stars", 1001);
+            store->SetString("savedgame_1", "{}");
+            EXPECT_FALSE(store->Save());
+            EXPECT_EQ(store->TakeNotice(), plat::StoreNotice::NotSaving);
+        }  // closing the store saves nothing either
+        EXPECT_EQ(ReadAll(path), content);
+        std::vector<fs::path> entries;
+        for (const auto& e : fs::directory_iterator(dir)) entries.push_back(e.path());
+        EXPECT_EQ(entries, std::vector<fs::path>{path});
+    }
+}
+
+// A link planted where a save's temporary file goes (the old fixed name, and the very name this
+// process would take next) is never written through: the file it points to keeps its text and
+// its mode, and the store is saved all the same.
+TEST_F(HostileStoreFile, ATemporaryFileLinkIsNeverFollowed) {
+    const fs::path victim = dir / "letter.txt";
+    std::ofstream(victim) << "Dear diary";
+    fs::permissions(victim, fs::perms(0644));
+    fs::create_symlink(victim, path.string() + ".tmp");
+    for (int n = 1; n <= 3; ++n)
+        fs::create_symlink(
+            victim, path.string() + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(n));
     auto store = Open();
-    EXPECT_FALSE(store->HasKey("stars"));
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(ReadAll(Aside() / "keep.txt"), "mine");
+    for (int i = 0; i < 3; ++i) {
+        store->SetInt("stars", 1001 + i);
+        EXPECT_TRUE(store->Save()) << (log.empty() ? "" : log.back());
+    }
+    EXPECT_EQ(ReadAll(victim), "Dear diary");
+    EXPECT_EQ(fs::status(victim).permissions(), fs::perms(0644));
+    EXPECT_EQ(Open()->GetInt("stars"), 1003);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+}
+
+// A store path that is a symlink (a store kept in a synced folder, say) stays a link: saves
+// replace its target atomically in the target's folder, and a damaged target is set aside
+// there too.
+TEST_F(HostileStoreFile, ASymlinkedStoreStaysALinkAndItsTargetIsReplaced) {
+    const fs::path elsewhere = dir / "synced";
+    fs::create_directory(elsewhere);
+    const fs::path target = elsewhere / "prefs.json";
+    std::ofstream(target) << "{\"stars\":1040}";
+    fs::create_symlink("synced/prefs.json", path);  // relative, as links often are
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("stars"), 1040);
+        store->SetInt("stars", 1041);
+        EXPECT_TRUE(store->Save());
+    }
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fs::read_symlink(path), "synced/prefs.json");
+    EXPECT_EQ(ReadAll(target), "{\"stars\":1041}");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0600));
+    for (const auto& folder : {dir, elsewhere})
+        for (const auto& e : fs::directory_iterator(folder))
+            EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+
+    std::ofstream(target, std::ios::trunc) << "{\"stars\":";
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->HasKey("stars"));
+        store->SetInt("stars", 1001);
+        EXPECT_TRUE(store->Save());
+    }
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(ReadAll(elsewhere / "prefs.json.damaged-20260101-000000"), "{\"stars\":");
+    EXPECT_EQ(ReadAll(target), "{\"stars\":1001}");
+}
+
+// A store file the player made read-only is kept as it is: no save replaces it (the folder
+// would allow the rename), the log says so once, the player is told once.
+TEST_F(HostileStoreFile, AReadOnlyStoreFileIsNeverReplaced) {
+    Write("{\"stars\":1040}");
+    fs::permissions(path, fs::perms(0444));
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("stars"), 1040);
+        for (int i = 0; i < 3; ++i) {
+            store->SetInt("stars", 1041 + i);
+            EXPECT_FALSE(store->Save());
+        }
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("read-only"), std::string::npos) << log[0];
+        EXPECT_EQ(store->TakeNotice(), plat::StoreNotice::ReadOnly);
+        EXPECT_EQ(store->TakeNotice(), plat::StoreNotice::None);
+    }
+    EXPECT_EQ(ReadAll(path), "{\"stars\":1040}");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0444));
+}
+
+// Every failed save (here: the store's folder is gone) is one notice for the player in the run,
+// however many saves fail.
+TEST_F(HostileStoreFile, FailedSavesAreOneNoticePerRun) {
+    auto store = Open();
     store->SetInt("stars", 1001);
-    EXPECT_TRUE(store->Save());
-    EXPECT_EQ(Open()->GetInt("stars"), 1001);
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(store->TakeNotice(), plat::StoreNotice::None);
+    fs::remove_all(dir);
+    for (int i = 0; i < 3; ++i) {
+        store->SetInt("stars", 1002 + i);
+        EXPECT_FALSE(store->Save());
+    }
+    EXPECT_EQ(store->TakeNotice(), plat::StoreNotice::SaveFailed);
+    EXPECT_EQ(store->TakeNotice(), plat::StoreNotice::None);
+    EXPECT_EQ(log.size(), 1u) << "the same failure is logged once";
+    fs::create_directories(dir);  // for TearDown and the pending save at close
 }
 
 // The right keys with values of the wrong type: entries the store cannot hold (not an int

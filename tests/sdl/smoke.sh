@@ -81,4 +81,29 @@ grep -qF '\"playercount\":\"4\"' "$out/prefs-four-table.json" ||
   fail "the four-player match was not saved as one"
 grep -qF '\"level\":\"hard\"' "$out/prefs-four-table.json" || fail "the saved match lost its level"
 
+# One copy of the game owns its store: while one plays, a second copy on the same store says so
+# and exits 1 (no display here, so on stderr), touching nothing; a FIFO given as the store is
+# refused at once, never opened (open() would block) and left in place.
+run "$game" --prefs "$out/prefs-owned.json" --seed 7 --autoplay --no-ads --screenshot "$out/owned.png" --after 8 &
+first=$!
+for _ in $(seq 1 100); do
+  [ -e "$out/prefs-owned.json.lock" ] && ! flock -n "$out/prefs-owned.json.lock" true && break
+  sleep 0.1
+done
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" --mute --prefs "$out/prefs-owned.json" >"$out/second.txt" 2>&1; rc=$?
+set -e
+wait "$first" || fail "the first copy failed"
+[ "$rc" -eq 1 ] || fail "a second copy on the same store exited with $rc, not 1"
+grep -q "already running" "$out/second.txt" || fail "the second copy did not say the game is already running"
+rm -f "$out/prefs-fifo.json"
+mkfifo "$out/prefs-fifo.json"
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" --mute --prefs "$out/prefs-fifo.json" >"$out/fifo.txt" 2>&1; rc=$?
+set -e
+[ "$rc" -eq 1 ] || fail "a FIFO as the store exited with $rc, not 1 (124: it hung)"
+grep -q "FIFO" "$out/fifo.txt" || fail "a FIFO as the store was not refused by name"
+[ -p "$out/prefs-fifo.json" ] || fail "the FIFO given as the store was moved or replaced"
+rm -f "$out/prefs-fifo.json"
+
 echo "smoke: ok"

@@ -87,16 +87,31 @@ const Entry kAddedTexts[] = {
     {154, "Hard"},    {155, "You & partner"}, {156, "Opponents"},
 };
 
+// What the player is told about the store.
+const Entry kStoreTexts[] = {
+    {200, "Not saved"},
+    {201,
+     "Your progress could not be saved on this device. Stars, settings and the match in play "
+     "may be lost when you leave."},
+    {202,
+     "Your saved progress could not be read. It is kept untouched, the game uses default "
+     "settings, and nothing will be saved this time."},
+    {203,
+     "Your progress file is read-only. It is kept as it is, and nothing will be saved this "
+     "time."},
+};
+
 TEST(Language, EveryKeyHoldsItsExactText) {
     Language lang;
     lang.LoadLanguage();
     for (const Entry& e : kTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
     for (const Entry& e : kAddedTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
+    for (const Entry& e : kStoreTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
     // The screens' labels (300 up) are counted apart.
     const std::vector<int> keys = lang.Keys();
     EXPECT_EQ(
         static_cast<size_t>(std::count_if(keys.begin(), keys.end(), [](int k) { return k < 300; })),
-        std::size(kTexts) + std::size(kAddedTexts));
+        std::size(kTexts) + std::size(kAddedTexts) + std::size(kStoreTexts));
 }
 
 TEST(Language, KeysBetweenTheTextsAreAbsent) {

@@ -32,9 +32,42 @@ class MapStorage final : public plat::web::KeyValueStore {
         return true;
     }
     void Remove(const std::string& key) override { entries.erase(key); }
+    // As the page does it: the stored text itself, whatever Get would make of it.
+    bool Copy(const std::string& from, const std::string& to, std::string& error) override {
+        auto it = entries.find(from);
+        if (it == entries.end()) {
+            error = "nothing is stored";
+            return false;
+        }
+        return Set(to, it->second, error);
+    }
 
     std::map<std::string, std::string> entries;
     bool full = false;
+};
+
+// A page text with a lone surrogate, as the game's UTF-8 reading sees it: the bridge joins the
+// surrogate with whatever follows (here, nothing) into U+10000. Stored, the entry is kept in
+// its own form (the surrogate's three bytes stand for the UTF-16 unit).
+class LossyStorage final : public plat::web::KeyValueStore {
+  public:
+    std::optional<std::string> Get(const std::string& key) override {
+        std::optional<std::string> v = inner.Get(key);
+        if (!v) return v;
+        for (std::size_t at; (at = v->find(kLoneSurrogate)) != std::string::npos;)
+            v->replace(at, kLoneSurrogate.size(), "\xF0\x90\x80\x80");
+        return v;
+    }
+    bool Set(const std::string& key, const std::string& value, std::string& error) override {
+        return inner.Set(key, value, error);
+    }
+    void Remove(const std::string& key) override { inner.Remove(key); }
+    bool Copy(const std::string& from, const std::string& to, std::string& error) override {
+        return inner.Copy(from, to, error);
+    }
+
+    static inline const std::string kLoneSurrogate = "\xED\xA0\x80";
+    MapStorage inner;
 };
 
 // 2024-02-29 13:04:05 UTC.
@@ -97,6 +130,21 @@ TEST(LocalStorageMedium, TheStoreSetsDamagedPreferencesAsideAndStartsAfresh) {
     EXPECT_NE(log[0].find("prefs.damaged-20240229-130405"), std::string::npos) << log[0];
     EXPECT_EQ(storage.entries.at("prefs.damaged-20240229-130405"), "{\"stars\": 10");
     EXPECT_EQ(storage.entries.at("prefs"), "{\"stars\":1000}");
+}
+
+// A damaged text is set aside exactly as the page stored it, lone surrogate and all, not as
+// the game read it.
+TEST(LocalStorageMedium, ADamagedTextIsSetAsideExactlyAsStored) {
+    LossyStorage storage;
+    plat::ManualClock clock(kNow);
+    const std::string stored = "{\"stars\":1004,\"x\":\"" + LossyStorage::kLoneSurrogate;
+    storage.inner.entries["prefs"] = stored;
+    std::vector<std::string> log;
+    plat::PrefsStore prefs(std::make_unique<LocalStorageMedium>(storage, "prefs", clock),
+                           [&log](const std::string& line) { log.push_back(line); });
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(storage.inner.entries.at("prefs.damaged-20240229-130405"), stored);
+    EXPECT_FALSE(storage.inner.entries.count("prefs"));
 }
 
 }  // namespace

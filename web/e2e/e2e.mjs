@@ -357,3 +357,94 @@ describe('the match written as it is played', () => {
         `the stored board has the tiles laid so far (${record.laid.length})`);
     });
 });
+
+// Two tabs of the game share one localStorage: the tab that was there first keeps the store,
+// the second says so and writes nothing until the player chooses to play there; then the
+// first stops writing. Also: a damaged store is set aside exactly as it was stored.
+describe('two tabs of the game on one store', () => {
+  let first;
+  let second;
+  const stored = (p) => p.evaluate(() => localStorage.getItem('dominoes.prefs'));
+  const hide = (p) => p.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  const coverText = (p) => p.evaluate(() => {
+    const c = document.getElementById('tab-cover');
+    return c ? c.firstChild.textContent : null;
+  });
+  const owns = (p) => p.evaluate(() => window.__dominoes.ownsStore());
+  // What the game's store gets from the page when it saves, sets aside or deletes in this tab.
+  const tryWrites = (p) => p.evaluate(() => [
+    Module.rt.storageSet('dominoes.prefs', '{}'),
+    Module.rt.storageCopy('dominoes.prefs', 'dominoes.prefs.copy'),
+    (Module.rt.storageRemove('dominoes.prefs'), localStorage.getItem('dominoes.prefs') !== null),
+  ]);
+  const refused = ['the game is open in another tab', 'the game is open in another tab', true];
+
+  test('a second tab says the game is open in another tab and saves nothing', async () => {
+    first = page;
+    await first.reload();
+    await startBlockMatch('newGame');
+    await playOneTile('first-tab');
+    await hide(first);
+    const before = await stored(first);
+    assert.ok(JSON.parse(before).savedgame_1, 'the first tab saved its Block match');
+
+    second = await context.newPage();
+    second.on('console', (m) => {
+      if (m.type() === 'error') problems.push(`second tab console: ${m.text()}`);
+    });
+    second.on('pageerror', (e) => problems.push(`second tab exception: ${e.message}`));
+    await second.goto(base);
+    await second.waitForFunction(() => window.__dominoes && window.__dominoes.ready() &&
+      document.getElementById('tab-cover'), null, { timeout: 30000 });
+    assert.match(await coverText(second), /open in another tab/);
+    assert.equal(await owns(second), false);
+    assert.equal(await owns(first), true);
+    await second.waitForTimeout(1000);  // the second tab's game has loaded and would have saved
+    await hide(second);
+    assert.deepEqual(await tryWrites(second), refused);
+    assert.equal(await stored(second), before, 'the second tab wrote nothing over the first');
+    assert.equal(await second.evaluate(() => localStorage.getItem('dominoes.prefs.copy')), null);
+    await second.screenshot({ path: join(artifacts, 'second-tab.png') }).catch(() => {});
+  });
+
+  test('Play here moves the game to the second tab, which offers the first tab\'s match',
+    async () => {
+      await second.click('#tab-cover button');
+      await second.waitForFunction(() => window.__dominoes && window.__dominoes.ready() &&
+        window.__dominoes.ownsStore() && !document.getElementById('tab-cover'), null,
+      { timeout: 30000 });
+      await first.waitForFunction(() => document.getElementById('tab-cover'), null,
+        { timeout: 30000 });
+      assert.match(await coverText(first), /another tab/);
+      assert.equal(await owns(first), false);
+      // The first tab going away writes nothing any more.
+      const now = await stored(second);
+      await first.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+      assert.deepEqual(await tryWrites(first), refused);
+      assert.equal(await stored(first), now, 'the first tab stopped writing');
+      page = second;
+      cdp = await context.newCDPSession(second);
+      await startBlockMatch('resume');
+      await shot('second-tab-resumed');
+    });
+
+  test('a damaged store holding a lone surrogate is set aside exactly as stored', async () => {
+    await hide(page);  // saved now, so the reload below has nothing left to write
+    const damaged = '{"stars":1004,"x":"\uD800';
+    await page.evaluate((t) => localStorage.setItem('dominoes.prefs', t), damaged);
+    await page.reload();
+    await waitFor('the menu', menuReady);
+    const aside = await page.evaluate(() => Object.keys(localStorage)
+      .filter((k) => k.startsWith('dominoes.prefs.damaged-'))
+      .map((k) => localStorage.getItem(k)));
+    assert.ok(aside.includes(damaged),
+      `set aside as stored (found ${JSON.stringify(aside.map((t) => t.slice(-6)))})`);
+  });
+
+  test('the two tabs logged no errors', () => {
+    assert.deepEqual(problems, []);
+  });
+});
