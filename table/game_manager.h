@@ -86,6 +86,8 @@ class GameManager {
     void DistributeStartDominoes();
     void DecideWhichPlayerStarts();
     void WriteTopBar();
+    // Shows the lasting marker of whose turn it is (every frame, from the turn state).
+    void ShowTurnMarker();
 
     // --- Chain (gm_chain.cpp) ---
     void LayDomino(int id, int connectedId);

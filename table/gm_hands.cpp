@@ -1,4 +1,5 @@
 // The table screen's layout from the screen size, and the rows of tile widgets of every hand.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -23,6 +24,10 @@ void GameManager::SetUISizes() {
     layout_.textHelpRoot->anchoredPosition = {0, s + 100 + 20};
     const float topY = screenRatio * 100 - 175;
     layout_.topOpponentHandHolder->anchoredPosition = {0, topY};
+    // The top row hangs low enough in its holder that its tiles clear the top bar.
+    const float restTop = topY + 0.27f * wMain + wOpp;
+    const float rowY = std::min(0.0f, -(kTopBarHeight + 6) - restTop);
+    layout_.topOpponentHand->anchoredPosition = {0, rowY};
     boardRatio = (uix - 2 * wOpp) / (uiy - 100 - 3 * wOpp);
     paddingDownUI = s + 100;
     // The board area lies between the top row and the human's hand; with four players the same
@@ -35,6 +40,12 @@ void GameManager::SetUISizes() {
                                                         centerBoardFromCenterScreenUI};
     layout_.rightOpponentHandHolder->anchoredPosition = {-0.75f * wOpp,
                                                          centerBoardFromCenterScreenUI};
+
+    // The turn markers: the player's on the top edge of the hand area, the other seats' just
+    // under the top row.
+    if (layout_.turnMarkerYou) layout_.turnMarkerYou->anchoredPosition = {0, -22};
+    if (layout_.turnMarkerOther)
+        layout_.turnMarkerOther->anchoredPosition = {0, topY + rowY + 0.27f * wMain - wOpp - 26};
 
     layoutState.maxX = 20;
     double q = 20.0 / boardRatio;

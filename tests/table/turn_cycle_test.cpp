@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "table/turn_messages.h"
 #include "touch_stage.h"
 
 namespace {
@@ -40,12 +41,14 @@ TEST_P(LaterHand, OpensWithTheNextSeat) {
     f.data.playerTurn = c.lastTurn;
     f.Load();
     GameManager& gm = f.gm();
-    const bool told = CountMessages(f, Text(0)) + CountMessages(f, Text(8)) == 1;
+    // The first message names the opening seat: with its tile when the deal decided.
+    ASSERT_FALSE(f.observer.messages.empty());
+    const std::string& first = f.observer.messages.front();
     if (c.opensSeat < 0) {
-        EXPECT_TRUE(told);
+        EXPECT_NE(first.find(" start"), std::string::npos) << first;
         return;
     }
-    EXPECT_FALSE(told);
+    EXPECT_EQ(first, LaterHandMessage(c.opensSeat, c.players));
     EXPECT_EQ(gm.playerTurn, c.opensSeat);
     ASSERT_FALSE(gm.possibleMoves.empty());  // any tile opens an empty board
     if (c.opensSeat == 0) {
