@@ -23,6 +23,20 @@ inline constexpr plat::Color kGrey{0.35f, 0.38f, 0.42f, 1};
 // Titles, scores and other highlighted text.
 inline constexpr plat::Color kGold{1.0f, 0.84f, 0.35f, 1};
 
+// --- The player's hand ---
+// The shade over the table behind the player's row.
+inline constexpr plat::Color kHandShade{0.02f, 0.03f, 0.03f, 0.62f};
+// Tints of a hand tile's body and faces: playable tiles show as drawn, the others are greyed
+// and their pips dimmed as well, so that dark tiles with light pips dim visibly too.
+inline constexpr plat::Color kTileLit{1, 1, 1, 1};
+inline constexpr plat::Color kTileDimmed{0.5f, 0.5f, 0.5f, 1};
+inline constexpr plat::Color kFaceDimmed{0.4f, 0.4f, 0.4f, 1};
+// The glow laid over a playable tile (a bright rim round the tile and a faint wash inside),
+// which sets it apart from the table and from the greyed tiles in every design.
+inline constexpr plat::Color kPlayableGlow{1.0f, 0.86f, 0.4f, 1};
+// The glow's size against the tile's.
+inline constexpr float kPlayableGlowScale = 1.14f;
+
 // --- Builders ---
 // A child stretched over the whole parent.
 plat::Widget* Stretch(plat::Widget* parent, const std::string& name);

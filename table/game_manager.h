@@ -134,6 +134,8 @@ class GameManager {
     void DisplayPlayerHands();
     plat::Vec2 pixelToBottomCenterUI(plat::Vec2 vec) const;
     void SetHandWidgetColours(int id, bool playable);
+    // The faces and the glow of a hand tile widget, lit or greyed with its body.
+    void MarkPlayable(plat::Widget* w, bool playable);
     // Puts a tile widget into a hand row at rest height y, turned upright in the row.
     void PlaceInRow(plat::Widget* w, plat::Widget* row, float y);
     // Builds a tile widget under parent: face-up (with faces, line and touch record) or plain.

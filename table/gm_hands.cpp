@@ -6,6 +6,7 @@
 
 #include "art/sprites.h"
 #include "board/layout.h"
+#include "kit/widgets.h"
 #include "match/deal.h"
 #include "platform/ui.h"
 #include "table/game_manager.h"
@@ -89,12 +90,27 @@ plat::Widget* GameManager::MakeTileWidget(plat::Widget* parent, int id, bool fac
     line->image()->raycastTarget = false;
     line->image()->color = lineColors[0];
     line->sizeDelta = {2, 0.8f * wMain};
+    // The glow that marks a playable tile (off until the turn cycle lights the tile).
+    plat::Widget* glow = w->CreateChild("glow");
+    glow->AddImage()->sprite = art::kSpriteHighlightGlow;
+    glow->image()->raycastTarget = false;
+    glow->image()->color = kit::kPlayableGlow;
+    glow->sizeDelta = {2 * wMain * kit::kPlayableGlowScale, wMain * kit::kPlayableGlowScale};
+    glow->SetActive(false);
     auto rec = std::make_unique<DominoManagerUI>();
     rec->domino_id = id;
     rec->dominoImg = img;
     w->userData = rec.get();
     dominoUIRecords[id] = std::move(rec);
     return w;
+}
+
+void GameManager::MarkPlayable(plat::Widget* w, bool playable) {
+    const auto& parts = w->children();
+    for (size_t i = 0; i < 2 && i < parts.size(); ++i)
+        if (parts[i]->image())
+            parts[i]->image()->color = playable ? kit::kTileLit : kit::kFaceDimmed;
+    if (parts.size() >= 4) parts[3]->SetActive(playable);
 }
 
 void GameManager::InstantiateDominoesInHand(int picked_id, int i) {

@@ -71,7 +71,7 @@ void BuildHands(TableLayout& L) {
         Widget* shade = Stretch(L.mainPlayerHandParent, "hand_shade");
         plat::Image* img = shade->AddImage();
         img->sprite = art::kSpriteWhitePixel;
-        img->color = {0, 0, 0, 0.28f};
+        img->color = kHandShade;
         img->raycastTarget = false;
     }
     L.mainPlayerHandHolder = L.mainPlayerHandParent->CreateChild("main_hand_holder");

@@ -81,8 +81,9 @@ TEST_P(BoneyardLayout, TwoRowsWithEqualGapsLargerHalfFirst) {
         EXPECT_NEAR(tile->anchoredPosition.x, x, kEps);
         EXPECT_NEAR(tile->anchoredPosition.y, top - w, kEps);
         EXPECT_EQ(tile->sizeDelta, (plat::Vec2{2 * w, w}));
-        // Face down: only the body shows, and it answers touches.
-        ASSERT_EQ(tile->childCount(), 3u);
+        // Face down: only the body shows, and it answers touches. The faces and the line come
+        // first, then the glow a playable hand tile shows.
+        ASSERT_EQ(tile->childCount(), 4u);
         for (plat::Widget* part : tile->children()) EXPECT_FALSE(part->image()->enabled);
         EXPECT_TRUE(tile->image()->enabled);
         EXPECT_TRUE(tile->image()->raycastTarget);
