@@ -107,6 +107,8 @@ class GameManager {
     void EndOfGame();
     plat::Routine showEndOfGameContainer();
     plat::Routine IncrementScore();
+    // A short shower of confetti behind the end-of-match panel of a won match.
+    plat::Routine Celebrate();
     void ContinueBtn();
     void RestartGame();
 
@@ -199,6 +201,7 @@ class GameManager {
     int pointsTarget = 100;
     int winningPlayer = 0;
     bool incrementingScore = false;
+    bool celebrating = false;  // the won match's confetti is falling
     bool showItsYourTurnHint = false;
     float tItsYourTurnHint = 0;
     int handCountShow = 6;

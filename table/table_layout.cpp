@@ -96,10 +96,10 @@ void BuildHands(TableLayout& L) {
     L.rightOpponentHand = Node(L.rightOpponentHandHolder, "right_hand");
     L.rightOpponentHand->localRotation = 90;
 
-    // Shadow behind the top row while the end-of-hand panel shows its tiles.
-    L.shadowEndofhandTopPlayer =
-        ImageNode(L.topOpponentHandHolder, "shadow_top", art::kSpriteWhitePixel, {600, 150}, {0, 0},
-                  {0, 0, 0, 0.35f});
+    // The tray behind the top row while the end-of-hand panel shows its tiles (sized to the row
+    // when it shows).
+    L.shadowEndofhandTopPlayer = ImageNode(L.topOpponentHandHolder, "shadow_top", art::kSpritePanel,
+                                           {600, 150}, {0, 0}, {0, 0, 0, 0.45f});
     L.shadowEndofhandTopPlayer->SetAsFirstSibling();
     L.shadowEndofhandTopPlayer->SetActive(false);
 }
