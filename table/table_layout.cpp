@@ -243,8 +243,10 @@ void BuildAllFivesLabels(TableLayout& L) {
 void BuildBoneyardPanel(TableLayout& L, float uiy) {
     L.boneYardContainer = Stretch(L.handsParent, "boneyard_container");
     Widget* panel = PanelBody(L.boneYardContainer, "boneyard_panel", {560, uiy * 0.46f}, {0, 40});
-    TextNode(panel, "boneyard_title", {500, 40}, {0, uiy * 0.23f - 30}, 24, kGold, "Boneyard");
-    L.boneYard = Node(panel, "boneyard_tiles", {540, uiy * 0.46f - 80}, {0, -20});
+    TextNode(panel, "boneyard_title", {500, 40}, {0, uiy * 0.23f - 30}, 28, kGold, "Boneyard");
+    L.boneYardHint =
+        TextNode(panel, "boneyard_hint", {500, 34}, {0, -uiy * 0.23f + 26}, 24, plat::kWhite);
+    L.boneYard = Node(panel, "boneyard_tiles", {540, uiy * 0.46f - 110}, {0, -5});
     L.boneYardContainer->anchoredPosition = {580, 0};
 }
 

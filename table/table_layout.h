@@ -86,6 +86,7 @@ struct TableLayout {
     // Boneyard panel.
     plat::Widget* boneYardContainer = nullptr;
     plat::Widget* boneYard = nullptr;
+    plat::Text* boneYardHint = nullptr;  // the panel's instruction under the tiles
 
     // Settings panel.
     plat::Widget* settingsContainer = nullptr;

@@ -240,6 +240,9 @@ TEST(BoneyardPanel, OpensOnceWithTheHintSoundOneSecondLater) {
     f.RunFor(0.5);
     EXPECT_EQ(panel->anchoredPosition, (plat::Vec2{0, 0}));
     EXPECT_EQ(CountSounds(f, "hint"), 1);
+    // The open panel tells the player how to draw.
+    EXPECT_EQ(gm.layout().boneYardHint->text, Text(texts::kBoneyardTapToDraw));
+    EXPECT_FALSE(gm.layout().boneYardHint->text.empty());
 }
 
 TEST(BoneyardPanel, ClosesAtOnceSilentlyAndOnlyWhenOpen) {
