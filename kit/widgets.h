@@ -22,6 +22,10 @@ inline constexpr plat::Color kOrange{0.9f, 0.55f, 0.2f, 1};
 inline constexpr plat::Color kGrey{0.35f, 0.38f, 0.42f, 1};
 // Titles, scores and other highlighted text.
 inline constexpr plat::Color kGold{1.0f, 0.84f, 0.35f, 1};
+// The top bar of the table, over the background.
+inline constexpr plat::Color kTopBarShade{0, 0, 0, 0.55f};
+// The dark plate under a gold title that stands on a table background.
+inline constexpr plat::Color kTitlePlate{0.04f, 0.07f, 0.06f, 0.78f};
 
 // --- The player's hand ---
 // The shade over the table behind the player's row.

@@ -120,7 +120,7 @@ void BuildTopBar(TableLayout& L) {
     {
         plat::Image* bar = L.topPartTransform->AddImage();
         bar->sprite = art::kSpriteWhitePixel;
-        bar->color = {0, 0, 0, 0.55f};
+        bar->color = kTopBarShade;
         bar->raycastTarget = false;
     }
     // Columns: your score, (the level, added after), the hand number, the target, the other

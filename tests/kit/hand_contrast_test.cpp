@@ -154,4 +154,31 @@ TEST(HandContrast, PlayableAndGreyedTilesDifferOnEveryTable) {
     }
 }
 
+// A colour laid over the mean of a background.
+Rgb Over(const Rgb& under, plat::Color c) {
+    return {c.r * c.a + under[0] * (1 - c.a), c.g * c.a + under[1] * (1 - c.a),
+            c.b * c.a + under[2] * (1 - c.a)};
+}
+
+double TextRatio(plat::Color text, const Rgb& under) {
+    return Ratio(Luminance({text.r, text.g, text.b}), Luminance(under));
+}
+
+// Texts that stand on a table background read at the ratio asked of body text (4.5) on every
+// background: the menu's gold title on its plate, and the top bar's white and gold texts.
+TEST(TextContrast, TitleAndTopBarReadOnEveryBackground) {
+    for (int b = 0; b < art::kBackgroundCount; ++b) {
+        SCOPED_TRACE(kBackgroundNames[b]);
+        const Rgb table = HandAreaColour(b, false);
+        const double title = TextRatio(kit::kGold, Over(table, kit::kTitlePlate));
+        const double barWhite = TextRatio(plat::kWhite, Over(table, kit::kTopBarShade));
+        const double barGold = TextRatio(kit::kGold, Over(table, kit::kTopBarShade));
+        std::printf("%-11s title %5.2f  top bar white %5.2f gold %5.2f\n", kBackgroundNames[b],
+                    title, barWhite, barGold);
+        EXPECT_GE(title, 4.5);
+        EXPECT_GE(barWhite, 4.5);
+        EXPECT_GE(barGold, 4.5);
+    }
+}
+
 }  // namespace
