@@ -13,8 +13,8 @@ namespace kit {
 // --- Palette ---
 // A panel's full-screen dimming layer; its alpha is faded in when the panel opens.
 inline constexpr plat::Color kPanelDim{0.02f, 0.05f, 0.04f, 0};
-// A panel's body.
-inline constexpr plat::Color kPanelBody{0.12f, 0.16f, 0.2f, 0.97f};
+// A panel's body: fully opaque, so nothing behind it competes with its texts.
+inline constexpr plat::Color kPanelBody{0.12f, 0.16f, 0.2f, 1};
 inline constexpr plat::Color kGreen{0.365f, 0.717f, 0.584f, 1};
 inline constexpr plat::Color kBlue{0.25f, 0.5f, 0.85f, 1};
 inline constexpr plat::Color kRed{0.8f, 0.3f, 0.3f, 1};

@@ -35,10 +35,10 @@ plat::Routine TextHelp::DisplayCoroutine(std::string msg, bool extraLong) {
     newRequest = false;
     plat::Color color{1, 1, 1, 0};
     float t4 = 0;
-    // A message without words keeps its time on the banner but shows no dark band: only the
-    // line grows and shrinks.
+    // A message without words keeps its time on the banner but shows nothing: no dark band
+    // without words, no lone line.
     shadowWidget->SetActive(!msg.empty());
-    line->SetActive(true);
+    line->SetActive(!msg.empty());
     textRect->SetActive(true);
     mainText->text = msg;
     // The text fades with the band and moves only a little, so it never leaves the band.

@@ -162,7 +162,7 @@ TEST(Banner, TextFadesWithTheBackdropInsideItsBand) {
 }
 
 // A message without words (the boneyard opening, an opponent drawing) keeps its time on the
-// banner and the line still grows, but no dark band without words shows.
+// banner, but neither a dark band without words nor a lone line shows.
 TEST(Banner, EmptyTextKeepsItsTimeWithoutADarkBand) {
     TableFixture f;
     IdleTable(f);
@@ -173,15 +173,16 @@ TEST(Banner, EmptyTextKeepsItsTimeWithoutADarkBand) {
     bool lineSeen = false;
     while (banner.isDisplaying) {
         EXPECT_FALSE(ui.textHelpShadow->activeSelf());
-        lineSeen = lineSeen || ui.textHelpLine->activeSelf();
+        lineSeen = lineSeen || ui.textHelpLine->activeInHierarchy();
         f.Step();
         ASSERT_LT(f.backend.engine().time() - t0, 4.0);
     }
     EXPECT_NEAR(f.backend.engine().time() - t0, 3.5, kSlack);
-    EXPECT_TRUE(lineSeen);
+    EXPECT_FALSE(lineSeen);
     // A message with words after it gets its band again.
     banner.DisplayMsg("It's your turn", false);
     EXPECT_TRUE(ui.textHelpShadow->activeSelf());
+    EXPECT_TRUE(ui.textHelpLine->activeSelf());
 }
 
 }  // namespace
