@@ -81,4 +81,32 @@ grep -qF '\"playercount\":\"4\"' "$out/prefs-four-table.json" ||
   fail "the four-player match was not saved as one"
 grep -qF '\"level\":\"hard\"' "$out/prefs-four-table.json" || fail "the saved match lost its level"
 
+# What the table shows: the phone's size (390 x 844) just after the deal: the opening message
+# naming who starts with which tile inside the banner's band, the turn marker, the top bar
+# with its larger texts and target, the opponent's row below the bar.
+run "$game" --prefs "$out/prefs-phone.json" --seed 7 --no-ads --autoplay --size 390x844 \
+  --screenshot "$out/tablux-phone-opening.png" --after 2.2
+"$check" "$out/tablux-phone-opening.png" \
+  --region topbar  0.00 0.00 1.00 0.07 0.10 \
+  --region banner  0.05 0.66 0.95 0.78 0.03 \
+  --region hand    0.05 0.80 0.95 0.97 0.10
+
+# Ebony tiles on the sand table: the menu's title on its plate, and a hand with playable tiles
+# glowing beside greyed ones; later, a hand's end with its opaque panel and the top row's tray.
+printf '{"bgIdx":5,"dominoIdx":1}' >"$out/prefs-sand.json"
+run "$game" --prefs "$out/prefs-sand.json" --seed 7 --no-ads --screenshot "$out/tablux-menu-sand.png" --after 2
+"$check" "$out/tablux-menu-sand.png" --region title 0.20 0.20 0.80 0.30 0.10
+printf '{"bgIdx":5,"dominoIdx":1}' >"$out/prefs-sand.json"
+run "$game" --prefs "$out/prefs-sand.json" --seed 7 --no-ads --autoplay \
+  --screenshot "$out/tablux-sand-ebony-hand.png" --after 23
+"$check" "$out/tablux-sand-ebony-hand.png" --region hand 0.05 0.80 0.95 0.97 0.05
+printf '{"bgIdx":2,"dominoIdx":2}' >"$out/prefs-wood.json"
+run "$game" --prefs "$out/prefs-wood.json" --seed 7 --no-ads --autoplay \
+  --screenshot "$out/tablux-wood-walnut-hand.png" --after 23
+"$check" "$out/tablux-wood-walnut-hand.png" --region hand 0.05 0.80 0.95 0.97 0.05
+printf '{"bgIdx":2,"dominoIdx":2}' >"$out/prefs-wood.json"
+run "$game" --prefs "$out/prefs-wood.json" --seed 7 --no-ads --autoplay \
+  --screenshot "$out/tablux-hand-end.png" --after 27
+"$check" "$out/tablux-hand-end.png" --region panel 0.10 0.35 0.90 0.75 0.05
+
 echo "smoke: ok"
