@@ -98,8 +98,9 @@ void BuildHands(TableLayout& L) {
 
     // The tray behind the top row while the end-of-hand panel shows its tiles (sized to the row
     // when it shows).
-    L.shadowEndofhandTopPlayer = ImageNode(L.topOpponentHandHolder, "shadow_top", art::kSpritePanel,
-                                           {600, 150}, {0, 0}, {0, 0, 0, 0.45f});
+    L.shadowEndofhandTopPlayer =
+        ImageNode(L.topOpponentHandHolder, "shadow_top", art::kSpriteButton, {600, 150}, {0, 0},
+                  {0, 0, 0, 0.45f});
     L.shadowEndofhandTopPlayer->SetAsFirstSibling();
     L.shadowEndofhandTopPlayer->SetActive(false);
 }
