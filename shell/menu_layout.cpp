@@ -104,8 +104,8 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
             Button(body, "resume_button", {340, 90}, {0, -185}, kBlue, "Resume", 0);
         L.savedSummaryText = TextNode(L.newGameLoadSaveGameBtn, "saved_summary", {460, 34},
                                       {0, -75}, 22, plat::kWhite);
-        L.savedElapsedText = TextNode(L.newGameLoadSaveGameBtn, "saved_elapsed", {460, 30},
-                                      {0, -108}, 20, {0.8f, 0.85f, 0.9f, 1});
+        L.savedElapsedText = TextNode(L.newGameLoadSaveGameBtn, "saved_elapsed", {460, 32},
+                                      {0, -110}, 22, {0.8f, 0.85f, 0.9f, 1});
         L.newGameCloseButton = ImageNode(body, "mode_close_button", art::kSpriteIconClose, {72, 72},
                                          {205, 335}, plat::kWhite, true);
     }

@@ -279,7 +279,7 @@ void BuildEndOfHandPanel(TableLayout& L) {
     L.endOfHandYouTotalCount = t.youTotal;
     L.endOfHandOpponentTotalCount = t.oppTotal;
     L.endOfHandRule =
-        TextNode(body, "end_of_hand_rule", {480, 30}, {0, -110}, 18, {0.8f, 0.8f, 0.8f, 1});
+        TextNode(body, "end_of_hand_rule", {490, 34}, {0, -110}, 22, {0.8f, 0.8f, 0.8f, 1});
     L.continueButton = Button(body, "continue_button", {280, 70}, {0, -180}, kGreen, "Continue");
 }
 
