@@ -13,8 +13,8 @@ namespace kit {
 // --- Palette ---
 // A panel's full-screen dimming layer; its alpha is faded in when the panel opens.
 inline constexpr plat::Color kPanelDim{0.02f, 0.05f, 0.04f, 0};
-// A panel's body.
-inline constexpr plat::Color kPanelBody{0.12f, 0.16f, 0.2f, 0.97f};
+// A panel's body: fully opaque, so nothing behind it competes with its texts.
+inline constexpr plat::Color kPanelBody{0.12f, 0.16f, 0.2f, 1};
 inline constexpr plat::Color kGreen{0.365f, 0.717f, 0.584f, 1};
 inline constexpr plat::Color kBlue{0.25f, 0.5f, 0.85f, 1};
 inline constexpr plat::Color kRed{0.8f, 0.3f, 0.3f, 1};
@@ -22,6 +22,24 @@ inline constexpr plat::Color kOrange{0.9f, 0.55f, 0.2f, 1};
 inline constexpr plat::Color kGrey{0.35f, 0.38f, 0.42f, 1};
 // Titles, scores and other highlighted text.
 inline constexpr plat::Color kGold{1.0f, 0.84f, 0.35f, 1};
+// The top bar of the table, over the background.
+inline constexpr plat::Color kTopBarShade{0, 0, 0, 0.55f};
+// The dark plate under a gold title that stands on a table background.
+inline constexpr plat::Color kTitlePlate{0.04f, 0.07f, 0.06f, 0.78f};
+
+// --- The player's hand ---
+// The shade over the table behind the player's row.
+inline constexpr plat::Color kHandShade{0.02f, 0.03f, 0.03f, 0.62f};
+// Tints of a hand tile's body and faces: playable tiles show as drawn, the others are greyed
+// and their pips dimmed as well, so that dark tiles with light pips dim visibly too.
+inline constexpr plat::Color kTileLit{1, 1, 1, 1};
+inline constexpr plat::Color kTileDimmed{0.5f, 0.5f, 0.5f, 1};
+inline constexpr plat::Color kFaceDimmed{0.4f, 0.4f, 0.4f, 1};
+// The glow laid over a playable tile (a bright rim round the tile and a faint wash inside),
+// which sets it apart from the table and from the greyed tiles in every design.
+inline constexpr plat::Color kPlayableGlow{1.0f, 0.86f, 0.4f, 1};
+// The glow's size against the tile's.
+inline constexpr float kPlayableGlowScale = 1.14f;
 
 // --- Builders ---
 // A child stretched over the whole parent.

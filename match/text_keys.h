@@ -63,4 +63,21 @@ inline constexpr int32_t LevelNameKey(Level level) {
     return kLevelEasy;
 }
 
+// The table's own messages. "6-6" is replaced by the tile, high half first.
+inline constexpr int32_t kYouStartWithDouble = 125;  // the opening seat and its double
+inline constexpr int32_t kOpponentStartsWithDouble = 126;
+inline constexpr int32_t kPartnerStartsWithDouble = 127;
+inline constexpr int32_t kYouStartWithHeaviest = 128;  // no double dealt: the heaviest tile
+inline constexpr int32_t kOpponentStartsWithHeaviest = 129;
+inline constexpr int32_t kPartnerStartsWithHeaviest = 130;
+inline constexpr int32_t kYouOpenThisRound = 131;  // a later Draw or Block hand
+inline constexpr int32_t kOpponentOpensThisRound = 132;
+inline constexpr int32_t kPartnerOpensThisRound = 133;
+inline constexpr int32_t kTurnMarkerYou = 134;  // the lasting turn marker
+inline constexpr int32_t kTurnMarkerOpponent = 135;
+inline constexpr int32_t kTurnMarkerPartner = 136;
+inline constexpr int32_t kBoneyardTapToDraw = 137;  // the boneyard panel's instruction
+inline constexpr int32_t kDragOntoTarget = 138;     // All Fives: a quick tap lays nothing
+inline constexpr int32_t kTargetLabel = 139;        // top bar: the label over the target points
+
 }  // namespace texts

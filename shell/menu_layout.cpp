@@ -48,6 +48,10 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
 
     // Title.
     ImageNode(root, "app_icon", art::kSpriteAppIcon, {150, 150}, {0, uiy * 0.5f - 170});
+    // A dark plate under the title keeps the gold letters readable on every background (the
+    // sand one is nearly as light as they are).
+    ImageNode(root, "app_title_plate", art::kSpriteButton, {400, 84}, {0, uiy * 0.5f - 290},
+              kTitlePlate);
     TextNode(root, "app_title", {560, 80}, {0, uiy * 0.5f - 290}, 56, kGold, "Dominoes");
 
     // Mode buttons.
@@ -100,9 +104,9 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
             Button(body, "resume_button", {340, 90}, {0, -185}, kBlue, "Resume", 0);
         L.savedSummaryText = TextNode(L.newGameLoadSaveGameBtn, "saved_summary", {460, 34},
                                       {0, -75}, 22, plat::kWhite);
-        L.savedElapsedText = TextNode(L.newGameLoadSaveGameBtn, "saved_elapsed", {460, 30},
-                                      {0, -108}, 20, {0.8f, 0.85f, 0.9f, 1});
-        L.newGameCloseButton = ImageNode(body, "mode_close_button", art::kSpriteIconClose, {64, 64},
+        L.savedElapsedText = TextNode(L.newGameLoadSaveGameBtn, "saved_elapsed", {460, 32},
+                                      {0, -110}, 22, {0.8f, 0.85f, 0.9f, 1});
+        L.newGameCloseButton = ImageNode(body, "mode_close_button", art::kSpriteIconClose, {72, 72},
                                          {205, 335}, plat::kWhite, true);
     }
 
@@ -138,7 +142,7 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
             L.dominoBorderImgs[static_cast<size_t>(i)] = border->image();
         }
         L.designCloseButton = ImageNode(body, "design_close_button", art::kSpriteIconClose,
-                                        {64, 64}, {235, 335}, plat::kWhite, true);
+                                        {72, 72}, {235, 335}, plat::kWhite, true);
     }
 
     // Loading cover over everything of the scene.

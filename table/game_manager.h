@@ -88,6 +88,8 @@ class GameManager {
     void DistributeStartDominoes();
     void DecideWhichPlayerStarts();
     void WriteTopBar();
+    // Shows the lasting marker of whose turn it is (every frame, from the turn state).
+    void ShowTurnMarker();
 
     // --- Chain (gm_chain.cpp) ---
     void LayDomino(int id, int connectedId);
@@ -107,6 +109,8 @@ class GameManager {
     void EndOfGame();
     plat::Routine showEndOfGameContainer();
     plat::Routine IncrementScore();
+    // A short shower of confetti behind the end-of-match panel of a won match.
+    plat::Routine Celebrate();
     void ContinueBtn();
     void RestartGame();
 
@@ -148,6 +152,8 @@ class GameManager {
     void DisplayPlayerHands();
     plat::Vec2 pixelToBottomCenterUI(plat::Vec2 vec) const;
     void SetHandWidgetColours(int id, bool playable);
+    // The faces and the glow of a hand tile widget, lit or greyed with its body.
+    void MarkPlayable(plat::Widget* w, bool playable);
     // Puts a tile widget into a hand row at rest height y, turned upright in the row.
     void PlaceInRow(plat::Widget* w, plat::Widget* row, float y);
     // Builds a tile widget under parent: face-up (with faces, line and touch record) or plain.
@@ -225,6 +231,7 @@ class GameManager {
     int pointsTarget = 100;
     int winningPlayer = 0;
     bool incrementingScore = false;
+    bool celebrating = false;  // the won match's confetti is falling
     bool showItsYourTurnHint = false;
     float tItsYourTurnHint = 0;
     int handCountShow = 6;

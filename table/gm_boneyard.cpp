@@ -72,6 +72,8 @@ void GameManager::InstantiateBoneyard() {
 void GameManager::ShowBoneYard() {
     if (onBoneYard) return;
     DisplayMsg(Text(texts::kBoneyardOpened), false);
+    // The panel itself tells the player what to do.
+    if (layout_.boneYardHint) layout_.boneYardHint->text = Text(texts::kBoneyardTapToDraw);
     onBoneYard = true;
     StartRoutine(ShowingHidingBoneYard(true));
 }

@@ -31,6 +31,7 @@ void GameManager::SetHandWidgetColours(int id, bool playable) {
     // The divider line is the widget's third child (after the two face halves).
     if (w->children().size() >= 3 && w->children()[2]->image())
         w->children()[2]->image()->color = lineColors[playable ? 0 : 1];
+    MarkPlayable(w, playable);
 }
 
 void GameManager::BuildListOfPossibleMoves() {

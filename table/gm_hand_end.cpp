@@ -2,11 +2,15 @@
 // the buttons that lead on to the next hand or a new match.
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "art/sprites.h"
+#include "kit/widgets.h"
 #include "match/tally.h"
 #include "platform/easing.h"
 #include "platform/engine.h"
@@ -91,6 +95,12 @@ void GameManager::EndOfGame() {
     layout_.endOfGameTitleWonImage->SetActive(won);
     layout_.endOfGameTitleLoseImage->SetActive(!won);
     if (ctx_.observer) ctx_.observer->OnMatchEnd();
+    // The top bar shows the final scores at once, as the panel does.
+    WriteTopBar();
+    if (won) {
+        PlaySound("win", 0.8f);
+        StartRoutine(Celebrate());
+    }
 
     FillScoreTable({layout_.endOfGameYouTitle, layout_.endOfGameOpponentTitle,
                     layout_.endOfGameYouRoundLabel, layout_.endOfGameOpponentRoundLabel,
@@ -117,9 +127,19 @@ plat::Routine GameManager::showEndOfGameContainer() {
     if (players.size() < 2 || players[1].idsInHand.empty()) {
         co_await plat::wait_seconds(1.0f);
     } else {
-        layout_.shadowEndofhandTopPlayer->SetActive(true);
         const float wMain = widthDominoMainPlayerUI;
         const float wOpp = widthDominoOpponentsUI;
+        // The tray behind the turned tiles hugs the row, so it darkens none of the board.
+        {
+            plat::Widget* row = layout_.topOpponentHand;
+            const float c = row->localScale.x;
+            const float n = static_cast<float>(players[1].idsInHand.size());
+            const float length = (wOpp * n + 5 * (n - 1)) * c;
+            plat::Widget* tray = layout_.shadowEndofhandTopPlayer;
+            tray->sizeDelta = {length + 20, 2 * wOpp * c + 14};
+            tray->anchoredPosition = {0, row->anchoredPosition.y + 0.27f * wMain * c};
+            tray->SetActive(true);
+        }
         for (int id : players[1].idsInHand) {
             const auto it = dominosUIRects.find(id);
             if (it == dominosUIRects.end()) continue;
@@ -173,6 +193,45 @@ plat::Routine GameManager::showEndOfGameContainer() {
     const bool allFives = data().gameType == static_cast<int>(GameType::AllFives);
     DisplayMsg(Text(allFives ? texts::kHandEndBannerAllFives : texts::kHandEndBanner), true);
     StartRoutine(IncrementScore());
+}
+
+plat::Routine GameManager::Celebrate() {
+    // Confetti over the table and under the panel's body: pieces in the palette's colours fall
+    // and turn for a little over two seconds. The pattern is fixed (it draws nothing from the
+    // match's random source).
+    static constexpr plat::Color kColours[] = {kit::kGold, kit::kGreen,  kit::kBlue,
+                                               kit::kRed,  kit::kOrange, plat::kWhite};
+    constexpr int kPieces = 48;
+    constexpr float kSeconds = 2.4f;
+    plat::Widget* container = layout_.endOfGameContainer;
+    std::vector<plat::Widget*> pieces;
+    std::vector<plat::Vec2> start, speed;
+    std::vector<float> spin;
+    for (int i = 0; i < kPieces; ++i) {
+        const uint32_t h = static_cast<uint32_t>(i) * 2654435761u;
+        const float u = static_cast<float>(h % 1000) / 1000.0f;
+        const float v = static_cast<float>((h / 1000) % 1000) / 1000.0f;
+        plat::Widget* p =
+            kit::ImageNode(container, "confetti_" + std::to_string(i), art::kSpriteWhitePixel,
+                           {10 + 8 * v, 18 - 6 * u}, {0, 0}, kColours[i % std::size(kColours)]);
+        p->SetSiblingIndex(0);  // under the panel's body
+        start.push_back({(u - 0.5f) * screenSizeUI.x, screenSizeUI.y / 2 + 20 + v * 200});
+        speed.push_back({(v - 0.5f) * 120, -(screenSizeUI.y * 0.45f + u * screenSizeUI.y * 0.3f)});
+        spin.push_back((u - 0.5f) * 720);
+        pieces.push_back(p);
+    }
+    celebrating = true;
+    float t = 0;
+    while (t < kSeconds) {
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            pieces[i]->anchoredPosition = start[i] + speed[i] * t;
+            pieces[i]->localRotation = spin[i] * t;
+        }
+        t += engine().deltaTime();
+        co_await plat::next_frame();
+    }
+    for (plat::Widget* p : pieces) p->Destroy();
+    celebrating = false;
 }
 
 plat::Routine GameManager::IncrementScore() {

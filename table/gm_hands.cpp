@@ -1,10 +1,12 @@
 // The table screen's layout from the screen size, and the rows of tile widgets of every hand.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "art/sprites.h"
 #include "board/layout.h"
+#include "kit/widgets.h"
 #include "match/deal.h"
 #include "platform/ui.h"
 #include "table/game_manager.h"
@@ -23,6 +25,10 @@ void GameManager::SetUISizes() {
     layout_.textHelpRoot->anchoredPosition = {0, s + 100 + 20};
     const float topY = screenRatio * 100 - 175;
     layout_.topOpponentHandHolder->anchoredPosition = {0, topY};
+    // The top row hangs low enough in its holder that its tiles clear the top bar.
+    const float restTop = topY + 0.27f * wMain + wOpp;
+    const float rowY = std::min(0.0f, -(kTopBarHeight + 6) - restTop);
+    layout_.topOpponentHand->anchoredPosition = {0, rowY};
     boardRatio = (uix - 2 * wOpp) / (uiy - 100 - 3 * wOpp);
     paddingDownUI = s + 100;
     // The board area lies between the top row and the human's hand; with four players the same
@@ -35,6 +41,12 @@ void GameManager::SetUISizes() {
                                                         centerBoardFromCenterScreenUI};
     layout_.rightOpponentHandHolder->anchoredPosition = {-0.75f * wOpp,
                                                          centerBoardFromCenterScreenUI};
+
+    // The turn markers: the player's on the top edge of the hand area, the other seats' just
+    // under the top row.
+    if (layout_.turnMarkerYou) layout_.turnMarkerYou->anchoredPosition = {0, -22};
+    if (layout_.turnMarkerOther)
+        layout_.turnMarkerOther->anchoredPosition = {0, topY + rowY + 0.27f * wMain - wOpp - 26};
 
     layoutState.maxX = 20;
     double q = 20.0 / boardRatio;
@@ -78,12 +90,27 @@ plat::Widget* GameManager::MakeTileWidget(plat::Widget* parent, int id, bool fac
     line->image()->raycastTarget = false;
     line->image()->color = lineColors[0];
     line->sizeDelta = {2, 0.8f * wMain};
+    // The glow that marks a playable tile (off until the turn cycle lights the tile).
+    plat::Widget* glow = w->CreateChild("glow");
+    glow->AddImage()->sprite = art::kSpriteHighlightGlow;
+    glow->image()->raycastTarget = false;
+    glow->image()->color = kit::kPlayableGlow;
+    glow->sizeDelta = {2 * wMain * kit::kPlayableGlowScale, wMain * kit::kPlayableGlowScale};
+    glow->SetActive(false);
     auto rec = std::make_unique<DominoManagerUI>();
     rec->domino_id = id;
     rec->dominoImg = img;
     w->userData = rec.get();
     dominoUIRecords[id] = std::move(rec);
     return w;
+}
+
+void GameManager::MarkPlayable(plat::Widget* w, bool playable) {
+    const auto& parts = w->children();
+    for (size_t i = 0; i < 2 && i < parts.size(); ++i)
+        if (parts[i]->image())
+            parts[i]->image()->color = playable ? kit::kTileLit : kit::kFaceDimmed;
+    if (parts.size() >= 4) parts[3]->SetActive(playable);
 }
 
 void GameManager::InstantiateDominoesInHand(int picked_id, int i) {

@@ -14,6 +14,7 @@
 #include "table/language.h"
 #include "table/prefs_keys.h"
 #include "table/text_help.h"
+#include "table/turn_messages.h"
 
 GameManager::GameManager(TableContext ctx, plat::Scene& scene, TableLayout& layout,
                          TextHelp& textHelp)
@@ -111,6 +112,8 @@ void GameManager::Start() {
         } else {
             playerTurn = sd.playerTurn;
             NextTurn(true);
+            // The rule names no message here; the player is still told who opens.
+            if (!handEnded) DisplayMsg(LaterHandMessage(playerTurn, sd.playerCount), false);
         }
     } else {
         ResumeSavedGame();
@@ -131,12 +134,31 @@ void GameManager::WriteTopBar() {
     if (layout_.levelLabel) layout_.levelLabel->text = Text(texts::kLevelChoice);
     if (layout_.levelText)
         layout_.levelText->text = Text(texts::LevelNameKey(data().opponentLevel));
+    if (layout_.targetLabel) layout_.targetLabel->text = Text(texts::kTargetLabel);
+    if (layout_.targetCount) layout_.targetCount->text = std::to_string(pointsTarget);
 }
 
 void GameManager::Update() {
     if (leavingTable) return;
     KeyStep();
     InputStep();
+    ShowTurnMarker();
+}
+
+void GameManager::ShowTurnMarker() {
+    const TurnMarker marker = TurnMarkerFor(playerTurn, data().playerCount, handEnded, gameEnded);
+    const bool you = marker == TurnMarker::You;
+    const bool other = marker == TurnMarker::Opponent || marker == TurnMarker::Partner;
+    if (layout_.turnMarkerYou) {
+        layout_.turnMarkerYou->SetActive(you);
+        if (you && layout_.turnMarkerYouText)
+            layout_.turnMarkerYouText->text = TurnMarkerText(marker);
+    }
+    if (layout_.turnMarkerOther) {
+        layout_.turnMarkerOther->SetActive(other);
+        if (other && layout_.turnMarkerOtherText)
+            layout_.turnMarkerOtherText->text = TurnMarkerText(marker);
+    }
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -209,8 +231,16 @@ void GameManager::DistributeStartDominoes() {
 void GameManager::DecideWhichPlayerStarts() {
     StartChoice choice = ::DecideWhichPlayerStarts(players, data().playerCount, startDominoCount);
     playerTurn = choice.seat;
-    const int32_t hint =
-        choice.bestIsDouble ? texts::kFirstPlayerHighestDouble : texts::kFirstPlayerMostDots;
-    DisplayMsg(Text(hint), false);
+    // The message names the seat and the tile that won the choice (the rule it follows stays
+    // in the text table under its own key).
+    if (choice.bestTile >= 0 && choice.bestTile < kTileCount) {
+        DisplayMsg(
+            OpeningMessage(choice.seat, data().playerCount, dominoManagers[choice.bestTile].values),
+            false);
+    } else {
+        const int32_t hint =
+            choice.bestIsDouble ? texts::kFirstPlayerHighestDouble : texts::kFirstPlayerMostDots;
+        DisplayMsg(Text(hint), false);
+    }
     NextTurn(false);
 }

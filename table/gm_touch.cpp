@@ -17,6 +17,7 @@
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
+#include "table/estimate_look.h"
 #include "table/game_manager.h"
 #include "table/language.h"
 
@@ -230,6 +231,9 @@ void GameManager::ReleaseStep() {
             if (index < 0 || index >= static_cast<int>(targets->size())) index = 0;
             LayHeldTile((*targets)[static_cast<size_t>(index)]);
         } else {
+            // All Fives lays only on the target the tile is dragged to: a quick tap says so.
+            if (quick && !quickRules && !valid && targets && !targets->empty())
+                DisplayMsg(Text(texts::kDragOntoTarget), false);
             PlaceInRow(touchedDomino, layout_.mainPlayerHand, touchedDM->initPosition.y);
             touchedDomino->anchoredPosition = touchedDM->initPosition;
             touchedDomino = nullptr;
@@ -289,22 +293,30 @@ void GameManager::HighLightPossibleMoves(bool set) {
 
             const int estimate = EstimateLabel(board, touchedDM->domino_id, target);
             if (estimate == 0 || nextLabel >= allFivesTextRect.size()) continue;
-            // The label sits beside the target, off its long side.
+            // The label sits beside the target, off its long side, far enough out to stay off
+            // the pips of the tiles beside it.
             float dx = 0, dz = 0;
             if (dm.top_pos.y == dm.bottom_pos.y) {
                 dx = static_cast<float>(dm.top_pos.x - dm.bottom_pos.x) * 0.5f;
-                dz = 2;
+                dz = kEstimateLabelOffset;
             } else {
                 dz = static_cast<float>(dm.top_pos.y - dm.bottom_pos.y) * 0.5f;
-                dx = dm.top_pos.x >= 0 ? -2.0f : 2.0f;
+                dx = dm.top_pos.x >= 0 ? -kEstimateLabelOffset : kEstimateLabelOffset;
             }
             const plat::Vec3 at = dm.trans ? dm.trans->position() : plat::Vec3{};
             const plat::Vec3 s = cam.WorldToScreenPoint({at.x + dx, at.y, at.z + dz});
             plat::Widget* label = allFivesTextRect[nextLabel];
             label->anchoredPosition = {s.x / screenSize.x * screenSizeUI.x,
                                        s.y / screenSize.y * screenSizeUI.y};
-            if (allFivesTextText[nextLabel])
-                allFivesTextText[nextLabel]->text = std::to_string(estimate);
+            // A lay that would score shows its points in the scoring colour; any other shows
+            // the open ends' sum it would leave, greyed.
+            const EstimateLook look = EstimateLookFor(estimate);
+            if (allFivesTextText[nextLabel]) {
+                allFivesTextText[nextLabel]->text = look.text;
+                allFivesTextText[nextLabel]->color = look.textColor;
+            }
+            if (label->image()) label->image()->color = look.backColor;
+            label->sizeDelta = look.scores ? plat::Vec2{64, 44} : plat::Vec2{44, 44};
             label->SetActive(true);
             ++nextLabel;
         }

@@ -65,6 +65,23 @@ void Language::LoadLanguage() {
         {texts::kStoreReadOnly,
          "Your progress file is read-only. It is kept as it is, and nothing will be saved "
          "this time."},
+        {texts::kYouStartWithDouble, "You start with 6-6"},
+        {texts::kOpponentStartsWithDouble, "Your opponent starts with 6-6"},
+        {texts::kPartnerStartsWithDouble, "Your partner starts with 6-6"},
+        {texts::kYouStartWithHeaviest, "No doubles: you start with the heaviest tile, 6-6"},
+        {texts::kOpponentStartsWithHeaviest,
+         "No doubles: your opponent starts with the heaviest tile, 6-6"},
+        {texts::kPartnerStartsWithHeaviest,
+         "No doubles: your partner starts with the heaviest tile, 6-6"},
+        {texts::kYouOpenThisRound, "You open this round"},
+        {texts::kOpponentOpensThisRound, "Your opponent opens this round"},
+        {texts::kPartnerOpensThisRound, "Your partner opens this round"},
+        {texts::kTurnMarkerYou, "Your turn"},
+        {texts::kTurnMarkerOpponent, "Opponent is thinking..."},
+        {texts::kTurnMarkerPartner, "Partner is thinking..."},
+        {texts::kBoneyardTapToDraw, "Tap a tile to draw it"},
+        {texts::kDragOntoTarget, "Drag the tile onto a highlighted target"},
+        {texts::kTargetLabel, "Target"},
     };
     // The screens' own labels.
     static const std::pair<int, const char*> kLabels[] = {

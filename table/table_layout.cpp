@@ -71,7 +71,7 @@ void BuildHands(TableLayout& L) {
         Widget* shade = Stretch(L.mainPlayerHandParent, "hand_shade");
         plat::Image* img = shade->AddImage();
         img->sprite = art::kSpriteWhitePixel;
-        img->color = {0, 0, 0, 0.28f};
+        img->color = kHandShade;
         img->raycastTarget = false;
     }
     L.mainPlayerHandHolder = L.mainPlayerHandParent->CreateChild("main_hand_holder");
@@ -96,50 +96,69 @@ void BuildHands(TableLayout& L) {
     L.rightOpponentHand = Node(L.rightOpponentHandHolder, "right_hand");
     L.rightOpponentHand->localRotation = 90;
 
-    // Shadow behind the top row while the end-of-hand panel shows its tiles.
+    // The tray behind the top row while the end-of-hand panel shows its tiles (sized to the row
+    // when it shows).
     L.shadowEndofhandTopPlayer =
-        ImageNode(L.topOpponentHandHolder, "shadow_top", art::kSpriteWhitePixel, {600, 150}, {0, 0},
-                  {0, 0, 0, 0.35f});
+        ImageNode(L.topOpponentHandHolder, "shadow_top", art::kSpriteButton, {600, 150}, {0, 0},
+                  {0, 0, 0, 0.45f});
     L.shadowEndofhandTopPlayer->SetAsFirstSibling();
     L.shadowEndofhandTopPlayer->SetActive(false);
 }
 
-// Top bar: hand number, the two scores and the settings button.
+// The top bar's rows and text sizes (the level column is added by BuildTopBarMatchLabels).
+constexpr float kLabelY = 14, kCountY = -13, kLabelFont = 22, kCountFont = 30;
+constexpr float xLevel = -100;
+
+// Top bar: the two scores, the hand number, the match's target and the settings button. Its
+// texts are at least 22 UI units high and the settings button takes touches over a square of
+// 72 units around its gear, so both stay readable and easy to hit on a phone.
 void BuildTopBar(TableLayout& L) {
     L.topPartTransform = L.fullScreen->CreateChild("top_bar");
     L.topPartTransform->anchorMin = {0, 1};
     L.topPartTransform->anchorMax = {1, 1};
     L.topPartTransform->pivot = {0.5f, 1};
-    L.topPartTransform->sizeDelta = {0, 56};
+    L.topPartTransform->sizeDelta = {0, kTopBarHeight};
     {
         plat::Image* bar = L.topPartTransform->AddImage();
         bar->sprite = art::kSpriteWhitePixel;
-        bar->color = {0, 0, 0, 0.45f};
+        bar->color = kTopBarShade;
         bar->raycastTarget = false;
     }
-    TextNode(L.topPartTransform, "you_label", {120, 24}, {-220, 10}, 18, plat::kWhite, "You");
-    L.yourPointsCountWidget = Node(L.topPartTransform, "you_points", {120, 30}, {-220, -14});
+    // Columns: your score, (the level, added after), the hand number, the target, the other
+    // side's score, and the gear at the right edge.
+    constexpr float xYou = -222, xRound = -10, xTarget = 80, xOpp = 178;
+    TextNode(L.topPartTransform, "you_label", {150, 28}, {xYou, kLabelY}, kLabelFont, plat::kWhite,
+             "You");
+    L.yourPointsCountWidget = Node(L.topPartTransform, "you_points", {150, 34}, {xYou, kCountY});
     L.yourPointsCount = L.yourPointsCountWidget->AddText();
-    L.yourPointsCount->fontSize = 28;
+    L.yourPointsCount->fontSize = kCountFont;
     L.yourPointsCount->color = kGold;
     L.yourPointsCount->text = "0";
-    TextNode(L.topPartTransform, "hand_label", {120, 24}, {0, 10}, 18, plat::kWhite, "Round");
-    L.handCount =
-        TextNode(L.topPartTransform, "hand_count", {120, 30}, {0, -14}, 28, plat::kWhite, "1");
-    TextNode(L.topPartTransform, "opp_label", {120, 24}, {150, 10}, 18, plat::kWhite, "Opponent");
-    L.yourOpponentCountWidget = Node(L.topPartTransform, "opp_points", {120, 30}, {150, -14});
+    TextNode(L.topPartTransform, "hand_label", {88, 28}, {xRound, kLabelY}, kLabelFont,
+             plat::kWhite, "Round");
+    L.handCount = TextNode(L.topPartTransform, "hand_count", {88, 34}, {xRound, kCountY},
+                           kCountFont, plat::kWhite, "1");
+    L.targetLabel = TextNode(L.topPartTransform, "target_label", {88, 28}, {xTarget, kLabelY},
+                             kLabelFont, plat::kWhite, "Target");
+    L.targetCount = TextNode(L.topPartTransform, "target_count", {88, 34}, {xTarget, kCountY},
+                             kCountFont, plat::kWhite, "100");
+    TextNode(L.topPartTransform, "opp_label", {100, 28}, {xOpp, kLabelY}, kLabelFont, plat::kWhite,
+             "Opponent");
+    L.yourOpponentCountWidget = Node(L.topPartTransform, "opp_points", {100, 34}, {xOpp, kCountY});
     L.yourOpponentCount = L.yourOpponentCountWidget->AddText();
-    L.yourOpponentCount->fontSize = 28;
+    L.yourOpponentCount->fontSize = kCountFont;
     L.yourOpponentCount->color = kGold;
     L.yourOpponentCount->text = "0";
-    L.settingsButton = ImageNode(L.topPartTransform, "settings_button", art::kSpriteIconSettings,
-                                 {44, 44}, {268, -28}, plat::kWhite, true);
+    // The touch area is an invisible square; the gear is drawn inside it.
+    L.settingsButton = ImageNode(L.topPartTransform, "settings_button", art::kSpriteWhitePixel,
+                                 {68, 68}, {266, -kTopBarHeight / 2}, {1, 1, 1, 0}, true);
     L.settingsButton->anchorMin = L.settingsButton->anchorMax = {0.5f, 1};
+    ImageNode(L.settingsButton, "settings_gear", art::kSpriteIconSettings, {48, 48}, {0, 0});
     // The labels above were placed about the bar's middle line; they hang from its top edge.
     for (Widget* child : L.topPartTransform->children()) {
         if (child == L.settingsButton) continue;
         child->anchorMin = child->anchorMax = {0.5f, 1};
-        child->anchoredPosition = child->anchoredPosition + Vec2{0, -28};
+        child->anchoredPosition = child->anchoredPosition + Vec2{0, -kTopBarHeight / 2};
     }
 }
 
@@ -153,30 +172,51 @@ void BuildTopBarMatchLabels(TableLayout& L) {
         you->sizeDelta.x = std::max(you->sizeDelta.x, 150.0f);
     }
     if (Widget* opponent = bar->Find("opp_label")) L.opponentLabel = opponent->text();
-    L.levelLabel = TextNode(bar, "level_label", {100, 24}, {-110, -18}, 18, plat::kWhite, "Level");
-    L.levelText = TextNode(bar, "level_value", {100, 30}, {-110, -42}, 22, kGold, "Easy");
+    L.levelLabel = TextNode(bar, "level_label", {88, 28}, {xLevel, kLabelY - kTopBarHeight / 2},
+                            kLabelFont, plat::kWhite, "Level");
+    L.levelText = TextNode(bar, "level_value", {88, 34}, {xLevel, kCountY - kTopBarHeight / 2}, 26,
+                           kGold, "Easy");
     for (const char* name : {"level_label", "level_value"}) {
         Widget* w = bar->Find(name);
         w->anchorMin = w->anchorMax = {0.5f, 1};
     }
 }
 
-// Hint banner (placed above the hand area by SetUISizes; origin is the bottom centre).
+// The lasting turn marker: a gold pill over the player's row while the player is on turn, a
+// grey one under the top row while another seat thinks (SetUISizes places both).
+void BuildTurnMarkers(TableLayout& L) {
+    L.turnMarkerYou = ImageNode(L.mainPlayerHandParent, "turn_marker_you", art::kSpriteButton,
+                                {190, 38}, {0, 0}, kGold);
+    L.turnMarkerYou->anchorMin = L.turnMarkerYou->anchorMax = {0.5f, 1};
+    L.turnMarkerYouText = TextNode(L.turnMarkerYou, "turn_marker_you_text", {180, 34}, {0, 0}, 24,
+                                   {0.1f, 0.08f, 0.02f, 1});
+    L.turnMarkerYou->SetActive(false);
+    L.turnMarkerOther = ImageNode(L.handsParent, "turn_marker_other", art::kSpriteButton, {300, 38},
+                                  {0, 0}, {0.1f, 0.12f, 0.15f, 0.9f});
+    L.turnMarkerOther->anchorMin = L.turnMarkerOther->anchorMax = {0.5f, 1};
+    L.turnMarkerOtherText =
+        TextNode(L.turnMarkerOther, "turn_marker_other_text", {290, 34}, {0, 0}, 22, plat::kWhite);
+    L.turnMarkerOther->SetActive(false);
+}
+
+// Hint banner (placed above the hand area by SetUISizes; origin is the bottom centre). Its band
+// is tall enough for three lines of text; the text fits inside it and never slides out of it.
 void BuildHintBanner(TableLayout& L) {
     L.textHelpRoot = L.fullScreen->CreateChild("hint_banner");
     L.textHelpRoot->anchorMin = L.textHelpRoot->anchorMax = {0.5f, 0};
     L.textHelpRoot->pivot = {0.5f, 0};
-    L.textHelpRoot->sizeDelta = {600, 90};
+    L.textHelpRoot->sizeDelta = {600, kHintBandHeight};
     L.textHelpShadow = ImageNode(L.textHelpRoot, "hint_shadow", art::kSpriteBannerBackdrop,
-                                 {600, 90}, {0, 0}, {1, 1, 1, 0});
+                                 {600, kHintBandHeight}, {0, 0}, {1, 1, 1, 0});
     L.textHelpShadowImg = L.textHelpShadow->image();
     L.textHelpShadow->SetActive(false);
-    L.textHelpLine =
-        ImageNode(L.textHelpRoot, "hint_line", art::kSpriteBannerLine, {0, 1}, {0, 44});
-    Widget* clip = Node(L.textHelpRoot, "hint_text_holder", {600, 90}, {0, 0});
-    L.textHelpTextRect = Node(clip, "hint_text", {560, 80}, {0, 0});
+    L.textHelpLine = ImageNode(L.textHelpRoot, "hint_line", art::kSpriteBannerLine, {0, 1},
+                               {0, kHintBandHeight / 2 - 1});
+    Widget* clip = Node(L.textHelpRoot, "hint_text_holder", {600, kHintBandHeight}, {0, 0});
+    L.textHelpTextRect =
+        Node(clip, "hint_text", {560, kHintBandHeight - 2 * kHintTextSlide - 4}, {0, 0});
     L.textHelpText = L.textHelpTextRect->AddText();
-    L.textHelpText->fontSize = 22;
+    L.textHelpText->fontSize = 24;
     L.textHelpText->color = plat::kWhite;
 }
 
@@ -204,8 +244,10 @@ void BuildAllFivesLabels(TableLayout& L) {
 void BuildBoneyardPanel(TableLayout& L, float uiy) {
     L.boneYardContainer = Stretch(L.handsParent, "boneyard_container");
     Widget* panel = PanelBody(L.boneYardContainer, "boneyard_panel", {560, uiy * 0.46f}, {0, 40});
-    TextNode(panel, "boneyard_title", {500, 40}, {0, uiy * 0.23f - 30}, 24, kGold, "Boneyard");
-    L.boneYard = Node(panel, "boneyard_tiles", {540, uiy * 0.46f - 80}, {0, -20});
+    TextNode(panel, "boneyard_title", {500, 40}, {0, uiy * 0.23f - 30}, 28, kGold, "Boneyard");
+    L.boneYardHint =
+        TextNode(panel, "boneyard_hint", {500, 34}, {0, -uiy * 0.23f + 26}, 24, plat::kWhite);
+    L.boneYard = Node(panel, "boneyard_tiles", {540, uiy * 0.46f - 110}, {0, -5});
     L.boneYardContainer->anchoredPosition = {580, 0};
 }
 
@@ -237,7 +279,7 @@ void BuildEndOfHandPanel(TableLayout& L) {
     L.endOfHandYouTotalCount = t.youTotal;
     L.endOfHandOpponentTotalCount = t.oppTotal;
     L.endOfHandRule =
-        TextNode(body, "end_of_hand_rule", {480, 30}, {0, -110}, 18, {0.8f, 0.8f, 0.8f, 1});
+        TextNode(body, "end_of_hand_rule", {490, 34}, {0, -110}, 22, {0.8f, 0.8f, 0.8f, 1});
     L.continueButton = Button(body, "continue_button", {280, 70}, {0, -180}, kGreen, "Continue");
 }
 
@@ -289,6 +331,7 @@ TableLayout BuildTableLayout(plat::Scene& scene, Vec2 screenPixels) {
     BuildHands(L);
     BuildTopBar(L);
     BuildTopBarMatchLabels(L);
+    BuildTurnMarkers(L);
     BuildHintBanner(L);
     BuildAllFivesLabels(L);
     BuildBoneyardPanel(L, uiy);

@@ -15,6 +15,13 @@ class Group;
 class Transform;
 }  // namespace plat
 
+// Height of the top bar (hand number, scores, settings) in UI units.
+inline constexpr float kTopBarHeight = 64;
+
+// The hint banner's band, and how far its text rises into place and sinks away inside it.
+inline constexpr float kHintBandHeight = 116;
+inline constexpr float kHintTextSlide = 8;
+
 struct TableLayout {
     // Table layer.
     plat::Transform* boardFrame = nullptr;   // the board's frame; tiles are its children
@@ -53,6 +60,14 @@ struct TableLayout {
     plat::Text* opponentLabel = nullptr;
     plat::Text* levelLabel = nullptr;
     plat::Text* levelText = nullptr;
+    plat::Text* targetLabel = nullptr;  // the match's target: "Target" over the points
+    plat::Text* targetCount = nullptr;
+
+    // The lasting turn marker: over the player's row, or under the top row for the other seats.
+    plat::Widget* turnMarkerYou = nullptr;
+    plat::Text* turnMarkerYouText = nullptr;
+    plat::Widget* turnMarkerOther = nullptr;
+    plat::Text* turnMarkerOtherText = nullptr;
 
     // Hint banner.
     plat::Widget* textHelpRoot = nullptr;
@@ -71,6 +86,7 @@ struct TableLayout {
     // Boneyard panel.
     plat::Widget* boneYardContainer = nullptr;
     plat::Widget* boneYard = nullptr;
+    plat::Text* boneYardHint = nullptr;  // the panel's instruction under the tiles
 
     // Settings panel.
     plat::Widget* settingsContainer = nullptr;

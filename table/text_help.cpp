@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "table/table_layout.h"
 
 TextHelp::TextHelp(plat::Engine& engine, plat::Scene& scene, plat::Image* shadowImg,
                    plat::Widget* shadowW, plat::Widget* lineW, plat::Widget* textRectW,
@@ -34,17 +35,25 @@ plat::Routine TextHelp::DisplayCoroutine(std::string msg, bool extraLong) {
     newRequest = false;
     plat::Color color{1, 1, 1, 0};
     float t4 = 0;
-    shadowWidget->SetActive(true);
-    line->SetActive(true);
+    // A message without words keeps its time on the banner but shows nothing: no dark band
+    // without words, no lone line.
+    shadowWidget->SetActive(!msg.empty());
+    line->SetActive(!msg.empty());
     textRect->SetActive(true);
     mainText->text = msg;
+    // The text fades with the band and moves only a little, so it never leaves the band.
+    const plat::Color textColor{mainText->color.r, mainText->color.g, mainText->color.b, 1};
+    auto fadeText = [&](float a) {
+        mainText->color = plat::Color{textColor.r, textColor.g, textColor.b, a};
+    };
 
     while (t4 < 1) {
         float v = plat::smoothInSmoothOut(t4);
         color.a = v;
         shadow->color = color;
         line->sizeDelta = {440 * v, 1};
-        textRect->anchoredPosition = {0, 120 * v - 120};
+        textRect->anchoredPosition = {0, kHintTextSlide * (v - 1)};
+        fadeText(v);
         t4 += engine_.deltaTime() * 2;
         co_await plat::next_frame();
     }
@@ -52,6 +61,7 @@ plat::Routine TextHelp::DisplayCoroutine(std::string msg, bool extraLong) {
     shadow->color = {1, 1, 1, 1};
     line->sizeDelta = {440, 1};
     textRect->anchoredPosition = {0, 0};
+    fadeText(1);
 
     co_await plat::wait_seconds(0.5f);
 
@@ -74,7 +84,8 @@ plat::Routine TextHelp::DisplayCoroutine(std::string msg, bool extraLong) {
         color.a = 1 - v;
         shadow->color = color;
         line->sizeDelta = {440 - 440 * v, 1};
-        textRect->anchoredPosition = {0, -120 * v};
+        textRect->anchoredPosition = {0, -kHintTextSlide * v};
+        fadeText(1 - v);
         t4 += engine_.deltaTime() * 2;
         co_await plat::next_frame();
     }
@@ -82,5 +93,6 @@ plat::Routine TextHelp::DisplayCoroutine(std::string msg, bool extraLong) {
     shadowWidget->SetActive(false);
     line->SetActive(false);
     textRect->SetActive(false);
+    fadeText(1);
     isDisplaying = false;
 }

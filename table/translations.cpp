@@ -123,6 +123,21 @@ constexpr TextEntry kSpanish[] = {
     {kStoreReadOnly,
      "Tu archivo de progreso es de solo lectura. Se conserva tal cual y esta vez no se "
      "guardará nada."},
+    {kYouStartWithDouble, "Empiezas tú con el 6-6"},
+    {kOpponentStartsWithDouble, "Empieza tu rival con el 6-6"},
+    {kPartnerStartsWithDouble, "Empieza tu pareja con el 6-6"},
+    {kYouStartWithHeaviest, "Sin mulas: empiezas tú con la ficha más alta, 6-6"},
+    {kOpponentStartsWithHeaviest, "Sin mulas: empieza tu rival con la ficha más alta, 6-6"},
+    {kPartnerStartsWithHeaviest, "Sin mulas: empieza tu pareja con la ficha más alta, 6-6"},
+    {kYouOpenThisRound, "Abres tú esta mano"},
+    {kOpponentOpensThisRound, "Tu rival abre esta mano"},
+    {kPartnerOpensThisRound, "Tu pareja abre esta mano"},
+    {kTurnMarkerYou, "Tu turno"},
+    {kTurnMarkerOpponent, "Tu rival está pensando..."},
+    {kTurnMarkerPartner, "Tu pareja está pensando..."},
+    {kBoneyardTapToDraw, "Toca una ficha para robarla"},
+    {kDragOntoTarget, "Arrastra la ficha a un destino marcado"},
+    {kTargetLabel, "Meta"},
 };
 
 // Portuguese as played in Brazil: "pedra" for a tile, "carroça" for a double, "monte" for the
@@ -238,6 +253,21 @@ constexpr TextEntry kPortuguese[] = {
     {kStoreReadOnly,
      "O seu ficheiro de progresso é só de leitura. Fica como está e desta vez nada será "
      "guardado."},
+    {kYouStartWithDouble, "Você começa com a 6-6"},
+    {kOpponentStartsWithDouble, "O adversário começa com a 6-6"},
+    {kPartnerStartsWithDouble, "Seu parceiro começa com a 6-6"},
+    {kYouStartWithHeaviest, "Sem buchas: você começa com a peça mais alta, 6-6"},
+    {kOpponentStartsWithHeaviest, "Sem buchas: o adversário começa com a peça mais alta, 6-6"},
+    {kPartnerStartsWithHeaviest, "Sem buchas: seu parceiro começa com a peça mais alta, 6-6"},
+    {kYouOpenThisRound, "Você abre esta rodada"},
+    {kOpponentOpensThisRound, "O adversário abre esta rodada"},
+    {kPartnerOpensThisRound, "Seu parceiro abre esta rodada"},
+    {kTurnMarkerYou, "Sua vez"},
+    {kTurnMarkerOpponent, "Adversário pensando..."},
+    {kTurnMarkerPartner, "Parceiro pensando..."},
+    {kBoneyardTapToDraw, "Toque numa peça para comprá-la"},
+    {kDragOntoTarget, "Arraste a peça até um destino marcado"},
+    {kTargetLabel, "Meta"},
 };
 
 // French: "manche" for a hand, "la pioche" for the boneyard, "bloqué" for a blocked game; a
@@ -353,6 +383,23 @@ constexpr TextEntry kFrench[] = {
     {kStoreReadOnly,
      "Votre fichier de progression est en lecture seule. Il est conservé tel quel et rien ne "
      "sera enregistré cette fois."},
+    {kYouStartWithDouble, "Vous commencez avec le 6-6"},
+    {kOpponentStartsWithDouble, "Votre adversaire commence avec le 6-6"},
+    {kPartnerStartsWithDouble, "Votre partenaire commence avec le 6-6"},
+    {kYouStartWithHeaviest, "Pas de double : vous commencez avec le plus fort, 6-6"},
+    {kOpponentStartsWithHeaviest,
+     "Pas de double : votre adversaire commence avec le plus fort, 6-6"},
+    {kPartnerStartsWithHeaviest,
+     "Pas de double : votre partenaire commence avec le plus fort, 6-6"},
+    {kYouOpenThisRound, "Vous ouvrez cette manche"},
+    {kOpponentOpensThisRound, "Votre adversaire ouvre cette manche"},
+    {kPartnerOpensThisRound, "Votre partenaire ouvre cette manche"},
+    {kTurnMarkerYou, "À vous"},
+    {kTurnMarkerOpponent, "L'adversaire réfléchit..."},
+    {kTurnMarkerPartner, "Le partenaire réfléchit..."},
+    {kBoneyardTapToDraw, "Touchez un domino pour le piocher"},
+    {kDragOntoTarget, "Faites glisser le domino sur une cible"},
+    {kTargetLabel, "Objectif"},
 };
 
 }  // namespace

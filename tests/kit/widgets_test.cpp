@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "art/render.h"
 #include "art/sprites.h"
 #include "platform/ui.h"
 
@@ -51,6 +52,22 @@ TEST(KitPanel, BodyAndDimmingLayerBothTakeTheTouch) {
     const std::vector<Widget*> beside = c.HitTest({20, 20});
     ASSERT_FALSE(beside.empty());
     EXPECT_EQ(beside.front(), panel);
+}
+
+// A panel's body hides what lies under it: the body is drawn without any transparency and the
+// panel picture is solid inside its rounded edge, so no laid tile or button shows through the
+// panel's texts.
+TEST(KitPanel, BodyIsOpaqueInside) {
+    Canvas c({1080, 1920});
+    Widget* body = kit::PanelBody(&c.root(), "p", {400, 300}, {0, 0});
+    ASSERT_NE(body->image(), nullptr);
+    EXPECT_GE(body->image()->color.a, 0.999f);
+    const art::Image img = art::RenderSprite(art::kSpritePanel, 200);
+    ASSERT_GT(img.width, 0);
+    // Inside the edge (which holds the rounded corners and the soft shadow), every pixel.
+    for (int y = img.height / 5; y < img.height * 4 / 5; ++y)
+        for (int x = img.width / 5; x < img.width * 4 / 5; ++x)
+            ASSERT_EQ(img.At(x, y)[3], 255) << x << "," << y;
 }
 
 }  // namespace

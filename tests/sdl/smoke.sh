@@ -105,5 +105,33 @@ set -e
 grep -q "FIFO" "$out/fifo.txt" || fail "a FIFO as the store was not refused by name"
 [ -p "$out/prefs-fifo.json" ] || fail "the FIFO given as the store was moved or replaced"
 rm -f "$out/prefs-fifo.json"
+# What the table shows (the autoplay waits a second on the mode panel first): the phone's size
+# (390 x 844) just after the deal: the opening message
+# naming who starts with which tile inside the banner's band, the turn marker, the top bar
+# with its larger texts and target, the opponent's row below the bar.
+run "$game" --prefs "$out/prefs-phone.json" --seed 7 --no-ads --autoplay --size 390x844 \
+  --screenshot "$out/tablux-phone-opening.png" --after 4
+"$check" "$out/tablux-phone-opening.png" \
+  --region topbar  0.00 0.00 1.00 0.07 0.10 \
+  --region banner  0.05 0.66 0.95 0.78 0.03 \
+  --region hand    0.05 0.80 0.95 0.97 0.10
+
+# Ebony tiles on the sand table: the menu's title on its plate, and a hand with playable tiles
+# glowing beside greyed ones; later, a hand's end with its opaque panel and the top row's tray.
+printf '{"bgIdx":5,"dominoIdx":1}' >"$out/prefs-sand.json"
+run "$game" --prefs "$out/prefs-sand.json" --seed 7 --no-ads --screenshot "$out/tablux-menu-sand.png" --after 2
+"$check" "$out/tablux-menu-sand.png" --region title 0.20 0.20 0.80 0.30 0.10
+printf '{"bgIdx":5,"dominoIdx":1}' >"$out/prefs-sand.json"
+run "$game" --prefs "$out/prefs-sand.json" --seed 7 --no-ads --autoplay \
+  --screenshot "$out/tablux-sand-ebony-hand.png" --after 24.5
+"$check" "$out/tablux-sand-ebony-hand.png" --region hand 0.05 0.80 0.95 0.97 0.01
+printf '{"bgIdx":2,"dominoIdx":2}' >"$out/prefs-wood.json"
+run "$game" --prefs "$out/prefs-wood.json" --seed 7 --no-ads --autoplay \
+  --screenshot "$out/tablux-wood-walnut-hand.png" --after 24.5
+"$check" "$out/tablux-wood-walnut-hand.png" --region hand 0.05 0.80 0.95 0.97 0.01
+printf '{"bgIdx":2,"dominoIdx":2}' >"$out/prefs-wood.json"
+run "$game" --prefs "$out/prefs-wood.json" --seed 7 --no-ads --autoplay \
+  --screenshot "$out/tablux-hand-end.png" --after 28.2
+"$check" "$out/tablux-hand-end.png" --region panel 0.10 0.35 0.90 0.75 0.05
 
 echo "smoke: ok"

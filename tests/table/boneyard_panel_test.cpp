@@ -81,8 +81,9 @@ TEST_P(BoneyardLayout, TwoRowsWithEqualGapsLargerHalfFirst) {
         EXPECT_NEAR(tile->anchoredPosition.x, x, kEps);
         EXPECT_NEAR(tile->anchoredPosition.y, top - w, kEps);
         EXPECT_EQ(tile->sizeDelta, (plat::Vec2{2 * w, w}));
-        // Face down: only the body shows, and it answers touches.
-        ASSERT_EQ(tile->childCount(), 3u);
+        // Face down: only the body shows, and it answers touches. The faces and the line come
+        // first, then the glow a playable hand tile shows.
+        ASSERT_EQ(tile->childCount(), 4u);
         for (plat::Widget* part : tile->children()) EXPECT_FALSE(part->image()->enabled);
         EXPECT_TRUE(tile->image()->enabled);
         EXPECT_TRUE(tile->image()->raycastTarget);
@@ -239,6 +240,9 @@ TEST(BoneyardPanel, OpensOnceWithTheHintSoundOneSecondLater) {
     f.RunFor(0.5);
     EXPECT_EQ(panel->anchoredPosition, (plat::Vec2{0, 0}));
     EXPECT_EQ(CountSounds(f, "hint"), 1);
+    // The open panel tells the player how to draw.
+    EXPECT_EQ(gm.layout().boneYardHint->text, Text(texts::kBoneyardTapToDraw));
+    EXPECT_FALSE(gm.layout().boneYardHint->text.empty());
 }
 
 TEST(BoneyardPanel, ClosesAtOnceSilentlyAndOnlyWhenOpen) {

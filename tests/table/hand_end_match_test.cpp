@@ -2,6 +2,7 @@
 // table that stays still once the match is over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,16 @@ TEST_P(MatchEnd, StarsSavedMatchAndPanel) {
     EXPECT_EQ(L.endOfGameOpponentHandCount->text, std::to_string(gm.playersHandPoints[1]));
     EXPECT_EQ(L.endOfGameYouTotalCount->text, std::to_string(c.youAfter));
     EXPECT_EQ(L.endOfGameOpponentTotalCount->text, std::to_string(c.opponentAfter));
+    // The top bar behind the panel agrees with it at once.
+    EXPECT_EQ(L.yourPointsCount->text, std::to_string(c.youAfter));
+    EXPECT_EQ(L.yourOpponentCount->text, std::to_string(c.opponentAfter));
+    // A won match is celebrated: the "win" sound and a shower of confetti that is gone again
+    // a few seconds later.
+    EXPECT_EQ(std::count_if(f.sounds.begin(), f.sounds.end(),
+                            [](const RecordedSound& s) { return s.name == "win"; }),
+              c.won ? 1 : 0);
+    EXPECT_EQ(gm.celebrating, c.won);
+    const size_t panelParts = L.endOfGameContainer->childCount();
 
     // The panel slides in over about a third of a second and rests with the dimmed backdrop.
     EXPECT_TRUE(L.endOfGameContainer->activeSelf());
@@ -77,6 +88,10 @@ TEST_P(MatchEnd, StarsSavedMatchAndPanel) {
     EXPECT_FALSE(gm.animatingContainer);
     EXPECT_EQ(L.endOfGameBody->anchoredPosition, (plat::Vec2{0, 0}));
     EXPECT_FLOAT_EQ(L.endOfGameContainerImg->color.a, 0.75f);
+    f.RunFor(3.0);
+    EXPECT_FALSE(gm.celebrating);
+    f.Step();  // destroyed widgets leave at the end of the frame
+    EXPECT_EQ(L.endOfGameContainer->childCount(), c.won ? panelParts - 48 : panelParts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MatchEnd, ::testing::ValuesIn(kMatchEndCases),

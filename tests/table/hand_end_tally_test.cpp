@@ -156,6 +156,20 @@ TEST_P(EndOfHandPanel, ShowsScoresRuleAndSeatOnesTiles) {
     EXPECT_EQ(L.endOfHandContainer->anchoredPosition, (plat::Vec2{0, 0}));
 
     EXPECT_TRUE(L.shadowEndofhandTopPlayer->activeSelf());
+    {
+        // The tray behind the turned tiles hugs their row: no dark band across the board.
+        SCOPED_TRACE("tray");
+        const plat::Widget* tray = L.shadowEndofhandTopPlayer;
+        const plat::Widget* row = L.topOpponentHand;
+        const float c = row->localScale.y;
+        const float wOpp = gm.widthDominoOpponentsUI;
+        const float tileY =
+            row->anchoredPosition.y + gm.dominosUIRects.at(left[0])->anchoredPosition.y * c;
+        EXPECT_NEAR(tray->anchoredPosition.y, tileY, 1.0f);
+        EXPECT_LE(tray->sizeDelta.y, 2 * wOpp * c + 20);
+        EXPECT_GE(tray->sizeDelta.y, 2 * wOpp * c);
+        EXPECT_LE(tray->sizeDelta.x, (2 * wOpp + 5) * c + 30);
+    }
     const plat::Vec2 holderAfter = L.topOpponentHandHolder->anchoredPosition;
     EXPECT_FLOAT_EQ(holderAfter.y, holderBefore.y - 0.87f * gm.widthDominoMainPlayerUI);
     for (int id : left) {

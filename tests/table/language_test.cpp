@@ -81,10 +81,32 @@ constexpr Entry kTexts[] = {
 static_assert(std::size(kTexts) == 26);
 
 // Texts added after the table above, under keys of their own: the mode panel's choices and the
-// top bar's level and side names.
+// top bar's level and side names; the table's turn messages and instructions.
 const Entry kAddedTexts[] = {
-    {150, "Players"}, {151, "Level"},         {152, "Easy"},      {153, "Medium"},
-    {154, "Hard"},    {155, "You & partner"}, {156, "Opponents"},
+    {150, "Players"},
+    {151, "Level"},
+    {152, "Easy"},
+    {153, "Medium"},
+    {154, "Hard"},
+    {155, "You & partner"},
+    {156, "Opponents"},
+    // Who opens a hand and with which tile, the turn marker, the boneyard's and All Fives'
+    // instructions, the top bar's target.
+    {125, "You start with 6-6"},
+    {126, "Your opponent starts with 6-6"},
+    {127, "Your partner starts with 6-6"},
+    {128, "No doubles: you start with the heaviest tile, 6-6"},
+    {129, "No doubles: your opponent starts with the heaviest tile, 6-6"},
+    {130, "No doubles: your partner starts with the heaviest tile, 6-6"},
+    {131, "You open this round"},
+    {132, "Your opponent opens this round"},
+    {133, "Your partner opens this round"},
+    {134, "Your turn"},
+    {135, "Opponent is thinking..."},
+    {136, "Partner is thinking..."},
+    {137, "Tap a tile to draw it"},
+    {138, "Drag the tile onto a highlighted target"},
+    {139, "Target"},
 };
 
 // What the player is told about the store.
@@ -120,10 +142,12 @@ TEST(Language, KeysBetweenTheTextsAreAbsent) {
     auto listed = [](int key) {
         for (const Entry& e : kTexts)
             if (e.key == key) return true;
+        for (const Entry& e : kAddedTexts)
+            if (e.key == key) return true;
         return false;
     };
     // An absent key would read as a present one if it yielded any text at all.
-    for (int key = -2; key <= 60; ++key) {
+    for (int key = -2; key <= 160; ++key) {
         if (listed(key)) continue;
         EXPECT_EQ(lang.Get(key, "1", "2"), "") << "key " << key;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,6 @@ void PrintTo(const BannerCase& c, std::ostream* os) {
 const BannerCase kCases[] = {
     {"OneMessageStaysThreeAndAHalfSeconds", {{0, "A"}}, {{"A", 0, 3.5}}},
     {"ExtraLongStaysSevenAndAHalf", {{0, "A", true}}, {{"A", 0, 7.5}}},
-    {"EmptyTextRunsTheWholeAnimation", {{0, ""}}, {{"", 0, 3.5}}},
     // B one second into A's hold: A eases out at once, B follows with its full hold.
     {"NewRequestEndsTheHold", {{0, "A"}, {2.0, "B"}}, {{"A", 0, 2.5}, {"B", 2.5, 6.0}}},
     // B during A's ease-in: A still finishes the ease-in and the half-second wait.
@@ -119,9 +119,10 @@ TEST_P(Banner, ShowsEachMessageForItsTime) {
 INSTANTIATE_TEST_SUITE_P(Requests, Banner, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The backdrop fades in while the line grows from the centre and the text rises 120 units into
-// place; after the hold all three go back the same way.
-TEST(Banner, TextRisesWithTheBackdropAndSinksWithIt) {
+// The backdrop fades in while the line grows from the centre and the text fades in rising a
+// little; after the hold all three go back the same way. The text never leaves the band, so a
+// message is never drawn over the hand below it.
+TEST(Banner, TextFadesWithTheBackdropInsideItsBand) {
     TableFixture f;
     IdleTable(f);
     const TableLayout& ui = f.scene().layout();
@@ -136,7 +137,10 @@ TEST(Banner, TextRisesWithTheBackdropAndSinksWithIt) {
         const float alpha = ui.textHelpShadowImg->color.a;
         SCOPED_TRACE(now);
         EXPECT_NEAR(ui.textHelpLine->sizeDelta.x, 440 * alpha, 1e-2);
-        EXPECT_NEAR(ui.textHelpTextRect->anchoredPosition.y, 120 * alpha - 120, 1e-2);
+        EXPECT_NEAR(ui.textHelpText->color.a, alpha, 1e-2);
+        const float y = ui.textHelpTextRect->anchoredPosition.y;
+        EXPECT_NEAR(y, kHintTextSlide * alpha - kHintTextSlide, 1e-2);
+        EXPECT_LE(std::fabs(y) + ui.textHelpTextRect->sizeDelta.y / 2, kHintBandHeight / 2);
         if (now > 0.02 && now < 0.45) {
             EXPECT_GT(alpha, lastAlpha);  // easing in
         }
@@ -154,6 +158,31 @@ TEST(Banner, TextRisesWithTheBackdropAndSinksWithIt) {
     EXPECT_TRUE(easedOut);
     EXPECT_FALSE(ui.textHelpLine->activeSelf());
     EXPECT_FALSE(ui.textHelpTextRect->activeSelf());
+    EXPECT_EQ(ui.textHelpText->color.a, 1.0f);  // the next message starts from a solid text
+}
+
+// A message without words (the boneyard opening, an opponent drawing) keeps its time on the
+// banner, but neither a dark band without words nor a lone line shows.
+TEST(Banner, EmptyTextKeepsItsTimeWithoutADarkBand) {
+    TableFixture f;
+    IdleTable(f);
+    const TableLayout& ui = f.scene().layout();
+    TextHelp& banner = f.scene().textHelp();
+    const double t0 = f.backend.engine().time();
+    banner.DisplayMsg("", false);
+    bool lineSeen = false;
+    while (banner.isDisplaying) {
+        EXPECT_FALSE(ui.textHelpShadow->activeSelf());
+        lineSeen = lineSeen || ui.textHelpLine->activeInHierarchy();
+        f.Step();
+        ASSERT_LT(f.backend.engine().time() - t0, 4.0);
+    }
+    EXPECT_NEAR(f.backend.engine().time() - t0, 3.5, kSlack);
+    EXPECT_FALSE(lineSeen);
+    // A message with words after it gets its band again.
+    banner.DisplayMsg("It's your turn", false);
+    EXPECT_TRUE(ui.textHelpShadow->activeSelf());
+    EXPECT_TRUE(ui.textHelpLine->activeSelf());
 }
 
 }  // namespace

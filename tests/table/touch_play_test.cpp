@@ -202,6 +202,7 @@ struct TapCase {
     int holdFrames;     // frames between the down frame and the release frame
     bool releaseAbove;  // the finger moved above the drop line before lifting
     bool lays;
+    bool toldToDrag = false;  // the banner says to drag the tile onto a target
 };
 
 class QuickTap : public ::testing::TestWithParam<TapCase> {};
@@ -225,6 +226,7 @@ TEST_P(QuickTap, LaysOnlyWhereTheModeAllows) {
     FingerUp(f, at);
     EXPECT_EQ(IsLaid(gm, c.tile), c.lays);
     EXPECT_EQ(InHand(gm, c.tile), !c.lays);
+    EXPECT_EQ(CountMessages(f, Text(texts::kDragOntoTarget)), c.toldToDrag ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -235,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TapCase{"DrawPastLimit", Draw, TileId(6, 6), 19, false, false},
                       TapCase{"DrawTwoTargets", Draw, TileId(2, 6), 0, false, false},
                       TapCase{"BlockTwoTargets", Block, TileId(2, 6), 0, false, false},
-                      TapCase{"AllFivesSingleTarget", AllFives, TileId(6, 6), 0, false, false},
+                      TapCase{"AllFivesSingleTarget", AllFives, TileId(6, 6), 0, false, false,
+                              true},
                       TapCase{"AllFivesQuickValidDrop", AllFives, TileId(6, 6), 12, true, true},
                       TapCase{"DrawQuickValidDropTwoTargets", Draw, TileId(2, 6), 12, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -317,6 +320,10 @@ TEST_P(EstimateLabels, ShowTheOpenEndSumPerTargetInTargetOrder) {
         if (!gm.allFivesTextRect[i]->activeSelf()) continue;
         EXPECT_EQ(i, shown.size()) << "labels are taken in order";
         shown.push_back(gm.allFivesTextText[i]->text);
+        // A scoring label is set apart by its colour too: green, where the others are grey.
+        const plat::Color back = gm.allFivesTextRect[i]->image()->color;
+        const bool greenish = back.g > back.r + 0.2f && back.g > back.b + 0.2f;
+        EXPECT_EQ(greenish, shown.back().front() == '+') << shown.back();
     }
     EXPECT_EQ(shown, c.labels);
 
@@ -343,6 +350,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A lone non-double: only its pip that stays open counts (2), plus the held tile's 5.
         EstimateCase{"LoneTile", {{TileId(2, 4), kStartOfBoard}}, TileId(4, 5), {"7"}, -1},
+        // Ends 2 + 3: a lay that scores shows its points.
+        EstimateCase{
+            "ScoringLayShowsItsPoints", {{TileId(2, 4), kStartOfBoard}}, TileId(3, 4), {"+5"}, -1},
         // [1|2] then [0|1]: on [1|2] the ends would be 0 + 0 (no label), on [0|1] 2 + 2.
         EstimateCase{"ZeroSumGetsNoLabel",
                      {{TileId(1, 2), kStartOfBoard}, {TileId(0, 1), TileId(1, 2)}},

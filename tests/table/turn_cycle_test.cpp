@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "kit/widgets.h"
+#include "table/turn_messages.h"
 #include "touch_stage.h"
 
 namespace {
@@ -40,12 +42,14 @@ TEST_P(LaterHand, OpensWithTheNextSeat) {
     f.data.playerTurn = c.lastTurn;
     f.Load();
     GameManager& gm = f.gm();
-    const bool told = CountMessages(f, Text(0)) + CountMessages(f, Text(8)) == 1;
+    // The first message names the opening seat: with its tile when the deal decided.
+    ASSERT_FALSE(f.observer.messages.empty());
+    const std::string& first = f.observer.messages.front();
     if (c.opensSeat < 0) {
-        EXPECT_TRUE(told);
+        EXPECT_NE(first.find(" start"), std::string::npos) << first;
         return;
     }
-    EXPECT_FALSE(told);
+    EXPECT_EQ(first, LaterHandMessage(c.opensSeat, c.players));
     EXPECT_EQ(gm.playerTurn, c.opensSeat);
     ASSERT_FALSE(gm.possibleMoves.empty());  // any tile opens an empty board
     if (c.opensSeat == 0) {
@@ -71,6 +75,13 @@ void ExpectLit(GameManager& gm, int tile, bool lit) {
     const plat::Color body = lit ? plat::Color{1, 1, 1, 1} : plat::Color{0.5f, 0.5f, 0.5f, 1};
     EXPECT_EQ(w.image()->color, body);
     EXPECT_EQ(line->color, gm.lineColors[lit ? 0 : 1]);
+    // The pips dim with the body (light pips on a dark tile would not dim otherwise), and a
+    // playable tile carries its glow.
+    const plat::Color face = lit ? kit::kTileLit : kit::kFaceDimmed;
+    EXPECT_EQ(w.children()[0]->image()->color, face);
+    EXPECT_EQ(w.children()[1]->image()->color, face);
+    ASSERT_GE(w.children().size(), 4u);
+    EXPECT_EQ(w.children()[3]->activeSelf(), lit);
 }
 
 // [2|4] then [4|6]: open ends 2 and 6. The human's [2|6] and [6|6] fit, [1|1] never does; the
