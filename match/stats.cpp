@@ -370,11 +370,9 @@ std::optional<MatchTally> TallyFromJson(std::string_view text, std::string* why)
 WhenLabel LabelWhen(int64_t endedUtc, int64_t nowUtc, int localOffsetSeconds) {
     const plat::DateTime then = plat::FromUnixSeconds(endedUtc + localOffsetSeconds);
     const plat::DateTime now = plat::FromUnixSeconds(nowUtc + localOffsetSeconds);
-    // Local midnights, as day numbers.
+    // Local midnights, as day numbers (a midnight is a whole number of days from the epoch).
     auto dayNumber = [](const plat::DateTime& t) {
-        const plat::DateTime midnight{t.year, t.month, t.day, 0, 0, 0};
-        const int64_t s = plat::ToUnixSeconds(midnight);
-        return s >= 0 ? s / 86400 : (s - 86399) / 86400;
+        return plat::ToUnixSeconds({t.year, t.month, t.day, 0, 0, 0}) / 86400;
     };
     const int64_t days = dayNumber(now) - dayNumber(then);
     WhenLabel label;
