@@ -146,6 +146,7 @@ void DominoesApp::Launch() {
         ctx.observer = env_.tableObserver;
         plat::AppServices* services = env_.services;
         ctx.announce = [services](const std::string& text) { services->Announce(text); };
+        ctx.log = [services](const std::string& line) { services->Log(line); };
         return std::make_unique<TableScene>(ctx, [this](plat::Scene&) {
             // The table scene has no start hook for its effect player: its pool is made with
             // the scene.

@@ -27,6 +27,7 @@
 #include "board/layout.h"
 #include "match/levels.h"
 #include "match/records.h"
+#include "match/stats.h"
 #include "platform/engine.h"
 #include "platform/routine.h"
 #include "platform/transform.h"
@@ -65,6 +66,9 @@ struct TableContext {
     // Tells a screen reader what changed; empty: nobody listens (no announcements made).
     std::function<void(const std::string&)> announce;
     Announcer* announcer = nullptr;  // made by the scene from announce; may be null
+
+    // Where the table's log lines go, one per call; may be empty.
+    std::function<void(const std::string&)> log;
 };
 
 class GameManager {
@@ -113,6 +117,17 @@ class GameManager {
     plat::Routine Celebrate();
     void ContinueBtn();
     void RestartGame();
+
+    // --- Record of play (gm_hand_end.cpp) ---
+    // A hand was dealt: a first hand starts a fresh tally of the match; the deal is kept for
+    // the look-back.
+    void NoteDeal();
+    // An All Fives count was credited to seat.
+    void NoteCount(int seat, int points);
+    // Writes the tally of the match in progress into the store (with the play time so far).
+    void StoreMatchTally();
+    // Opens or closes the look-back at the hands of the deal on the end-of-hand panel.
+    void ToggleLookBack();
 
     // --- Saved match (gm_save.cpp) ---
     void SaveGame();
@@ -291,6 +306,10 @@ class GameManager {
     bool movingToNextHand = false;
     // The menu button was pressed: the match is saved and stands still while the cover fades.
     bool leavingTable = false;
+    // The tally of this mode's match in progress, read from the store when first needed.
+    stats::MatchTally matchTally;
+    bool matchTallyLoaded = false;
+    double tallyTimeFrom = 0;  // engine time since which play time is not yet in the tally
 
   private:
     // The steps of InputStep (gm_touch.cpp), in the order it runs them.
@@ -305,6 +324,8 @@ class GameManager {
     void ChooseKeyTile();
     void PutBackKeyChoice();
     void LayKeyChoice();
+    stats::MatchTally& MatchTallyNow();
+    void RecordFinishedMatch();
 
     TableContext ctx_;
     plat::Scene& scene_;

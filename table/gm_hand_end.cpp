@@ -1,5 +1,6 @@
 // The end of a hand and of the match: the tally, the two end panels, the score count-up, and
 // the buttons that lead on to the next hand or a new match.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "art/sprites.h"
+#include "base/dates.h"
 #include "kit/widgets.h"
+#include "match/stats.h"
 #include "match/tally.h"
 #include "platform/easing.h"
 #include "platform/engine.h"
@@ -21,6 +24,7 @@
 #include "table/language.h"
 #include "table/prefs_keys.h"
 #include "table/scene_numbers.h"
+#include "table/stats_store.h"
 
 namespace {
 
@@ -72,6 +76,13 @@ void GameManager::EndOfHand() {
     gameEnded = AwardHand(data(), result, pointsTarget, playersHandPoints);
     if (ctx_.observer) ctx_.observer->OnHandEnd(result.winningPlayer, result.award);
 
+    stats::MatchTally& tally = MatchTallyNow();
+    stats::RecordHand(tally,
+                      {data().handCount, SideOfSeat(result.winningPlayer, data().playerCount) == 0,
+                       result.domino, tally.currentBest});
+    tally.currentBest = 0;
+    StoreMatchTally();
+
     if (gameEnded) {
         EndOfGame();
     } else {
@@ -92,6 +103,7 @@ void GameManager::EndOfGame() {
             if (ctx_.prefs->HasKey(key)) ctx_.prefs->DeleteKey(key);
         }
     }
+    RecordFinishedMatch();
     layout_.endOfGameTitleWonImage->SetActive(won);
     layout_.endOfGameTitleLoseImage->SetActive(!won);
     if (ctx_.observer) ctx_.observer->OnMatchEnd();
@@ -109,6 +121,71 @@ void GameManager::EndOfGame() {
                     layout_.endOfGameYouTotalCount, layout_.endOfGameOpponentTotalCount},
                    playersHandPoints, data());
     StartRoutine(AnimatingContainer(true, layout_.endOfGameContainer, layout_.endOfGameBody));
+}
+
+stats::MatchTally& GameManager::MatchTallyNow() {
+    if (!matchTallyLoaded) {
+        matchTallyLoaded = true;
+        tallyTimeFrom = engine().time();
+        if (ctx_.prefs) matchTally = stats_store::LoadTally(*ctx_.prefs, data().gameType, ctx_.log);
+    }
+    return matchTally;
+}
+
+void GameManager::NoteDeal() {
+    stats::MatchTally& tally = MatchTallyNow();
+    // The first hand is a new match: whatever was gathered for an abandoned one goes.
+    if (data().handCount == 1) {
+        tally = {};
+        tallyTimeFrom = engine().time();
+    }
+    tally.currentHand = data().handCount;
+    tally.currentBest = 0;
+    tally.deal.clear();
+    for (const PlayerManager& p : players) tally.deal.push_back(p.idsInHand);
+    StoreMatchTally();
+}
+
+void GameManager::NoteCount(int seat, int points) {
+    if (SideOfSeat(seat, data().playerCount) != 0) return;
+    stats::MatchTally& tally = MatchTallyNow();
+    if (points <= tally.currentBest) return;
+    tally.currentBest = points;
+    StoreMatchTally();
+}
+
+void GameManager::StoreMatchTally() {
+    stats::MatchTally& tally = MatchTallyNow();
+    const double now = engine().time();
+    if (now > tallyTimeFrom) {
+        tally.playSeconds =
+            stats::SaturatingAdd(tally.playSeconds, static_cast<int64_t>(now - tallyTimeFrom));
+        // Whole seconds go into the tally; the rest waits for the next write.
+        tallyTimeFrom += static_cast<double>(static_cast<int64_t>(now - tallyTimeFrom));
+    }
+    if (ctx_.prefs && !gameEnded) stats_store::StoreTally(*ctx_.prefs, data().gameType, tally);
+}
+
+// The match is over: its tally goes into the statistics and the history, the tally leaves the
+// store, and the store is written out at once, stars and all, in one save.
+void GameManager::RecordFinishedMatch() {
+    if (!ctx_.prefs) return;
+    stats::MatchTally& tally = MatchTallyNow();
+    StoreMatchTally();
+    // A count that ended the match in the middle of a hand is no hand played, but still a count.
+    tally.earlier.biggestCount = std::max(tally.earlier.biggestCount, tally.currentBest);
+
+    plat::SystemClock systemClock;
+    plat::Clock& clock = ctx_.clock ? *ctx_.clock : systemClock;
+    const StaticData& sd = data();
+    stats::Stats record = stats_store::LoadStats(*ctx_.prefs, ctx_.log);
+    stats::RecordMatch(record, tally,
+                       {sd.gameType, sd.playerCount, sd.opponentLevel, sd.yourPoints,
+                        sd.opponentPoints, clock.UtcUnixSeconds()});
+    stats_store::StoreStats(*ctx_.prefs, record);
+    stats_store::ClearTally(*ctx_.prefs, sd.gameType);
+    ctx_.prefs->Save();
+    tally = {};
 }
 
 plat::Routine GameManager::showEndOfGameContainer() {

@@ -45,6 +45,7 @@ void GameManager::SaveGame() {
 
     const std::string record = BuildSavedRecord(input);
     ctx_.prefs->SetString(keys::SavedGameKey(data().gameType), record);
+    StoreMatchTally();
     if (ctx_.observer) ctx_.observer->OnSave(record);
 }
 

@@ -16,5 +16,6 @@ int GameManager::CalculateAllFivesPoints(bool estimation, int connected_id) {
     if (points == 0) return 0;
     CreditAllFives(data(), playerTurn, data().playerCount, points, pointsTarget);
     if (ctx_.observer) ctx_.observer->OnScore(playerTurn, points);
+    NoteCount(playerTurn, points);
     return points;
 }

@@ -226,6 +226,7 @@ void GameManager::DistributeStartDominoes() {
         for (const auto& p : players) deal.push_back(p.idsInHand);
         ctx_.observer->OnHand(data().handCount, deal, boneyardDominoes, boardRatio);
     }
+    NoteDeal();
 }
 
 void GameManager::DecideWhichPlayerStarts() {

@@ -19,6 +19,7 @@ inline constexpr const char* kAppOpenAds = "AppOpneAds";  // int 0/1: app-open c
 inline constexpr const char* kRating = "Rating";          // int 1: never ask for a rating again
 inline constexpr const char* kRateCalls = "ratecalls";    // int 0..5: chances since last prompt
 inline constexpr const char* kLanguage = "language";      // string "en", "es", "pt", "fr": chosen
+inline constexpr const char* kStats = "stats";  // string: the record of play (match/stats.h)
 
 // "savedgame_" followed by the mode number: the saved match of that mode.
 inline std::string SavedGameKey(int mode) {
@@ -34,6 +35,11 @@ inline std::string PlayersKey(int mode) {
 // seats' level chosen for that mode.
 inline std::string LevelKey(int mode) {
     return "level_" + std::to_string(mode);
+}
+
+// "statsmatch_" followed by the mode number: the tally of that mode's match in progress.
+inline std::string MatchTallyKey(int mode) {
+    return "statsmatch_" + std::to_string(mode);
 }
 
 }  // namespace keys
