@@ -108,6 +108,7 @@ class AppRun {
     plat::RecordingAppServices services_;
     plat::SimulatedAdSdk sdk_;
     EventLog log_;
+    ObserverPair observers_;  // the log, then the statistics check
     long sceneLoads_ = 0;
     std::optional<InvariantCheck> check_;
     std::unique_ptr<DominoesApp> app_;
@@ -153,7 +154,8 @@ void AppRun::BuildApp(const char* argv0) {
     env.services = &services_;
     env.adSdk = &sdk_;
     env.settingsPath = DefaultSettingsPath(argv0);
-    env.tableObserver = &log_;
+    observers_.first = &log_;
+    env.tableObserver = &observers_;
     env.sceneComing = [this](int n) {
         if (check_) check_->SceneComing(n);
         ++sceneLoads_;
@@ -161,7 +163,10 @@ void AppRun::BuildApp(const char* argv0) {
     };
     app_ = std::make_unique<DominoesApp>(std::move(env));
     app_->data().playerCount = opt_.players;
-    if (opt_.check) check_.emplace(engine_, app_->prefs(), app_->data(), true);
+    if (opt_.check) {
+        check_.emplace(engine_, app_->prefs(), app_->data(), true);
+        observers_.second = &check_->statsFollower();
+    }
 }
 
 void AppRun::HookScenes() {
@@ -199,6 +204,7 @@ void AppRun::HookPromptsAndAds() {
 void AppRun::TableLoaded(plat::Scene& scene) {
     const StaticData& sd = app_->data();
     log_.gm = &static_cast<TableScene&>(scene).gameManager();
+    if (check_) check_->statsFollower().gm = log_.gm;
     if (sd.handCount == 1 && !sd.pleaseLoadMe)
         log_.Emit({{"ev", "match"},
                    {"mode", sd.gameType},

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 #include "match/records.h"
@@ -14,6 +15,7 @@
 #include "shell/saved_summary.h"
 #include "table/game_manager.h"
 #include "table/prefs_keys.h"
+#include "table/stats_store.h"
 
 namespace sim {
 
@@ -51,9 +53,114 @@ std::string TableFaults(const GameManager& gm, bool checkScores) {
     return faults;
 }
 
+void StatsFollower::OnHand(int hand, const std::vector<std::vector<int>>&, const std::vector<int>&,
+                           float) {
+    // The first hand of a match: what an abandoned match of the mode gathered never counts.
+    if (hand == 1 && data_.gameType >= 0 && data_.gameType < stats::kModes)
+        inPlay_[static_cast<std::size_t>(data_.gameType)] = {};
+}
+
+void StatsFollower::OnScore(int seat, int points) {
+    if (data_.gameType < 0 || data_.gameType >= stats::kModes) return;
+    if (SideOfSeat(seat, data_.playerCount) != 0) return;
+    stats::HandTotals& t = inPlay_[static_cast<std::size_t>(data_.gameType)].hands;
+    t.biggestCount = std::max<int64_t>(t.biggestCount, points);
+}
+
+void StatsFollower::OnHandEnd(int winner, int) {
+    if (data_.gameType < 0 || data_.gameType >= stats::kModes) return;
+    stats::HandTotals& t = inPlay_[static_cast<std::size_t>(data_.gameType)].hands;
+    ++t.hands;
+    if (SideOfSeat(winner, data_.playerCount) != 0) return;
+    ++t.handsWon;
+    // A domino: the winner holds no tile.
+    const bool domino = gm && static_cast<std::size_t>(winner) < gm->players.size() &&
+                        gm->players[static_cast<std::size_t>(winner)].idsInHand.empty();
+    ++(domino ? t.dominoes : t.blocked);
+}
+
+void StatsFollower::OnMatchEnd() {
+    if (data_.gameType < 0 || data_.gameType >= stats::kModes) return;
+    InPlay& m = inPlay_[static_cast<std::size_t>(data_.gameType)];
+    stats::Row* row = expected_.Find(data_.gameType, data_.playerCount, data_.opponentLevel);
+    if (!row) return;
+    const bool won = data_.yourPoints > data_.opponentPoints;
+    ++row->matches;
+    ++(won ? row->won : row->lost);
+    row->hands += m.hands.hands;
+    row->handsWon += m.hands.handsWon;
+    row->dominoes += m.hands.dominoes;
+    row->blocked += m.hands.blocked;
+    row->pointsFor += data_.yourPoints;
+    row->pointsAgainst += data_.opponentPoints;
+    row->biggestCount = std::max(row->biggestCount, m.hands.biggestCount);
+    last_ = {};
+    last_.mode = data_.gameType;
+    last_.players = data_.playerCount;
+    last_.level = data_.opponentLevel;
+    last_.you = data_.yourPoints;
+    last_.opponent = data_.opponentPoints;
+    last_.won = won;
+    last_.hands = m.hands.hands;
+    m = {};
+    ++matches_;
+    matchEnded = true;
+}
+
+std::string StatsFollower::Compare(const stats::Stats& stored) const {
+    std::string faults;
+    for (int mode = 0; mode < stats::kModes; ++mode)
+        for (int players : {2, 4})
+            for (int l = 0; l < kLevelCount; ++l) {
+                const Level level = static_cast<Level>(l);
+                const stats::Row& e = *expected_.Find(mode, players, level);
+                const stats::Row& s = *stored.Find(mode, players, level);
+                const std::string where = "mode " + std::to_string(mode) + ", " +
+                                          std::to_string(players) + " players, " +
+                                          std::string(LevelName(level)) + ": ";
+                for (const auto& [name, want, got] : {
+                         std::tuple{"matches", e.matches, s.matches},
+                         std::tuple{"won", e.won, s.won},
+                         std::tuple{"lost", e.lost, s.lost},
+                         std::tuple{"hands", e.hands, s.hands},
+                         std::tuple{"hands won", e.handsWon, s.handsWon},
+                         std::tuple{"dominoes", e.dominoes, s.dominoes},
+                         std::tuple{"blocked", e.blocked, s.blocked},
+                         std::tuple{"points for", e.pointsFor, s.pointsFor},
+                         std::tuple{"points against", e.pointsAgainst, s.pointsAgainst},
+                         std::tuple{"biggest count", e.biggestCount, s.biggestCount},
+                     }) {
+                    // The store's counts stop at their top; the events' do not.
+                    if (std::min(want, stats::kCountTop) != got)
+                        faults += where + name + " " + std::to_string(got) + " in the store, " +
+                                  std::to_string(want) + " by the events\n";
+                }
+            }
+    if (matches_ > 0) {
+        if (stored.history.empty()) {
+            faults += "the history is empty after a match\n";
+        } else {
+            stats::HistoryEntry h = stored.history.front();
+            h.endedUtc = 0;
+            h.playSeconds = 0;
+            if (!(h == last_))
+                faults += "the newest history entry is not the match that ended (" +
+                          std::to_string(h.you) + "-" + std::to_string(h.opponent) + " in " +
+                          std::to_string(h.hands) + " hands, the events " +
+                          std::to_string(last_.you) + "-" + std::to_string(last_.opponent) +
+                          " in " + std::to_string(last_.hands) + ")\n";
+        }
+    }
+    return faults;
+}
+
 InvariantCheck::InvariantCheck(plat::Engine& engine, plat::PrefsStore& prefs,
                                const StaticData& data, bool starsFromStore)
-    : engine_(engine), prefs_(prefs), data_(data), starsFromStore_(starsFromStore) {
+    : engine_(engine),
+      prefs_(prefs),
+      data_(data),
+      starsFromStore_(starsFromStore),
+      stats_(data, stats::StatsFromJson(prefs.GetString(keys::kStats)).value_or(stats::Stats{})) {
     // What the menu will load: a stored integer, else the start value.
     baseStars_ = starsFromStore ? prefs.GetInt(keys::kStars, data.stars) : data.stars;
     for (int mode = 0; mode < 3; ++mode)
@@ -87,6 +194,14 @@ void InvariantCheck::AfterFrame(const GameManager* table) {
         if (wins_ > 0 && prefs_.GetInt(keys::kStars, -1) != data_.stars)
             return Fail("the store holds " + std::to_string(prefs_.GetInt(keys::kStars, -1)) +
                         " stars, the game " + std::to_string(data_.stars));
+    }
+    if (stats_.matchEnded) {
+        stats_.matchEnded = false;
+        std::string why;
+        const std::optional<stats::Stats> stored =
+            stats::StatsFromJson(prefs_.GetString(keys::kStats), &why);
+        if (!stored) return Fail("the statistics in the store cannot be read: " + why);
+        if (const std::string f = stats_.Compare(*stored); !f.empty()) return Fail(f);
     }
     for (int mode = 0; mode < 3; ++mode) {
         const std::string key = keys::SavedGameKey(mode);

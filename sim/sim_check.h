@@ -7,12 +7,19 @@
 //   - the star count is its start value plus the number of matches won (held at the top of the
 //     int range), and the store holds it;
 //   - every saved match in the store is one the menu would offer to resume;
-//   - when a scene is about to be made, no routine of the previous one is left.
+//   - when a scene is about to be made, no routine of the previous one is left;
+//   - after every match, the statistics in the store say what the table's events say: matches,
+//     wins, hands, dominoes, blocked hands and points of every mode, table size and level, and
+//     the newest history entry is that match.
 // The fuzz targets use TableFaults on tables resumed from hostile records.
 
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "match/stats.h"
+#include "table/services.h"
 
 namespace plat {
 class Engine;
@@ -26,6 +33,88 @@ namespace sim {
 // What is wrong with the tiles, seats and (with checkScores) scores of a started table, one
 // fault per line; empty when nothing is.
 std::string TableFaults(const GameManager& gm, bool checkScores = true);
+
+// Works out from the table's events alone what the statistics must hold (their own rules are
+// not used: a hand counts when it is decided, a match when a side reaches the target).
+class StatsFollower final : public TableObserver {
+  public:
+    StatsFollower(const StaticData& data, stats::Stats start) : data_(data), expected_(start) {}
+    const GameManager* gm = nullptr;  // the table the events come from
+
+    void OnHand(int hand, const std::vector<std::vector<int>>&, const std::vector<int>&,
+                float) override;
+    void OnScore(int seat, int points) override;
+    void OnHandEnd(int winner, int award) override;
+    void OnMatchEnd() override;
+
+    // What is wrong with `stored` (the statistics in the store), one fault per line; empty
+    // when nothing is.
+    std::string Compare(const stats::Stats& stored) const;
+    bool matchEnded = false;  // a match ended since the last comparison
+    long matches() const { return matches_; }
+
+  private:
+    struct InPlay {
+        stats::HandTotals hands;
+    };
+    const StaticData& data_;
+    stats::Stats expected_;
+    std::array<InPlay, stats::kModes> inPlay_{};
+    stats::HistoryEntry last_;
+    long matches_ = 0;
+};
+
+// Passes every table event to two observers in turn (the second may be null).
+class ObserverPair final : public TableObserver {
+  public:
+    TableObserver* first = nullptr;
+    TableObserver* second = nullptr;
+    void OnHand(int hand, const std::vector<std::vector<int>>& deal,
+                const std::vector<int>& boneyard, float ratio) override {
+        for (TableObserver* o : {first, second})
+            if (o) o->OnHand(hand, deal, boneyard, ratio);
+    }
+    void OnMessage(const std::string& text) override {
+        for (TableObserver* o : {first, second})
+            if (o) o->OnMessage(text);
+    }
+    void OnLay(int seat, int tile, int on, bool firstTile) override {
+        for (TableObserver* o : {first, second})
+            if (o) o->OnLay(seat, tile, on, firstTile);
+    }
+    void OnDraw(int seat, int tile) override {
+        for (TableObserver* o : {first, second})
+            if (o) o->OnDraw(seat, tile);
+    }
+    void OnPass(int seat) override {
+        for (TableObserver* o : {first, second})
+            if (o) o->OnPass(seat);
+    }
+    void OnBoard() override {
+        for (TableObserver* o : {first, second})
+            if (o) o->OnBoard();
+    }
+    void OnScore(int seat, int points) override {
+        for (TableObserver* o : {first, second})
+            if (o) o->OnScore(seat, points);
+    }
+    void OnHandEnd(int winner, int award) override {
+        for (TableObserver* o : {first, second})
+            if (o) o->OnHandEnd(winner, award);
+    }
+    void OnMatchEnd() override {
+        for (TableObserver* o : {first, second})
+            if (o) o->OnMatchEnd();
+    }
+    void OnSave(const std::string& record) override {
+        for (TableObserver* o : {first, second})
+            if (o) o->OnSave(record);
+    }
+    void OnResume() override {
+        for (TableObserver* o : {first, second})
+            if (o) o->OnResume();
+    }
+};
 
 // Follows one run of the game (the table alone or the whole app) frame by frame and keeps the
 // first fault it sees.
@@ -48,6 +137,8 @@ class InvariantCheck {
 
     const std::optional<std::string>& fault() const { return fault_; }
     long wins() const { return wins_; }
+    // Hears the table's events, for the statistics.
+    StatsFollower& statsFollower() { return stats_; }
 
   private:
     void Fail(std::string what);
@@ -60,6 +151,7 @@ class InvariantCheck {
     long wins_ = 0;
     bool tableEnded_ = false;
     std::array<std::string, 3> savedSeen_;
+    StatsFollower stats_;
     std::optional<std::string> fault_;
 };
 
