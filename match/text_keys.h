@@ -80,4 +80,36 @@ inline constexpr int32_t kBoneyardTapToDraw = 137;  // the boneyard panel's inst
 inline constexpr int32_t kDragOntoTarget = 138;     // All Fives: a quick tap lays nothing
 inline constexpr int32_t kTargetLabel = 139;        // top bar: the label over the target points
 
+// The record of play: the statistics panel and the end-of-hand look-back.
+inline constexpr int32_t kStatsTitle = 170;      // the statistics panel
+inline constexpr int32_t kStatsToday = 171;      // history: a match of today, before its time
+inline constexpr int32_t kStatsYesterday = 172;  // history: a match of the day before
+inline constexpr int32_t kStatsWon = 173;        // history and table
+inline constexpr int32_t kStatsLost = 174;       // history and table
+inline constexpr int32_t kStatsMatches = 175;
+inline constexpr int32_t kStatsHands = 176;
+inline constexpr int32_t kStatsHandsWon = 177;
+inline constexpr int32_t kStatsDominoes = 178;
+inline constexpr int32_t kStatsBlocked = 179;
+inline constexpr int32_t kStatsPointsFor = 180;
+inline constexpr int32_t kStatsPointsAgainst = 181;
+inline constexpr int32_t kStatsBestMargin = 182;
+inline constexpr int32_t kStatsStreak = 183;
+inline constexpr int32_t kStatsBestStreak = 184;
+inline constexpr int32_t kStatsBiggestCount = 185;  // All Fives only
+inline constexpr int32_t kStatsWinRate = 186;
+inline constexpr int32_t kStatsHistory = 187;
+inline constexpr int32_t kStatsNoMatches = 188;
+inline constexpr int32_t kStatsReset = 189;
+inline constexpr int32_t kStatsResetQuestion = 190;  // the reset's question
+inline constexpr int32_t kStatsAllTables = 191;      // table size choice
+inline constexpr int32_t kStatsTwoPlayers = 192;
+inline constexpr int32_t kStatsFourPlayers = 193;
+inline constexpr int32_t kLookBack = 194;  // end-of-hand panel: the hands at the deal
+inline constexpr int32_t kLookBackTitle = 195;
+inline constexpr int32_t kStatsEasy = 196;  // level names in the statistics
+inline constexpr int32_t kStatsMedium = 197;
+inline constexpr int32_t kStatsHard = 198;
+inline constexpr int32_t kStatsHandsPlayed = 199;  // history: "10" is replaced by the count
+
 }  // namespace texts

@@ -31,10 +31,17 @@ void Input::PushKey(Key key) {
     keyQueue_.push_back(key);
 }
 
+void Input::PushScroll(float lines) {
+    pendingScroll_ += lines;
+}
+
 void Input::BeginFrame() {
     keys_.swap(keyQueue_);
     keyQueue_.clear();
     if (!keys_.empty()) keyboardActive_ = true;
+    // Every turn of the wheel since the last frame lands in this one.
+    scroll_ = pendingScroll_;
+    pendingScroll_ = 0;
 
     // One back press per frame, so two quick presses are two frames with backKeyDown.
     backDown_ = backPresses_ > 0;

@@ -41,6 +41,9 @@ class Input {
         backDown_ = false;
         return was;
     }
+    // Mouse wheel turns in this frame, in lines (positive: turned away from the player, which
+    // scrolls a list back towards its top); 0 in most frames.
+    float scrollLines() const { return scroll_; }
 
     // Raw events from the backend, in pixels; called on the main thread.
     void PushTouchDown(Vec2 pixel);
@@ -55,6 +58,7 @@ class Input {
     const std::vector<Key>& keys() const { return keys_; }
     // True once a key was pressed, until the next touch: what shows the keyboard focus.
     bool keyboardActive() const { return keyboardActive_; }
+    void PushScroll(float lines);
 
     // Engine, once per frame: consumes raw events into this frame's state.
     void BeginFrame();
@@ -72,6 +76,8 @@ class Input {
     bool keyboardActive_ = false;
     bool touching_ = false;
     bool backDown_ = false;
+    float pendingScroll_ = 0;
+    float scroll_ = 0;
     Touch touch_{};
 };
 

@@ -109,6 +109,17 @@ void AlertMessageBox::Show(bool isRatePopup, std::string_view title, std::string
     }
 }
 
+void AlertMessageBox::Confirm(std::string_view title, std::string question,
+                              MessageBoxHandler onYes) {
+    if (!Instance || !Instance->CanMsgBoxShow()) {
+        Warn("Confirm() - no message box, the question is dropped");
+        return;
+    }
+    MessageBoxMessage m{false, Upper(title), std::move(question), nullptr};
+    m.OnConfirm = std::move(onYes);
+    Instance->m_MessageBoxQueue.push_back(std::move(m));
+}
+
 bool AlertMessageBox::IsShowingDialog() {
     return Instance && Instance->m_CurrentMessage.has_value();
 }
@@ -122,7 +133,21 @@ void AlertMessageBox::ShowMsgDialog(MessageBoxMessage message) {
     m_CurrentMessage = std::move(message);
     const MessageBoxMessage& m = *m_CurrentMessage;
     plat::Widget* laterLabel = LaterButton->childCount() > 0 ? LaterButton->child(0) : nullptr;
-    if (m.isRatePopup) {
+    plat::Widget* sendLabel =
+        SendButton && SendButton->childCount() > 0 ? SendButton->child(0) : nullptr;
+    if (sendLabel && sendLabel->text()) sendLabel->text()->text = m.OnConfirm ? "Yes" : "Send";
+    if (SendButton && SendButton->image())
+        SendButton->image()->color = m.OnConfirm ? kit::kRed : kit::kBlue;
+    if (m.OnConfirm) {
+        if (laterLabel && laterLabel->text()) laterLabel->text()->text = "No";
+        if (LaterButton->image()) LaterButton->image()->color = kLaterGrey;
+        if (SendButton) SendButton->SetActive(true);
+        if (NeverButton) NeverButton->SetActive(false);
+        alertLabelText->text = m.Message;
+        if (alertLabel) alertLabel->SetActive(true);
+        if (rateLabel) rateLabel->SetActive(false);
+        if (starsHolder) starsHolder->SetActive(false);
+    } else if (m.isRatePopup) {
         if (laterLabel && laterLabel->text()) laterLabel->text()->text = "Later";
         if (LaterButton->image()) LaterButton->image()->color = kLaterGrey;
         if (SendButton) SendButton->SetActive(true);
@@ -176,6 +201,13 @@ void AlertMessageBox::ButtonNever_OnClick() {
 }
 
 void AlertMessageBox::ButtonSend_OnClick() {
+    if (m_CurrentMessage && m_CurrentMessage->OnConfirm) {
+        // A copy: closing the message destroys it.
+        const MessageBoxHandler yes = m_CurrentMessage->OnConfirm;
+        yes();
+        Close(MessageBoxButton::Send);
+        return;
+    }
     Close(MessageBoxButton::Send);
     if (prefs_.GetInt(keys::kRating) != 0) return;
     prefs_.SetInt(keys::kRating, 1);

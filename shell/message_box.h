@@ -30,6 +30,8 @@ struct MessageBoxMessage {
     std::string Title;  // upper case
     std::string Message;
     MessageBoxHandler CallBack;
+    // Set: the message is a question answered Yes (which runs this, before CallBack) or No.
+    MessageBoxHandler OnConfirm;
 };
 
 // How a message on screen was closed (for whoever watches, e.g. the simulator's log).
@@ -54,6 +56,9 @@ class AlertMessageBox {
     static void Show(bool isRatePopup, std::string_view title, std::string message);
     static void Show(bool isRatePopup, std::string_view title, std::string message,
                      MessageBoxHandler callbackHandle);
+    // Queues a question on the registered box: Yes runs onYes, No or the back key nothing.
+    // Without a box nothing runs (a question nobody saw is not answered Yes).
+    static void Confirm(std::string_view title, std::string question, MessageBoxHandler onYes);
     // True when a box is registered and a message is on screen.
     static bool IsShowingDialog();
 

@@ -45,6 +45,7 @@ bool IsInput(const SDL_Event& ev) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
@@ -266,6 +267,12 @@ bool SdlBackend::Handle(const SDL_Event& ev, Engine& engine, HouseAdSdk* ads,
             PointerMove(
                 WindowToDrawable(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)),
                 engine);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+            engine.input().PushScroll(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                          ? -ev.wheel.preciseY
+                                          : ev.wheel.preciseY);
             break;
         case SDL_MOUSEBUTTONUP:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;

@@ -101,6 +101,7 @@ class WebBackend {
     void OnReducedMotion(bool reduce);
     // The page's mirror of the index-th button was pressed (by a screen reader).
     void OnPress(int index);
+    void OnWheel(float lines);
     void OnVisibility(bool hidden);
     // The page's GPU context came back after a loss: the textures are made again.
     void OnContextRestored();

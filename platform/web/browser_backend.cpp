@@ -132,6 +132,10 @@ void WebBackend::OnPress(int index) {
     if (engine_ && index >= 0) KeyFocus::PressReachable(*engine_, static_cast<std::size_t>(index));
 }
 
+void WebBackend::OnWheel(float lines) {
+    if (engine_) engine_->input().PushScroll(lines);
+}
+
 void WebBackend::OnVisibility(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
@@ -155,6 +159,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, float x, float y) {
     if (auto* b = plat::web::WebBackend::current())
         b->OnPointer(static_cast<plat::web::PointerKind>(std::clamp(kind, 0, 3)), {x, y});
+}
+
+EMSCRIPTEN_KEEPALIVE void web_wheel(float lines) {
+    if (auto* b = plat::web::WebBackend::current()) b->OnWheel(lines);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_back() {

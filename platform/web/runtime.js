@@ -505,6 +505,13 @@
     send(3, ev);
   });
   canvas.addEventListener('contextmenu', function (ev) { ev.preventDefault(); });
+  // The mouse wheel, in lines (a pixel delta counts 40 pixels a line); turned away is positive.
+  canvas.addEventListener('wheel', function (ev) {
+    if (!ready) return;
+    const lines = ev.deltaMode === 1 ? ev.deltaY : ev.deltaMode === 2 ? ev.deltaY * 10 : ev.deltaY / 40;
+    Module._web_wheel(-lines);
+    ev.preventDefault();
+  }, { passive: false });
   // Taps also end as touch events: unlocking audio there too suits browsers that only count
   // a touchend as a gesture.
   canvas.addEventListener('touchend', unlockAudio, { passive: true });

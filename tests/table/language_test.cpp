@@ -129,11 +129,13 @@ TEST(Language, EveryKeyHoldsItsExactText) {
     for (const Entry& e : kTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
     for (const Entry& e : kAddedTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
     for (const Entry& e : kStoreTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
-    // The screens' labels (300 up) are counted apart.
+    // The screens' labels (300 up) are counted apart, and so are the 30 texts of the record of
+    // play (keys 170..199), none of them empty.
     const std::vector<int> keys = lang.Keys();
-    EXPECT_EQ(
-        static_cast<size_t>(std::count_if(keys.begin(), keys.end(), [](int k) { return k < 300; })),
-        std::size(kTexts) + std::size(kAddedTexts) + std::size(kStoreTexts));
+    EXPECT_EQ(static_cast<size_t>(std::count_if(
+                  keys.begin(), keys.end(), [](int k) { return k < 170 || (k > 199 && k < 300); })),
+              std::size(kTexts) + std::size(kAddedTexts) + std::size(kStoreTexts));
+    for (int key = 170; key <= 199; ++key) EXPECT_NE(lang.Get(key), "") << "key " << key;
 }
 
 TEST(Language, KeysBetweenTheTextsAreAbsent) {
