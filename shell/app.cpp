@@ -128,6 +128,7 @@ void DominoesApp::Launch() {
         ctx.clock = env_.clock;
         ctx.ads = AdManager::Instance;
         ctx.music = MusicManager::Instance();
+        ctx.log = [services = env_.services](const std::string& line) { services->Log(line); };
         return std::make_unique<MenuScene>(ctx, [this] {
             return std::make_unique<SoundManager>(audio_, clips_, data_, *env_.random, "menu_sfx");
         });

@@ -12,6 +12,7 @@
 #include "shell/ad_manager.h"
 #include "shell/music_manager.h"
 #include "shell/saved_summary.h"
+#include "shell/stats_panel.h"
 #include "table/prefs_keys.h"
 #include "table/scene_numbers.h"
 #include "table/services.h"
@@ -65,6 +66,20 @@ MenuManager::MenuManager(MenuContext ctx, plat::Scene& scene, MenuLayout& layout
     hasNoSoundSprite = art::kSpriteSoundOff;
     hasMusicSprite = art::kSpriteMusicOn;
     hasNoMusicSprite = art::kSpriteMusicOff;
+    if (ctx_.engine && ctx_.prefs) {
+        statsPanel_ =
+            std::make_unique<StatsPanel>(*ctx_.engine, scene, layout.root, scene.canvas().size().y,
+                                         *ctx_.prefs, ctx_.clock, ctx_.log);
+        statsPanel_->openButton->onClick = [this] { ShowStatsPanel(); };
+    }
+}
+
+MenuManager::~MenuManager() = default;
+
+void MenuManager::ShowStatsPanel() {
+    if (animatingContainer || !statsPanel_) return;
+    PlaySound("click", 0.8f);
+    statsPanel_->Open(data().gameType);
 }
 
 void MenuManager::PlaySound(const char* name, float volume) {

@@ -4,6 +4,8 @@
 // tile designs, and the sound and music switches. Its buttons are bound by the menu scene.
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "base/json.h"
@@ -21,6 +23,7 @@ class Scene;
 class AdManager;
 class MusicManager;
 class SoundEffects;
+class StatsPanel;
 struct StaticData;
 
 // What the menu needs from outside its scene. The long-lived services are handed in by whoever
@@ -32,6 +35,7 @@ struct MenuContext {
     plat::Clock* clock = nullptr;   // UTC now, for the age of a saved match
     AdManager* ads = nullptr;       // may be null: no ad requests (the flags are still reset)
     MusicManager* music = nullptr;  // may be null: the music switch only stores the choice
+    std::function<void(const std::string&)> log;  // one line per call; may be empty
 };
 
 // What a new match of a mode starts with: the table size and the computer seats' level.
@@ -44,6 +48,7 @@ struct ModeChoice {
 class MenuManager {
   public:
     MenuManager(MenuContext ctx, plat::Scene& scene, MenuLayout& layout, SoundEffects* sound);
+    ~MenuManager();
     MenuManager(const MenuManager&) = delete;
     MenuManager& operator=(const MenuManager&) = delete;
 
@@ -66,6 +71,9 @@ class MenuManager {
     void ChangeDominoes(int idx);
     void ToggleSound();
     void ToggleMusic();
+    // The statistics button: opens the statistics panel on the mode last chosen.
+    void ShowStatsPanel();
+    StatsPanel* statsPanel() { return statsPanel_.get(); }
 
     // Once per run: "stars", "bgIdx", "dominoIdx" and the owned designs ("purchases").
     void LoadSavedData();
@@ -121,4 +129,5 @@ class MenuManager {
     MenuContext ctx_;
     plat::Scene& scene_;
     MenuLayout& layout_;
+    std::unique_ptr<StatsPanel> statsPanel_;
 };

@@ -100,7 +100,7 @@ void AlertMessageBox::Show(bool isRatePopup, std::string_view title, std::string
     }
     if (Instance->CanMsgBoxShow()) {
         Instance->m_MessageBoxQueue.push_back(
-            {isRatePopup, Upper(title), std::move(message), std::move(callbackHandle)});
+            {isRatePopup, Upper(title), std::move(message), std::move(callbackHandle), nullptr});
         return;
     }
     if (callbackHandle) {
@@ -115,8 +115,7 @@ void AlertMessageBox::Confirm(std::string_view title, std::string question,
         Warn("Confirm() - no message box, the question is dropped");
         return;
     }
-    MessageBoxMessage m{false, Upper(title), std::move(question), nullptr};
-    m.OnConfirm = std::move(onYes);
+    MessageBoxMessage m{false, Upper(title), std::move(question), nullptr, std::move(onYes)};
     Instance->m_MessageBoxQueue.push_back(std::move(m));
 }
 
