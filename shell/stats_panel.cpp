@@ -228,9 +228,9 @@ void StatsPanel::Fill() {
     }
     if (Widget* label = sizeButton->childCount() ? sizeButton->child(0) : nullptr) {
         if (label->text())
-            label->text()->text = Text(tableSize_ == 2   ? texts::kStatsTwoPlayers
-                                       : tableSize_ == 4 ? texts::kStatsFourPlayers
-                                                         : texts::kStatsAllTables);
+            label->text()->text =
+                tableSize_ == 0 ? Text(texts::kStatsAllTables)
+                                : Text(texts::kStatsPlayers, "10", std::to_string(tableSize_));
     }
     FillTable();
     FillChart();

@@ -63,6 +63,10 @@ void FillScoreTable(const ScoreTexts& t, const std::array<int, 2>& handPoints,
     SetText(t.oppTotal, std::to_string(data.opponentPoints));
 }
 
+// The names of the look-back's widgets, found again under the end-of-hand panel.
+constexpr const char* kLookBackButton = "look_back_button";
+constexpr const char* kLookBackView = "look_back_view";
+
 }  // namespace
 
 void GameManager::EndOfHand() {
@@ -258,6 +262,15 @@ plat::Routine GameManager::showEndOfGameContainer() {
     }
 
     plat::Widget* panel = layout_.endOfHandContainer;
+    // The look-back at the deal, offered once the hand is over, when its deal is known (a hand
+    // resumed from a record of an older version of the game has none).
+    if (!panel->Find(kLookBackButton)) {
+        plat::Widget* b = kit::Button(panel, kLookBackButton, {240, 60}, {0, -345}, kit::kGrey,
+                                      Text(texts::kLookBack));
+        b->onClick = [this] { ToggleLookBack(); };
+    }
+    panel->Find(kLookBackButton)
+        ->SetActive(matchTally.currentHand == data().handCount && !matchTally.deal.empty());
     panel->SetActive(true);
     float t = 0;
     while (t < 1) {
@@ -337,6 +350,51 @@ plat::Routine GameManager::IncrementScore() {
     for (plat::Text* t : {topYou, panelYou}) SetText(t, std::to_string(sd.yourPoints));
     for (plat::Text* t : {topOpp, panelOpp}) SetText(t, std::to_string(sd.opponentPoints));
     incrementingScore = false;
+}
+
+void GameManager::ToggleLookBack() {
+    // Nothing hidden is shown while the hand is played.
+    if (!handEnded) return;
+    plat::Widget* panel = layout_.endOfHandContainer;
+    if (plat::Widget* open = panel->Find(kLookBackView)) {
+        open->Destroy();
+        return;
+    }
+    const std::vector<std::vector<int>>& deal = matchTally.deal;
+    if (matchTally.currentHand != data().handCount || deal.empty()) return;
+    PlaySound("click", 0.8f);
+
+    // Over the panel's body: a row of tiles per seat, as each seat held them at the deal.
+    plat::Widget* view = kit::PanelBody(panel, kLookBackView, {540, 500}, {0, -60});
+    kit::TextNode(view, "look_back_title", {500, 44}, {0, 215}, 30, kit::kGold,
+                  Text(texts::kLookBackTitle));
+    const float w = 34;  // a tile is 2w by w
+    const float rowStep = deal.size() > 2 ? 100 : 150;
+    for (size_t seat = 0; seat < deal.size(); ++seat) {
+        const int s = static_cast<int>(seat);
+        const float y = 140 - rowStep * static_cast<float>(seat);
+        const int label = s == 0                                   ? texts::kYou
+                          : SideOfSeat(s, data().playerCount) == 0 ? texts::kLookBackPartner
+                                                                   : texts::kOpponent;
+        kit::TextNode(view, "look_back_seat_" + std::to_string(s), {500, 30}, {0, y}, 22,
+                      plat::kWhite, Text(label));
+        const std::vector<int>& tiles = deal[seat];
+        const float rowWidth = static_cast<float>(tiles.size()) * (2 * w + 6) - 6;
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            const int id = tiles[i];
+            const std::array<int, 2> pips = TileValues(id);
+            const float x = -rowWidth / 2 + w + static_cast<float>(i) * (2 * w + 6);
+            plat::Widget* tile =
+                kit::ImageNode(view, "look_back_tile_" + std::to_string(id),
+                               art::TileBodySprite(data().dominoIdx), {2 * w, w}, {x, y - 40});
+            kit::ImageNode(tile, "face0", GetFaceSprite(pips[0]), {0.93f * w, 0.93f * w},
+                           {-0.5f * w, 0});
+            kit::ImageNode(tile, "face1", GetFaceSprite(pips[1]), {0.93f * w, 0.93f * w},
+                           {0.5f * w, 0});
+            kit::ImageNode(tile, "line", art::kSpriteDividerLine, {2, 0.8f * w}, {0, 0},
+                           lineColors[0]);
+        }
+    }
 }
 
 void GameManager::ContinueBtn() {
