@@ -251,12 +251,18 @@ TEST_F(StatsPanelTest, CloseButtonAndBackKeyClose) {
 
 // A damaged record in the store: the panel shows a fresh one, the text is set aside under its
 // own key with one log line, and nothing else of the store changes.
+struct DamagedText {
+    const char* name;
+    std::string text;
+    friend void PrintTo(const DamagedText& d, std::ostream* os) { *os << d.name; }
+};
+
 class DamagedRecordPanelTest : public StatsPanelTest,
-                               public testing::WithParamInterface<const char*> {};
+                               public testing::WithParamInterface<DamagedText> {};
 
 TEST_P(DamagedRecordPanelTest, IsSetAsideAndAFreshOneShown) {
     std::vector<std::string> lines;
-    m.prefs->SetString(keys::kStats, GetParam());
+    m.prefs->SetString(keys::kStats, GetParam().text);
     m.prefs->SetInt(keys::kStars, 7);
     m.prefs->SetInt(keys::kBgIdx, 2);
     m.Load();
@@ -267,7 +273,7 @@ TEST_P(DamagedRecordPanelTest, IsSetAsideAndAFreshOneShown) {
     EXPECT_TRUE(panel.shown().history.empty());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("stats_damaged"), std::string::npos) << lines[0];
-    EXPECT_EQ(m.prefs->GetString("stats_damaged"), GetParam());
+    EXPECT_EQ(m.prefs->GetString("stats_damaged"), GetParam().text);
     EXPECT_FALSE(m.prefs->HasKey(keys::kStats));
     EXPECT_EQ(m.prefs->GetInt(keys::kStars), 7);
     EXPECT_EQ(m.prefs->GetInt(keys::kBgIdx), 2);
@@ -284,13 +290,15 @@ std::string HundredAndOne() {
             R"({"end":5,"mode":0,"players":2,"level":"easy","you":1,"opponent":3,"won":false,"hands":2,"secs":60})";
     return R"({"v":1,"rows":{},"history":[)" + h + "]}";
 }
-const std::string kHundredAndOne = HundredAndOne();
-const std::string kDeep = std::string(100, '[') + std::string(100, ']');
 
 INSTANTIATE_TEST_SUITE_P(
     Values, DamagedRecordPanelTest,
-    testing::Values("not json", R"({"v":1,"rows":{"0-2-easy":"many"},"history":[]})",
-                    R"({"v":1,"rows":{"0-2-easy":[1e30,0,0,0,0,0,0,0,0,0,0,0,0]},"history":[]})",
-                    kHundredAndOne.c_str(), kDeep.c_str()));
+    testing::Values(
+        DamagedText{"NotJson", "not json"},
+        DamagedText{"WrongType", R"({"v":1,"rows":{"0-2-easy":"many"},"history":[]})"},
+        DamagedText{"HugeNumber",
+                    R"({"v":1,"rows":{"0-2-easy":[1e30,0,0,0,0,0,0,0,0,0,0,0,0]},"history":[]})"},
+        DamagedText{"HundredAndOneMatches", HundredAndOne()},
+        DamagedText{"DeepNesting", std::string(100, '[') + std::string(100, ']')}));
 
 }  // namespace
