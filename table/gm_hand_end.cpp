@@ -399,6 +399,8 @@ void GameManager::ToggleLookBack() {
 
 void GameManager::ContinueBtn() {
     PlaySound("click", 0.8f);
+    // The time spent on the end-of-hand panel is play time too.
+    StoreMatchTally();
     // A count resumed from a damaged record may already sit at the top of the int range.
     if (data().handCount < std::numeric_limits<int>::max()) ++data().handCount;
     movingToNextHand = true;

@@ -117,9 +117,9 @@ TEST_F(StatsFlowTest, MatchResumedInALaterRunCountsTheHandsOfBothRuns) {
         first.NewMatch(0);
         const double start = first.backend.engine().time();
         TableBot bot(botRandom, BotPolicy::First);
-        // Into the second hand, with a tile or two laid.
+        // Well into the second hand: six tiles laid.
         ASSERT_TRUE(PlayUntil(first, bot, [&bot](GameManager& gm) {
-            return gm.data().handCount == 2 && !gm.handEnded && gm.layed_ids.size() >= 2 &&
+            return gm.data().handCount == 2 && !gm.handEnded && gm.layed_ids.size() >= 6 &&
                    bot.idle();
         }));
         ASSERT_FALSE(first.table().gameManager().gameEnded);
@@ -129,6 +129,20 @@ TEST_F(StatsFlowTest, MatchResumedInALaterRunCountsTheHandsOfBothRuns) {
         first.Tap(first.table().layout().settingsMenuButton);
         ASSERT_TRUE(first.RunUntil([&] { return first.scene() == 1; }, 5));
     }  // the run ends
+    // The tally left in the store holds the first run's play time, the hand in play up to the
+    // menu trip included; only the cover between the two hands (about a second) is not.
+    int64_t firstRunCounted = 0;
+    {
+        plat::PrefsStore store(std::make_unique<plat::FileMedium>(path));
+        const std::optional<stats::MatchTally> left =
+            stats::TallyFromJson(store.GetString(keys::MatchTallyKey(0)));
+        ASSERT_TRUE(left.has_value());
+        EXPECT_EQ(stats::Totals(*left).hands, 1);
+        EXPECT_EQ(left->currentHand, 2);
+        firstRunCounted = left->playSeconds;
+        EXPECT_GE(static_cast<double>(firstRunCounted), firstRunTable - 2.5);
+        EXPECT_LE(static_cast<double>(firstRunCounted), firstRunTable + 1);
+    }
     AppFixture second(std::make_unique<plat::FileMedium>(path));
     second.LaunchToMenu();
     second.Tap(second.menu().layout().modeButtons[0]);
@@ -148,8 +162,7 @@ TEST_F(StatsFlowTest, MatchResumedInALaterRunCountsTheHandsOfBothRuns) {
     ASSERT_EQ(s.history.size(), 1u);
     EXPECT_EQ(s.history[0].hands, d.handCount) << "hand 1 was played in the first run";
     EXPECT_EQ(s.Find(0, 2, d.opponentLevel)->hands, d.handCount);
-    EXPECT_GE(s.history[0].playSeconds, static_cast<int64_t>(firstRunTable) - 1)
-        << "the play time of the first run counts";
+    EXPECT_GT(s.history[0].playSeconds, firstRunCounted) << "the play time of both runs counts";
 }
 
 TEST_F(StatsFlowTest, AbandonedMatchCountsNothingOfItself) {
