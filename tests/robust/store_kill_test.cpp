@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -24,7 +25,9 @@
 #include <thread>
 #include <vector>
 
+#include "match/stats.h"
 #include "platform/prefs.h"
+#include "table/stats_store.h"
 
 namespace {
 
@@ -220,6 +223,80 @@ TEST_F(StoreKillTest, TwoCopiesKilledAtRandomLoseNoSaveButTheOneInFlight) {
             << entry.path() << ": nothing may be set aside";
     RecordProperty("saves_confirmed", static_cast<int>(confirmed));
     RecordProperty("kills", kills);
+}
+
+}  // namespace
+
+// The record of play is written as the table writes it at a match's end: the stars, the
+// statistics (one match more each save, the history growing to its cap) and the tally of
+// another mode's match in progress, all in one save. Killed at any moment, the next run reads
+// one whole save: the statistics parse, and all three values name the same save.
+namespace {
+
+[[noreturn]] void WriteMatchesForEver(const std::string& path, int fd) {
+    umask(0);
+    plat::PrefsStore store(std::make_unique<plat::FileMedium>(path), [](const std::string&) {});
+    stats::Stats record;
+    for (int i = 1;; ++i) {
+        stats::MatchTally hands;
+        stats::RecordHand(hands, {1, true, i % 2 == 0, 0});
+        hands.playSeconds = i;
+        stats::RecordMatch(record, hands, {i % 3, 2, Level::Easy, 100, i % 90, 1'700'000'000 + i});
+        store.SetInt("stars", 1000 + i);
+        stats_store::StoreStats(store, record);
+        stats::MatchTally inPlay;
+        inPlay.playSeconds = i;
+        stats_store::StoreTally(store, 1, inPlay);
+        if (!store.Save()) _exit(3);
+        if (i == 1 && write(fd, "r", 1) != 1) _exit(4);
+    }
+}
+
+class StatsKillTest : public StoreKillTest {
+  protected:
+    bool KillMatchWriterAfter(std::chrono::microseconds delay) {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            WriteMatchesForEver(path, fds[1]);
+        }
+        close(fds[1]);
+        char c = 0;
+        const bool ready = read(fds[0], &c, 1) == 1;
+        close(fds[0]);
+        if (ready) std::this_thread::sleep_for(delay);
+        kill(pid, SIGKILL);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return ready && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+};
+
+TEST_F(StatsKillTest, AKilledMatchEndLeavesStarsStatisticsAndTallyOfOneSave) {
+    std::mt19937 rng(20261224);
+    std::uniform_int_distribution<int> delayUs(0, 60000);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(KillMatchWriterAfter(std::chrono::microseconds(delayUs(rng))));
+
+        std::vector<std::string> log;
+        plat::PrefsStore store(std::make_unique<plat::FileMedium>(path),
+                               [&log](const std::string& line) { log.push_back(line); });
+        const stats::Stats record =
+            stats_store::LoadStats(store, [&log](const std::string& line) { log.push_back(line); });
+        EXPECT_TRUE(log.empty()) << log.front();
+        const int i = store.GetInt("stars") - 1000;
+        ASSERT_GE(i, 1);
+        int64_t matches = 0;
+        for (const stats::Row& row : record.rows) matches += row.matches;
+        EXPECT_EQ(matches, i) << "the statistics are of another save than the stars";
+        ASSERT_EQ(record.history.size(), static_cast<size_t>(std::min(i, stats::kHistoryCap)));
+        EXPECT_EQ(record.history.front().endedUtc, 1'700'000'000 + i);
+        EXPECT_EQ(stats_store::LoadTally(store, 1, {}).playSeconds, i);
+    }
 }
 
 }  // namespace
