@@ -244,6 +244,19 @@ int main(int argc, char** argv) {
         hooks.alwaysBusy = true;
         hooks.beforeFrame = [&autoplayer] { autoplayer->Act(); };
     }
+    if (opt.openStats) {
+        // Once the menu has started, its statistics panel opens (a look at the record, or a
+        // screenshot of it).
+        auto before = hooks.beforeFrame;
+        hooks.beforeFrame = [&engine, before, opened = false]() mutable {
+            if (before) before();
+            if (opened) return;
+            auto* menu = dynamic_cast<MenuScene*>(engine.scenes().current());
+            if (!menu || !menu->started() || engine.scenes().loadPending()) return;
+            menu->menuManager().ShowStatsPanel();
+            opened = true;
+        };
+    }
     hooks.screenshotPath = opt.screenshotPath;
     hooks.screenshotAfter = opt.screenshotAfter;
 

@@ -36,6 +36,7 @@ const char* DesktopUsage() {
            "  --autoplay [LEVEL]   the computer plays your seat too, at random or at LEVEL\n"
            "                       (easy, medium or hard)\n"
            "  --no-ads             no house ads and no banner strip\n"
+           "  --stats              open the statistics panel once the menu shows\n"
            "  --screenshot FILE    write a PNG of the window after --after seconds, then quit\n"
            "  --after SECONDS      game time before the screenshot (default 0)\n";
 }
@@ -100,6 +101,8 @@ ParseResult ParseDesktopOptions(const std::vector<std::string>& args) {
             if (i + 1 < args.size() && IsLevelName(args[i + 1])) o.autoplayLevel = args[++i];
         } else if (a == "--no-ads") {
             o.noAds = true;
+        } else if (a == "--stats") {
+            o.openStats = true;
         } else if (a == "--screenshot") {
             auto v = value();
             if (!v) return r;

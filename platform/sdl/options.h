@@ -19,6 +19,7 @@ struct DesktopOptions {
     bool mute = false;           // no audio device at all
     bool autoplay = false;       // seat 0 played by the bot
     bool noAds = false;          // no house ads and no banner strip
+    bool openStats = false;      // the statistics panel opens on the menu
     std::string screenshotPath;  // empty: no screenshot
     double screenshotAfter = 0;  // seconds of game time before the screenshot
     // The level the autoplay bot plays seat 0 at ("easy", "medium" or "hard", given as

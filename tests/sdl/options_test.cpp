@@ -65,6 +65,15 @@ TEST(DesktopOptions, AutoplayTakesAnOptionalLevel) {
     EXPECT_NE(std::string(DesktopUsage()).find("--autoplay [LEVEL]"), std::string::npos);
 }
 
+TEST(DesktopOptions, StatsOpensThePanelAndIsOffByDefault) {
+    EXPECT_FALSE(ParseDesktopOptions({}).options.openStats);
+    const ParseResult r = ParseDesktopOptions({"--no-ads", "--stats"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.openStats);
+    EXPECT_TRUE(r.options.noAds);
+    EXPECT_NE(std::string(DesktopUsage()).find("--stats "), std::string::npos);
+}
+
 TEST(DesktopOptions, HelpIsNotAnError) {
     for (const char* flag : {"--help", "-h"}) {
         const ParseResult r = ParseDesktopOptions({flag});
