@@ -135,7 +135,8 @@ run "$game" --prefs "$out/prefs-wood.json" --seed 7 --no-ads --autoplay \
 "$check" "$out/tablux-hand-end.png" --region panel 0.10 0.35 0.90 0.75 0.05
 
 # The statistics panel over the menu, from a store holding a record of play (three Draw
-# matches): the table of figures, the win-rate bars and the history list all show.
+# matches): the table of figures, the win-rate bars and the history list all show, and the
+# bare panel between them (where the menu has its Block button) proves the panel is open.
 cat >"$out/prefs-stats.json" <<'JSON'
 {"stats":"{\"v\":1,\"rows\":{\"0-2-easy\":[2,2,0,11,8,5,3,200,95,60,2,2,0],\"0-2-hard\":[1,0,1,6,2,1,1,40,100,0,0,0,0]},\"history\":[{\"end\":1767225600,\"mode\":0,\"players\":2,\"level\":\"hard\",\"you\":40,\"opponent\":100,\"won\":false,\"hands\":6,\"secs\":300},{\"end\":1767139200,\"mode\":0,\"players\":2,\"level\":\"easy\",\"you\":100,\"opponent\":40,\"won\":true,\"hands\":5,\"secs\":250},{\"end\":1767052800,\"mode\":0,\"players\":2,\"level\":\"easy\",\"you\":100,\"opponent\":55,\"won\":true,\"hands\":6,\"secs\":280}]}"}
 JSON
@@ -143,7 +144,8 @@ run "$game" --prefs "$out/prefs-stats.json" --seed 7 --no-ads --stats --screensh
 "$check" "$out/stats.png" \
   --region figures 0.05 0.24 0.95 0.53 0.04 \
   --region bars    0.20 0.60 0.80 0.69 0.10 \
-  --region history 0.03 0.73 0.97 0.82 0.04
+  --region history 0.03 0.73 0.97 0.82 0.04 \
+  --plain   gap     0.05 0.535 0.95 0.565 0.02
 grep -q '"stats"' "$out/prefs-stats.json" || fail "the record of play was not kept"
 
 echo "smoke: ok"

@@ -1,9 +1,11 @@
-// shot_check FILE.png [--region NAME X0 Y0 X1 Y1 MINFRACTION]...
+// shot_check FILE.png [--region NAME X0 Y0 X1 Y1 MINFRACTION]... [--plain NAME X0 Y0 X1 Y1
+// MAXFRACTION]...
 //
 // Checks a screenshot of the desktop game: the file is a PNG of a sensible size, the picture is
 // not one plain colour, and in each named region (fractions of the width and height, from the
 // top-left) at least MINFRACTION of the pixels stand out from the region's typical colour (its
-// per-channel median) by a clear margin. A blank, black or background-only region fails.
+// per-channel median) by a clear margin. A blank, black or background-only region fails. A
+// --plain region is the opposite: at most MAXFRACTION of it may stand out (a bare panel).
 // Prints one line per region; exits 0 when every check passes, 1 otherwise, 2 on bad usage.
 #include <zlib.h>
 
@@ -149,7 +151,8 @@ int main(int argc, char** argv) {
                 whole * 100);
     if (pic.w < 100 || pic.h < 100 || whole < 0.01) ok = false;
     for (int i = 2; i < argc; ++i) {
-        if (std::string(argv[i]) != "--region" || i + 6 >= argc) {
+        const bool plain = std::string(argv[i]) == "--plain";
+        if ((std::string(argv[i]) != "--region" && !plain) || i + 6 >= argc) {
             std::fprintf(stderr, "shot_check: bad arguments near %s\n", argv[i]);
             return 2;
         }
@@ -161,9 +164,10 @@ int main(int argc, char** argv) {
         const int x0 = static_cast<int>(fx0 * pic.w), y0 = static_cast<int>(fy0 * pic.h);
         const int x1 = static_cast<int>(fx1 * pic.w), y1 = static_cast<int>(fy1 * pic.h);
         const double got = StandOut(pic, x0, y0, x1, y1, 60);
-        const bool pass = got >= want;
-        std::printf("  %-10s [%d,%d)-[%d,%d): %.1f%% stands out (want %.1f%%) %s\n", name.c_str(),
-                    x0, y0, x1, y1, got * 100, want * 100, pass ? "ok" : "FAIL");
+        const bool pass = plain ? got <= want : got >= want;
+        std::printf("  %-10s [%d,%d)-[%d,%d): %.1f%% stands out (want %s %.1f%%) %s\n",
+                    name.c_str(), x0, y0, x1, y1, got * 100, plain ? "at most" : "at least",
+                    want * 100, pass ? "ok" : "FAIL");
         ok = ok && pass;
     }
     return ok ? 0 : 1;
