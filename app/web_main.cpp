@@ -4,8 +4,9 @@
 // loop to the browser.
 //
 // The page also gets one small read-only hook for its browser test,
-// window.__dominoes.state(): the scene, the menu's buttons, the table's turn, the local hand
-// with each tile's place on the page, and where the first legal move would be dropped.
+// window.__dominoes.state(): the scene, the menu's buttons (and the statistics panel's history
+// while it is open), the table's turn, the local hand with each tile's place on the page, and
+// where the first legal move would be dropped.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "platform/web/storage.h"
 #include "shell/app.h"
 #include "shell/menu_scene.h"
+#include "shell/stats_panel.h"
 #include "table/table_scene.h"
 #include "web_settings.h"
 
@@ -77,6 +79,7 @@ plat::Json TableState(GameManager& gm) {
     t["turn"] = gm.playerTurn;
     t["laid"] = gm.layed_ids.size();
     t["handEnded"] = gm.handEnded;
+    t["gameEnded"] = gm.gameEnded;
     t["paused"] = gm.gamePaused;
     plat::Json hand = plat::Json::array();
     for (int id : gm.players[0].idsInHand) {
@@ -139,10 +142,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_state() {
         AddButton(buttons, "sound", L.soundButton);
         AddButton(buttons, "music", L.musicButton);
         s["busy"] = menu->menuManager().animatingContainer;
+        // The statistics panel: its button, and while it is open the mode and history shown.
+        if (StatsPanel* stats = menu->menuManager().statsPanel()) {
+            AddButton(buttons, "stats", stats->openButton);
+            if (stats->isOpen()) {
+                plat::Json history = plat::Json::array();
+                for (const plat::Text* row : stats->historyRows)
+                    if (!row->text.empty()) history.push_back(row->text);
+                s["stats"] = {{"mode", stats->mode()}, {"history", history}};
+            }
+        }
     }
     s["buttons"] = buttons;
-    if (auto* table = dynamic_cast<TableScene*>(scene))
+    if (auto* table = dynamic_cast<TableScene*>(scene)) {
         s["table"] = TableState(table->gameManager());
+        AddButton(buttons, "matchMenu", table->layout().endOfGameMenuButton);
+        s["buttons"] = buttons;
+    }
     dominoes_js_state(s.dump().c_str());
 }
 

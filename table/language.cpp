@@ -181,7 +181,7 @@ void Language::LoadLanguage() {
         {texts::kStatsEasy, "Easy"},
         {texts::kStatsMedium, "Medium"},
         {texts::kStatsHard, "Hard"},
-        {texts::kStatsHandsPlayed, "10 hands"},
+        {texts::kStatsHandsPlayed, "hands: 10"},
     };
     std::unordered_map<int, std::string> fresh;
     for (const auto& [key, text] : kEntries) fresh.emplace(key, text);

@@ -125,9 +125,9 @@ TEST_F(StatsPanelTest, HistoryListsTheNewestFirstWithItsLocalTime) {
     EXPECT_NE(row(1).find("today 22:51"), std::string::npos) << row(1);
     EXPECT_NE(row(1).find("Block 2p Hard"), std::string::npos) << row(1);
     EXPECT_NE(row(1).find("10-100 Lost"), std::string::npos) << row(1);
-    EXPECT_NE(row(1).find(" 0 hands"), std::string::npos) << row(1);
+    EXPECT_NE(row(1).find("hands: 0"), std::string::npos) << row(1);
     EXPECT_NE(row(2).find("Block 4p Easy"), std::string::npos) << row(2);
-    EXPECT_NE(row(2).find(" 2 hands"), std::string::npos) << row(2);
+    EXPECT_NE(row(2).find("hands: 2"), std::string::npos) << row(2);
     EXPECT_NE(row(5).find("today 22:00"), std::string::npos) << row(5);
     // 2025-12-31 00:00 UTC is the evening of the 30th here.
     EXPECT_EQ(row(6).rfind("yesterday", 0), 0u) << row(6);

@@ -332,6 +332,52 @@ describe('keyboard play and screen readers', () => {
   });
 
   test('the page logged no errors with the keyboard either', () => {
+
+// The record of play: a Block match one hand from its end is put in the page's storage, played
+// to its end by touch, and then the statistics panel from the menu lists it first.
+describe('the record of play in the browser', () => {
+  test('after a finished match the statistics panel shows it in the history', async () => {
+    // A page of the same origin with no game on it, so nothing writes the store meanwhile.
+    await page.goto(base + 'manifest.webmanifest');
+    await page.evaluate(() => {
+      const prefs = JSON.parse(localStorage.getItem('dominoes.prefs') || '{}');
+      const now = new Date().toISOString().replace('T', ' ').slice(0, 19);
+      // Both sides one point short of the target, the hand before over: the next hand ends it.
+      prefs.savedgame_1 = JSON.stringify({
+        started: now, laid: [], handcount: '2', you: '99', opponent: '99', playercount: '2',
+        turn: '0',
+      });
+      delete prefs.stats;
+      localStorage.setItem('dominoes.prefs', JSON.stringify(prefs));
+    });
+    await page.goto(base);
+    await startBlockMatch('resume');
+    for (let lays = 0; ; lays++) {
+      assert.ok(lays <= 28, 'the hand ends');
+      const s = await waitFor('our move or the end of the match',
+        (st) => st.table && (st.table.gameEnded || st.table.move) && st, 60000);
+      if (s.table.gameEnded) break;
+      await playOneTile(`last-hand-${lays}`);
+    }
+    const ended = await waitFor('the end-of-match panel',
+      (s) => s.table && s.table.gameEnded && s.buttons.matchMenu && s);
+    await shot('match-ended');
+    await tap(ended.buttons.matchMenu);
+    const menu = await waitFor('the menu with its statistics button',
+      (s) => menuReady(s) && s.buttons.stats && s);
+    await tap(menu.buttons.stats);
+    const shown = await waitFor('the statistics panel', (s) => s.stats && s);
+    await shot('statistics');
+    assert.equal(shown.stats.mode, 1, 'the panel opens on the mode just played');
+    assert.ok(shown.stats.history.length >= 1, 'the history lists the match');
+    assert.match(shown.stats.history[0], /^today \d\d:\d\d  Block 2p \w+  (100-99 Won|99-100 Lost)  hands: 1  /,
+      shown.stats.history[0]);
+    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('dominoes.prefs')));
+    assert.ok(typeof stored.stats === 'string', 'the record is in the page storage');
+    assert.equal(JSON.parse(stored.stats).history.length, 1);
+  });
+
+  test('the page logged no errors on the way', () => {
     assert.deepEqual(problems, []);
   });
 });
