@@ -24,6 +24,7 @@
 #include "platform/web/storage.h"
 #include "shell/app.h"
 #include "shell/menu_scene.h"
+#include "shell/message_box.h"
 #include "shell/stats_panel.h"
 #include "table/table_scene.h"
 #include "web_settings.h"
@@ -127,6 +128,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_state() {
     s["ready"] = scene && scene->started() && !scenes.loadPending();
     s["sound"] = game->app->data().hasSound;
     s["music"] = game->app->data().hasMusic;
+    s["dialog"] = AlertMessageBox::IsShowingDialog();
     plat::Json buttons = plat::Json::object();
     if (auto* menu = dynamic_cast<MenuScene*>(scene)) {
         const MenuLayout& L = menu->layout();

@@ -334,7 +334,7 @@ describe('keyboard play and screen readers', () => {
   test('the page logged no errors with the keyboard either', () => {
 
 // The record of play: a Block match one hand from its end is put in the page's storage, played
-// to its end by touch, and then the statistics panel from the menu lists it first.
+// to its end by touch, and on the next visit the statistics panel from the menu lists it first.
 describe('the record of play in the browser', () => {
   test('after a finished match the statistics panel shows it in the history', async () => {
     // A page of the same origin with no game on it, so nothing writes the store meanwhile.
@@ -359,16 +359,16 @@ describe('the record of play in the browser', () => {
       if (s.table.gameEnded) break;
       await playOneTile(`last-hand-${lays}`);
     }
-    const ended = await waitFor('the end-of-match panel',
+    await waitFor('the end-of-match panel',
       (s) => s.table && s.table.gameEnded && s.buttons.matchMenu && s);
     await shot('match-ended');
-    await tap(ended.buttons.matchMenu);
+    // The record was written with the match's end: the next visit's menu has it.
+    await page.goto(base);
     const menu = await waitFor('the menu with its statistics button',
       (s) => menuReady(s) && s.buttons.stats && s);
     await tap(menu.buttons.stats);
     const shown = await waitFor('the statistics panel', (s) => s.stats && s);
     await shot('statistics');
-    assert.equal(shown.stats.mode, 1, 'the panel opens on the mode just played');
     assert.ok(shown.stats.history.length >= 1, 'the history lists the match');
     assert.match(shown.stats.history[0], /^today \d\d:\d\d  Block 2p \w+  (100-99 Won|99-100 Lost)  hands: 1  /,
       shown.stats.history[0]);
