@@ -107,9 +107,9 @@ inline constexpr int32_t kStatsPlayers = 192;        // "10" is replaced by the 
 inline constexpr int32_t kLookBackPartner = 193;
 inline constexpr int32_t kLookBack = 194;  // end-of-hand panel: the hands at the deal
 inline constexpr int32_t kLookBackTitle = 195;
-inline constexpr int32_t kStatsEasy = 196;  // level names in the statistics
-inline constexpr int32_t kStatsMedium = 197;
-inline constexpr int32_t kStatsHard = 198;
+inline constexpr int32_t kYes = 196;  // the message box's answers to a question
+inline constexpr int32_t kNo = 197;
+inline constexpr int32_t kStatsPlayTime = 198;     // history: "1:05" is replaced by the play time
 inline constexpr int32_t kStatsHandsPlayed = 199;  // history: "10" is replaced by the count
 
 }  // namespace texts

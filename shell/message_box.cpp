@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "table/language.h"
 #include "table/prefs_keys.h"
 
 AlertMessageBox* AlertMessageBox::Instance = nullptr;
@@ -25,6 +26,12 @@ std::string Upper(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
+}
+
+// The text of key, or fallback while no text table is registered.
+std::string TextOr(int key, const char* fallback) {
+    std::string text = Text(key);
+    return text.empty() ? fallback : text;
 }
 
 void Warn(const std::string& line) {
@@ -134,11 +141,12 @@ void AlertMessageBox::ShowMsgDialog(MessageBoxMessage message) {
     plat::Widget* laterLabel = LaterButton->childCount() > 0 ? LaterButton->child(0) : nullptr;
     plat::Widget* sendLabel =
         SendButton && SendButton->childCount() > 0 ? SendButton->child(0) : nullptr;
-    if (sendLabel && sendLabel->text()) sendLabel->text()->text = m.OnConfirm ? "Yes" : "Send";
+    if (sendLabel && sendLabel->text())
+        sendLabel->text()->text = m.OnConfirm ? TextOr(texts::kYes, "Yes") : "Send";
     if (SendButton && SendButton->image())
         SendButton->image()->color = m.OnConfirm ? kit::kRed : kit::kBlue;
     if (m.OnConfirm) {
-        if (laterLabel && laterLabel->text()) laterLabel->text()->text = "No";
+        if (laterLabel && laterLabel->text()) laterLabel->text()->text = TextOr(texts::kNo, "No");
         if (LaterButton->image()) LaterButton->image()->color = kLaterGrey;
         if (SendButton) SendButton->SetActive(true);
         if (NeverButton) NeverButton->SetActive(false);

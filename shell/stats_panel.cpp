@@ -14,6 +14,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "shell/message_box.h"
+#include "table/label_keys.h"
 #include "table/language.h"
 #include "table/stats_store.h"
 
@@ -25,7 +26,7 @@ namespace {
 constexpr float kBodyHeight = 1000;
 constexpr float kRowHeight = 30;     // one history entry
 constexpr float kFigureHeight = 26;  // one line of the table
-constexpr const char* kModeNames[3] = {"Draw", "Block", "All Fives"};
+constexpr int kModeKeys[3] = {texts::kModeDraw, texts::kModeBlock, texts::kModeAllFives};
 constexpr plat::Color kModeColors[3] = {kit::kGreen, kit::kBlue, kit::kOrange};
 constexpr plat::Color kDimText{0.8f, 0.85f, 0.9f, 1};
 
@@ -56,7 +57,7 @@ bool IsBest(int64_t stats::Row::*f) {
            f == &stats::Row::biggestCount || f == &stats::Row::streak;
 }
 
-constexpr int kLevelKeys[3] = {texts::kStatsEasy, texts::kStatsMedium, texts::kStatsHard};
+constexpr int kLevelKeys[3] = {texts::kLevelEasy, texts::kLevelMedium, texts::kLevelHard};
 
 std::string Duration(int64_t seconds) {
     char buf[32];
@@ -105,9 +106,9 @@ void StatsPanel::Build(Widget* root, float uiHeight) {
                             plat::kWhite, true);
     closeButton->onClick = [this] { Close(); };
     for (int m = 0; m < 3; ++m) {
-        Widget* tab =
-            Button(body, "stats_mode_" + std::to_string(m), {170, 54},
-                   {-185.0f + 185.0f * static_cast<float>(m), 392}, kModeColors[m], kModeNames[m]);
+        Widget* tab = Button(body, "stats_mode_" + std::to_string(m), {170, 54},
+                             {-185.0f + 185.0f * static_cast<float>(m), 392}, kModeColors[m],
+                             Text(kModeKeys[m]));
         tab->onClick = [this, m] { ShowMode(m); };
         modeTabs[static_cast<size_t>(m)] = tab;
     }
@@ -296,11 +297,11 @@ std::string StatsPanel::HistoryLine(const stats::HistoryEntry& e) const {
         }
     }
     const std::string level = Text(kLevelKeys[static_cast<int>(e.level) % 3]);
-    return when + "  " + kModeNames[e.mode % 3] + " " + std::to_string(e.players) + "p " + level +
-           "  " + std::to_string(e.you) + "-" + std::to_string(e.opponent) + " " +
+    return when + "  " + Text(kModeKeys[e.mode % 3]) + " " + std::to_string(e.players) + "p " +
+           level + "  " + std::to_string(e.you) + "-" + std::to_string(e.opponent) + " " +
            Text(e.won ? texts::kStatsWon : texts::kStatsLost) + "  " +
            Text(texts::kStatsHandsPlayed, "10", std::to_string(e.hands)) + "  " +
-           Duration(e.playSeconds);
+           Text(texts::kStatsPlayTime, "1:05", Duration(e.playSeconds));
 }
 
 void StatsPanel::FillHistory() {

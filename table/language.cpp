@@ -178,9 +178,9 @@ void Language::LoadLanguage() {
         {texts::kLookBackPartner, "Partner"},
         {texts::kLookBack, "Look back"},
         {texts::kLookBackTitle, "The hands at the deal"},
-        {texts::kStatsEasy, "Easy"},
-        {texts::kStatsMedium, "Medium"},
-        {texts::kStatsHard, "Hard"},
+        {texts::kYes, "Yes"},
+        {texts::kNo, "No"},
+        {texts::kStatsPlayTime, "1:05"},
         {texts::kStatsHandsPlayed, "hands: 10"},
     };
     std::unordered_map<int, std::string> fresh;
