@@ -332,6 +332,31 @@ describe('keyboard play and screen readers', () => {
   });
 
   test('the page logged no errors with the keyboard either', () => {
+    assert.deepEqual(problems, []);
+  });
+});
+
+// A closed tab or a killed browser cannot be caught: the match is written after each of the
+// player's turns, with the page left visible.
+describe('the match written as it is played', () => {
+  test('after the player lays a tile the match is in localStorage, the page never hidden',
+    async () => {
+      await page.reload();
+      await startBlockMatch('newGame');
+      const after = await playOneTile('written');
+      const stored = await page.evaluate(() => localStorage.getItem('dominoes.prefs'));
+      assert.ok(stored, 'the preferences are in localStorage');
+      const prefs = JSON.parse(stored);
+      assert.equal(typeof prefs.savedgame_1, 'string', 'the Block match is saved');
+      const record = JSON.parse(prefs.savedgame_1);
+      const ids = (list) => list.map(Number).sort((a, b) => a - b);
+      assert.deepEqual(ids(record.players[0].ids), ids(after.table.hand.map((h) => h.id)),
+        'the stored hand is the hand after the lay');
+      assert.notEqual(record.turn, '0', 'the turn has gone on');
+      assert.ok(record.laid.length >= 1 && record.laid.length <= after.table.laid,
+        `the stored board has the tiles laid so far (${record.laid.length})`);
+    });
+});
 
 // The record of play: a Block match one hand from its end is put in the page's storage, played
 // to its end by touch, and on the next visit the statistics panel from the menu lists it first.
