@@ -358,77 +358,6 @@ describe('the match written as it is played', () => {
     });
 });
 
-// The record of play: a Block match one hand from its end is put in the page's storage, played
-// to its end by touch, and on the next visit the statistics panel from the menu lists it first.
-describe('the record of play in the browser', () => {
-  test('after a finished match the statistics panel shows it in the history', async () => {
-    // A page of the same origin with no game on it, so nothing writes the store meanwhile.
-    await page.goto(base + 'manifest.webmanifest');
-    await page.evaluate(() => {
-      const prefs = JSON.parse(localStorage.getItem('dominoes.prefs') || '{}');
-      const now = new Date().toISOString().replace('T', ' ').slice(0, 19);
-      // Both sides one point short of the target, the hand before over: the next hand ends it.
-      prefs.savedgame_1 = JSON.stringify({
-        started: now, laid: [], handcount: '2', you: '99', opponent: '99', playercount: '2',
-        turn: '0',
-      });
-      delete prefs.stats;
-      localStorage.setItem('dominoes.prefs', JSON.stringify(prefs));
-    });
-    await page.goto(base);
-    await startBlockMatch('resume');
-    for (let lays = 0; ; lays++) {
-      assert.ok(lays <= 28, 'the hand ends');
-      const s = await waitFor('our move or the end of the match',
-        (st) => st.table && (st.table.gameEnded || st.table.move) && st, 60000);
-      if (s.table.gameEnded) break;
-      await playOneTile(`last-hand-${lays}`);
-    }
-    await waitFor('the end-of-match panel',
-      (s) => s.table && s.table.gameEnded && s.buttons.matchMenu && s);
-    await shot('match-ended');
-    // The record was written with the match's end: the next visit's menu has it.
-    await page.goto(base);
-    const menu = await waitFor('the menu with its statistics button',
-      (s) => menuReady(s) && s.buttons.stats && s);
-    await tap(menu.buttons.stats);
-    const shown = await waitFor('the statistics panel', (s) => s.stats && s);
-    await shot('statistics');
-    assert.ok(shown.stats.history.length >= 1, 'the history lists the match');
-    assert.match(shown.stats.history[0], /^today \d\d:\d\d  Block 2p \w+  (100-99 Won|99-100 Lost)  hands: 1  /,
-      shown.stats.history[0]);
-    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('dominoes.prefs')));
-    assert.ok(typeof stored.stats === 'string', 'the record is in the page storage');
-    assert.equal(JSON.parse(stored.stats).history.length, 1);
-  });
-
-  test('the page logged no errors on the way', () => {
-    assert.deepEqual(problems, []);
-  });
-});
-
-// A closed tab or a killed browser cannot be caught: the match is written after each of the
-// player's turns, with the page left visible.
-describe('the match written as it is played', () => {
-  test('after the player lays a tile the match is in localStorage, the page never hidden',
-    async () => {
-      await page.reload();
-      await startBlockMatch('newGame');
-      const after = await playOneTile('written');
-      const stored = await page.evaluate(() => localStorage.getItem('dominoes.prefs'));
-      assert.ok(stored, 'the preferences are in localStorage');
-      const prefs = JSON.parse(stored);
-      assert.equal(typeof prefs.savedgame_1, 'string', 'the Block match is saved');
-      const record = JSON.parse(prefs.savedgame_1);
-      const ids = (list) => list.map(Number).sort((a, b) => a - b);
-      assert.deepEqual(ids(record.players[0].ids), ids(after.table.hand.map((h) => h.id)),
-        'the stored hand is the hand after the lay');
-      assert.notEqual(record.turn, '0', 'the turn has gone on');
-      assert.ok(record.laid.length >= 1 && record.laid.length <= after.table.laid,
-        `the stored board has the tiles laid so far (${record.laid.length})`);
-    });
-});
-
 // Two tabs of the game share one localStorage: the tab that was there first keeps the store,
 // the second says so and writes nothing until the player chooses to play there; then the
 // first stops writing. Also: a damaged store is set aside exactly as it was stored.
@@ -516,6 +445,55 @@ describe('two tabs of the game on one store', () => {
   });
 
   test('the two tabs logged no errors', () => {
+    assert.deepEqual(problems, []);
+  });
+});
+
+// The record of play: a Block match one hand from its end is put in the page's storage, played
+// to its end by touch, and on the next visit the statistics panel from the menu lists it first.
+describe('the record of play in the browser', () => {
+  test('after a finished match the statistics panel shows it in the history', async () => {
+    // A page of the same origin with no game on it, so nothing writes the store meanwhile.
+    await page.goto(base + 'manifest.webmanifest');
+    await page.evaluate(() => {
+      const prefs = JSON.parse(localStorage.getItem('dominoes.prefs') || '{}');
+      const now = new Date().toISOString().replace('T', ' ').slice(0, 19);
+      // Both sides one point short of the target, the hand before over: the next hand ends it.
+      prefs.savedgame_1 = JSON.stringify({
+        started: now, laid: [], handcount: '2', you: '99', opponent: '99', playercount: '2',
+        turn: '0',
+      });
+      delete prefs.stats;
+      localStorage.setItem('dominoes.prefs', JSON.stringify(prefs));
+    });
+    await page.goto(base);
+    await startBlockMatch('resume');
+    for (let lays = 0; ; lays++) {
+      assert.ok(lays <= 28, 'the hand ends');
+      const s = await waitFor('our move or the end of the match',
+        (st) => st.table && (st.table.gameEnded || st.table.move) && st, 60000);
+      if (s.table.gameEnded) break;
+      await playOneTile(`last-hand-${lays}`);
+    }
+    await waitFor('the end-of-match panel',
+      (s) => s.table && s.table.gameEnded && s.buttons.matchMenu && s);
+    await shot('match-ended');
+    // The record was written with the match's end: the next visit's menu has it.
+    await page.goto(base);
+    const menu = await waitFor('the menu with its statistics button',
+      (s) => menuReady(s) && s.buttons.stats && s);
+    await tap(menu.buttons.stats);
+    const shown = await waitFor('the statistics panel', (s) => s.stats && s);
+    await shot('statistics');
+    assert.ok(shown.stats.history.length >= 1, 'the history lists the match');
+    assert.match(shown.stats.history[0], /^today \d\d:\d\d  Block 2p \w+  (100-99 Won|99-100 Lost)  hands: 1  /,
+      shown.stats.history[0]);
+    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('dominoes.prefs')));
+    assert.ok(typeof stored.stats === 'string', 'the record is in the page storage');
+    assert.equal(JSON.parse(stored.stats).history.length, 1);
+  });
+
+  test('the page logged no errors on the way', () => {
     assert.deepEqual(problems, []);
   });
 });
