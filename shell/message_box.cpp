@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "table/language.h"
 #include "table/prefs_keys.h"
 
 AlertMessageBox* AlertMessageBox::Instance = nullptr;
@@ -63,7 +64,7 @@ void AlertMessageBox::BuildWidgets() {
     plat::Widget* body = PanelBody(PanelParent, "message_body", {520, 440}, {0, 0});
     titleLabelText = TextNode(body, "message_title", {480, 60}, {0, 170}, 34, kGold);
     rateLabelText = TextNode(body, "message_rate_text", {460, 90}, {0, 95}, 24, plat::kWhite,
-                             "Enjoying the game?\nTell us with a few stars!");
+                             Text(texts::kRatePrompt));
     rateLabel = body->Find("message_rate_text");
     alertLabelText = TextNode(body, "message_alert_text", {460, 180}, {0, 40}, 26, plat::kWhite);
     alertLabel = body->Find("message_alert_text");
@@ -78,9 +79,10 @@ void AlertMessageBox::BuildWidgets() {
         star->onClick = [this, star] { StarClicked(star); };
     }
 
-    NeverButton = Button(body, "never_button", {150, 64}, {-165, -150}, kRed, "Never");
-    LaterButton = Button(body, "later_button", {150, 64}, {0, -150}, kLaterGrey, "Later");
-    SendButton = Button(body, "send_button", {150, 64}, {165, -150}, kBlue, "Send");
+    NeverButton = Button(body, "never_button", {150, 64}, {-165, -150}, kRed, Text(texts::kNever));
+    LaterButton =
+        Button(body, "later_button", {150, 64}, {0, -150}, kLaterGrey, Text(texts::kLater));
+    SendButton = Button(body, "send_button", {150, 64}, {165, -150}, kBlue, Text(texts::kSend));
     NeverButton->onClick = [this] { ButtonNever_OnClick(); };
     LaterButton->onClick = [this] { ButtonLater_OnClick(); };
     SendButton->onClick = [this] { ButtonSend_OnClick(); };
@@ -123,7 +125,7 @@ void AlertMessageBox::ShowMsgDialog(MessageBoxMessage message) {
     const MessageBoxMessage& m = *m_CurrentMessage;
     plat::Widget* laterLabel = LaterButton->childCount() > 0 ? LaterButton->child(0) : nullptr;
     if (m.isRatePopup) {
-        if (laterLabel && laterLabel->text()) laterLabel->text()->text = "Later";
+        if (laterLabel && laterLabel->text()) laterLabel->text()->text = Text(texts::kLater);
         if (LaterButton->image()) LaterButton->image()->color = kLaterGrey;
         if (SendButton) SendButton->SetActive(true);
         if (NeverButton) NeverButton->SetActive(true);
@@ -131,7 +133,7 @@ void AlertMessageBox::ShowMsgDialog(MessageBoxMessage message) {
         if (alertLabel) alertLabel->SetActive(false);
         if (rateLabel) rateLabel->SetActive(true);
     } else {
-        if (laterLabel && laterLabel->text()) laterLabel->text()->text = "OK";
+        if (laterLabel && laterLabel->text()) laterLabel->text()->text = Text(texts::kOk);
         if (LaterButton->image()) LaterButton->image()->color = kit::kGreen;
         if (SendButton) SendButton->SetActive(false);
         if (NeverButton) NeverButton->SetActive(false);
