@@ -5,6 +5,7 @@
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "table/language.h"
 #include "table/prefs_keys.h"
 #include "table/scene_numbers.h"
 
@@ -28,7 +29,8 @@ void LoadingScene::Awake() {
     img->sprite = backgroundSprite_;
     img->raycastTarget = false;
     kit::ImageNode(root, "app_icon", art::kSpriteAppIcon, {180, 180}, {0, 60});
-    kit::TextNode(root, "loading_text", {400, 50}, {0, -80}, 30, plat::kWhite, "Loading...");
+    kit::TextNode(root, "loading_text", {400, 50}, {0, -80}, 30, plat::kWhite,
+                  Text(texts::kLoading));
 }
 
 void LoadingScene::Start() {

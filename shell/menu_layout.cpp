@@ -52,10 +52,12 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
     // sand one is nearly as light as they are).
     ImageNode(root, "app_title_plate", art::kSpriteButton, {400, 84}, {0, uiy * 0.5f - 290},
               kTitlePlate);
-    TextNode(root, "app_title", {560, 80}, {0, uiy * 0.5f - 290}, 56, kGold, "Dominoes");
+    TextNode(root, "app_title", {560, 80}, {0, uiy * 0.5f - 290}, 56, kGold,
+             Text(texts::kGameTitle));
 
     // Mode buttons.
-    const char* modeNames[3] = {"Draw", "Block", "All Fives"};
+    const std::string modeNames[3] = {Text(texts::kModeDraw), Text(texts::kModeBlock),
+                                      Text(texts::kModeAllFives)};
     const Color modeColors[3] = {kGreen, kBlue, kOrange};
     for (int m = 0; m < 3; ++m) {
         L.modeButtons[static_cast<size_t>(m)] =
@@ -99,9 +101,9 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
                        Text(texts::LevelNameKey(level)), 0);
         }
         L.newGameButton =
-            Button(body, "new_game_button", {340, 90}, {0, -60}, kGreen, "New Match", 0);
+            Button(body, "new_game_button", {340, 90}, {0, -60}, kGreen, Text(texts::kNewMatch), 0);
         L.newGameLoadSaveGameBtn =
-            Button(body, "resume_button", {340, 90}, {0, -185}, kBlue, "Resume", 0);
+            Button(body, "resume_button", {340, 90}, {0, -185}, kBlue, Text(texts::kResume), 0);
         L.savedSummaryText = TextNode(L.newGameLoadSaveGameBtn, "saved_summary", {460, 34},
                                       {0, -75}, 22, plat::kWhite);
         L.savedElapsedText = TextNode(L.newGameLoadSaveGameBtn, "saved_elapsed", {460, 32},
@@ -115,7 +117,8 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
                               &L.designContainerImg, &L.designBody);
     {
         Widget* body = L.designBody;
-        TextNode(body, "backgrounds_title", {400, 50}, {0, 330}, 30, kGold, "Table");
+        TextNode(body, "backgrounds_title", {400, 50}, {0, 330}, 30, kGold,
+                 Text(texts::kTableDesigns));
         Widget* bgGrid = Node(body, "backgrounds", {520, 300}, {0, 170});
         for (int i = 0; i < 6; ++i) {
             const float x = -170.0f + 170.0f * static_cast<float>(i % 3);
@@ -127,7 +130,7 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
             L.bgBtns[static_cast<size_t>(i)] = b;
             L.bgBorderImgs[static_cast<size_t>(i)] = border->image();
         }
-        TextNode(body, "dominoes_title", {400, 50}, {0, 0}, 30, kGold, "Tiles");
+        TextNode(body, "dominoes_title", {400, 50}, {0, 0}, 30, kGold, Text(texts::kTileDesigns));
         Widget* tileGrid = Node(body, "dominoes", {520, 240}, {0, -150});
         for (int i = 0; i < 6; ++i) {
             const float x = -170.0f + 170.0f * static_cast<float>(i % 3);

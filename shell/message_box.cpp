@@ -28,12 +28,6 @@ std::string Upper(std::string_view s) {
     return out;
 }
 
-// The text of key, or fallback while no text table is registered.
-std::string TextOr(int key, const char* fallback) {
-    std::string text = Text(key);
-    return text.empty() ? fallback : text;
-}
-
 void Warn(const std::string& line) {
     if (AlertMessageBox::logWarning) AlertMessageBox::logWarning(line);
 }
@@ -70,7 +64,7 @@ void AlertMessageBox::BuildWidgets() {
     plat::Widget* body = PanelBody(PanelParent, "message_body", {520, 440}, {0, 0});
     titleLabelText = TextNode(body, "message_title", {480, 60}, {0, 170}, 34, kGold);
     rateLabelText = TextNode(body, "message_rate_text", {460, 90}, {0, 95}, 24, plat::kWhite,
-                             "Enjoying the game?\nTell us with a few stars!");
+                             Text(texts::kRatePrompt));
     rateLabel = body->Find("message_rate_text");
     alertLabelText = TextNode(body, "message_alert_text", {460, 180}, {0, 40}, 26, plat::kWhite);
     alertLabel = body->Find("message_alert_text");
@@ -85,9 +79,10 @@ void AlertMessageBox::BuildWidgets() {
         star->onClick = [this, star] { StarClicked(star); };
     }
 
-    NeverButton = Button(body, "never_button", {150, 64}, {-165, -150}, kRed, "Never");
-    LaterButton = Button(body, "later_button", {150, 64}, {0, -150}, kLaterGrey, "Later");
-    SendButton = Button(body, "send_button", {150, 64}, {165, -150}, kBlue, "Send");
+    NeverButton = Button(body, "never_button", {150, 64}, {-165, -150}, kRed, Text(texts::kNever));
+    LaterButton =
+        Button(body, "later_button", {150, 64}, {0, -150}, kLaterGrey, Text(texts::kLater));
+    SendButton = Button(body, "send_button", {150, 64}, {165, -150}, kBlue, Text(texts::kSend));
     NeverButton->onClick = [this] { ButtonNever_OnClick(); };
     LaterButton->onClick = [this] { ButtonLater_OnClick(); };
     SendButton->onClick = [this] { ButtonSend_OnClick(); };
@@ -142,11 +137,11 @@ void AlertMessageBox::ShowMsgDialog(MessageBoxMessage message) {
     plat::Widget* sendLabel =
         SendButton && SendButton->childCount() > 0 ? SendButton->child(0) : nullptr;
     if (sendLabel && sendLabel->text())
-        sendLabel->text()->text = m.OnConfirm ? TextOr(texts::kYes, "Yes") : "Send";
+        sendLabel->text()->text = m.OnConfirm ? Text(texts::kYes) : Text(texts::kSend);
     if (SendButton && SendButton->image())
         SendButton->image()->color = m.OnConfirm ? kit::kRed : kit::kBlue;
     if (m.OnConfirm) {
-        if (laterLabel && laterLabel->text()) laterLabel->text()->text = TextOr(texts::kNo, "No");
+        if (laterLabel && laterLabel->text()) laterLabel->text()->text = Text(texts::kNo);
         if (LaterButton->image()) LaterButton->image()->color = kLaterGrey;
         if (SendButton) SendButton->SetActive(true);
         if (NeverButton) NeverButton->SetActive(false);
@@ -155,7 +150,7 @@ void AlertMessageBox::ShowMsgDialog(MessageBoxMessage message) {
         if (rateLabel) rateLabel->SetActive(false);
         if (starsHolder) starsHolder->SetActive(false);
     } else if (m.isRatePopup) {
-        if (laterLabel && laterLabel->text()) laterLabel->text()->text = "Later";
+        if (laterLabel && laterLabel->text()) laterLabel->text()->text = Text(texts::kLater);
         if (LaterButton->image()) LaterButton->image()->color = kLaterGrey;
         if (SendButton) SendButton->SetActive(true);
         if (NeverButton) NeverButton->SetActive(true);
@@ -163,7 +158,7 @@ void AlertMessageBox::ShowMsgDialog(MessageBoxMessage message) {
         if (alertLabel) alertLabel->SetActive(false);
         if (rateLabel) rateLabel->SetActive(true);
     } else {
-        if (laterLabel && laterLabel->text()) laterLabel->text()->text = "OK";
+        if (laterLabel && laterLabel->text()) laterLabel->text()->text = Text(texts::kOk);
         if (LaterButton->image()) LaterButton->image()->color = kit::kGreen;
         if (SendButton) SendButton->SetActive(false);
         if (NeverButton) NeverButton->SetActive(false);

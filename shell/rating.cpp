@@ -4,6 +4,7 @@
 
 #include "platform/prefs.h"
 #include "shell/message_box.h"
+#include "table/language.h"
 #include "table/prefs_keys.h"
 
 bool RatingCheck::ShowRating(std::function<void()> onClosed) {
@@ -20,6 +21,6 @@ bool RatingCheck::ShowRating(std::function<void()> onClosed) {
     // the chance is kept for the next continuation instead.
     if (!AlertMessageBox::Instance) return false;
     prefs_.SetInt(keys::kRateCalls, 0);
-    AlertMessageBox::Show(true, "Rate Game", "OK", std::move(onClosed));
+    AlertMessageBox::Show(true, Text(texts::kRateTitle), Text(texts::kOk), std::move(onClosed));
     return true;
 }

@@ -230,10 +230,21 @@ std::string Language::Get(int key, std::optional<std::string_view> replace,
     return out;
 }
 
-std::string Text(int key) {
-    return Language::instance ? Language::instance->Get(key) : "";
+namespace {
+// Before the long-lived table exists (or in a test that makes none), the English table.
+const Language& Current() {
+    if (Language::instance) return *Language::instance;
+    static const Language* const english = [] {
+        auto* l = new Language;  // lives as long as the program: no order of destruction
+        l->LoadLanguage();
+        return l;
+    }();
+    return *english;
 }
+}  // namespace
+
+std::string Text(int key) { return Current().Get(key); }
 
 std::string Text(int key, std::string_view replace, std::string_view by) {
-    return Language::instance ? Language::instance->Get(key, replace, by) : "";
+    return Current().Get(key, replace, by);
 }

@@ -45,6 +45,6 @@ class Language {
     std::string_view code_ = "en";
 };
 
-// Get through the registered table; the empty text when none is registered yet.
+// Get through the registered table; in English when none is registered yet.
 std::string Text(int key);
 std::string Text(int key, std::string_view replace, std::string_view by);

@@ -9,6 +9,7 @@
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
+#include "table/language.h"
 
 namespace {
 
@@ -128,22 +129,22 @@ void BuildTopBar(TableLayout& L) {
     // side's score, and the gear at the right edge.
     constexpr float xYou = -222, xRound = -10, xTarget = 80, xOpp = 178;
     TextNode(L.topPartTransform, "you_label", {150, 28}, {xYou, kLabelY}, kLabelFont, plat::kWhite,
-             "You");
+             Text(texts::kYou));
     L.yourPointsCountWidget = Node(L.topPartTransform, "you_points", {150, 34}, {xYou, kCountY});
     L.yourPointsCount = L.yourPointsCountWidget->AddText();
     L.yourPointsCount->fontSize = kCountFont;
     L.yourPointsCount->color = kGold;
     L.yourPointsCount->text = "0";
     TextNode(L.topPartTransform, "hand_label", {88, 28}, {xRound, kLabelY}, kLabelFont,
-             plat::kWhite, "Round");
+             plat::kWhite, Text(texts::kRound));
     L.handCount = TextNode(L.topPartTransform, "hand_count", {88, 34}, {xRound, kCountY},
                            kCountFont, plat::kWhite, "1");
     L.targetLabel = TextNode(L.topPartTransform, "target_label", {88, 28}, {xTarget, kLabelY},
-                             kLabelFont, plat::kWhite, "Target");
+                             kLabelFont, plat::kWhite, Text(texts::kTargetLabel));
     L.targetCount = TextNode(L.topPartTransform, "target_count", {88, 34}, {xTarget, kCountY},
                              kCountFont, plat::kWhite, "100");
     TextNode(L.topPartTransform, "opp_label", {100, 28}, {xOpp, kLabelY}, kLabelFont, plat::kWhite,
-             "Opponent");
+             Text(texts::kOpponent));
     L.yourOpponentCountWidget = Node(L.topPartTransform, "opp_points", {100, 34}, {xOpp, kCountY});
     L.yourOpponentCount = L.yourOpponentCountWidget->AddText();
     L.yourOpponentCount->fontSize = kCountFont;
@@ -173,9 +174,9 @@ void BuildTopBarMatchLabels(TableLayout& L) {
     }
     if (Widget* opponent = bar->Find("opp_label")) L.opponentLabel = opponent->text();
     L.levelLabel = TextNode(bar, "level_label", {88, 28}, {xLevel, kLabelY - kTopBarHeight / 2},
-                            kLabelFont, plat::kWhite, "Level");
+                            kLabelFont, plat::kWhite, Text(texts::kLevelChoice));
     L.levelText = TextNode(bar, "level_value", {88, 34}, {xLevel, kCountY - kTopBarHeight / 2}, 26,
-                           kGold, "Easy");
+                           kGold, Text(texts::kLevelEasy));
     for (const char* name : {"level_label", "level_value"}) {
         Widget* w = bar->Find(name);
         w->anchorMin = w->anchorMax = {0.5f, 1};
@@ -244,7 +245,8 @@ void BuildAllFivesLabels(TableLayout& L) {
 void BuildBoneyardPanel(TableLayout& L, float uiy) {
     L.boneYardContainer = Stretch(L.handsParent, "boneyard_container");
     Widget* panel = PanelBody(L.boneYardContainer, "boneyard_panel", {560, uiy * 0.46f}, {0, 40});
-    TextNode(panel, "boneyard_title", {500, 40}, {0, uiy * 0.23f - 30}, 28, kGold, "Boneyard");
+    TextNode(panel, "boneyard_title", {500, 40}, {0, uiy * 0.23f - 30}, 28, kGold,
+             Text(texts::kBoneyard));
     L.boneYardHint =
         TextNode(panel, "boneyard_hint", {500, 34}, {0, -uiy * 0.23f + 26}, 24, plat::kWhite);
     L.boneYard = Node(panel, "boneyard_tiles", {540, uiy * 0.46f - 110}, {0, -5});
@@ -255,11 +257,12 @@ void BuildBoneyardPanel(TableLayout& L, float uiy) {
 void BuildPausePanel(TableLayout& L) {
     L.settingsContainer = Panel(L.root, "settings_container", "settings_body", {460, 360}, {0, 0},
                                 &L.settingsContainerImg, &L.settingsBody);
-    TextNode(L.settingsBody, "settings_title", {400, 50}, {0, 130}, 34, kGold, "Paused");
+    TextNode(L.settingsBody, "settings_title", {400, 50}, {0, 130}, 34, kGold,
+             Text(texts::kPaused));
     L.settingsResumeButton =
-        Button(L.settingsBody, "settings_resume", {300, 70}, {0, 30}, kGreen, "Resume");
+        Button(L.settingsBody, "settings_resume", {300, 70}, {0, 30}, kGreen, Text(texts::kResume));
     L.settingsMenuButton =
-        Button(L.settingsBody, "settings_menu", {300, 70}, {0, -70}, kBlue, "Menu");
+        Button(L.settingsBody, "settings_menu", {300, 70}, {0, -70}, kBlue, Text(texts::kMenu));
 }
 
 // End-of-hand panel: slides up from below, with the hand's score table and the continue button.
@@ -280,7 +283,8 @@ void BuildEndOfHandPanel(TableLayout& L) {
     L.endOfHandOpponentTotalCount = t.oppTotal;
     L.endOfHandRule =
         TextNode(body, "end_of_hand_rule", {490, 34}, {0, -110}, 22, {0.8f, 0.8f, 0.8f, 1});
-    L.continueButton = Button(body, "continue_button", {280, 70}, {0, -180}, kGreen, "Continue");
+    L.continueButton =
+        Button(body, "continue_button", {280, 70}, {0, -180}, kGreen, Text(texts::kContinue));
 }
 
 // End-of-match panel: won or lost, the final score table, a new match or the menu.
@@ -289,9 +293,11 @@ void BuildEndOfMatchPanel(TableLayout& L) {
                                  {0, 0}, &L.endOfGameContainerImg, &L.endOfGameBody);
     Widget* body = L.endOfGameBody;
     L.endOfGameTitleWonImage = Node(body, "won_title", {480, 70}, {0, 220});
-    TextNode(L.endOfGameTitleWonImage, "won_text", {480, 70}, {0, 0}, 48, kGold, "You won!");
+    TextNode(L.endOfGameTitleWonImage, "won_text", {480, 70}, {0, 0}, 48, kGold,
+             Text(texts::kMatchWon));
     L.endOfGameTitleLoseImage = Node(body, "lost_title", {480, 70}, {0, 220});
-    TextNode(L.endOfGameTitleLoseImage, "lost_text", {480, 70}, {0, 0}, 48, kRed, "You lost");
+    TextNode(L.endOfGameTitleLoseImage, "lost_text", {480, 70}, {0, 0}, 48, kRed,
+             Text(texts::kMatchLost));
     ScoreTable t = BuildScoreTable(body, 140);
     L.endOfGameYouTitle = t.youTitle;
     L.endOfGameOpponentTitle = t.oppTitle;
@@ -303,8 +309,10 @@ void BuildEndOfMatchPanel(TableLayout& L) {
     L.endOfGameOpponentHandCount = t.oppHand;
     L.endOfGameYouTotalCount = t.youTotal;
     L.endOfGameOpponentTotalCount = t.oppTotal;
-    L.restartButton = Button(body, "restart_button", {300, 70}, {0, -130}, kGreen, "New match");
-    L.endOfGameMenuButton = Button(body, "end_menu_button", {300, 70}, {0, -220}, kBlue, "Menu");
+    L.restartButton = Button(body, "restart_button", {300, 70}, {0, -130}, kGreen,
+                             Text(texts::kNewMatchAfterEnd));
+    L.endOfGameMenuButton =
+        Button(body, "end_menu_button", {300, 70}, {0, -220}, kBlue, Text(texts::kMenu));
 }
 
 // Loading cover over everything of the scene.
