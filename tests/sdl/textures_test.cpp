@@ -44,12 +44,14 @@ struct Texts : ::testing::Test {
 
 TEST_F(Texts, ManySizesKeepFewFontsAndAReopenedSizeDrawsAsBefore) {
     std::map<int, std::pair<int, int>> first;
+    Measure(24);
     for (int size = 10; size < 90; size += 2) {
+        if (size == 24) continue;
         first[size] = Measure(size);
-        // One size used all along stays open while the others come and go.
-        Measure(24);
         EXPECT_LE(graphics->fontCount(), SdlGraphics::kMaxFonts) << size;
+        // One size used all along stays open while the others come and go.
         EXPECT_TRUE(graphics->fontOpen(24)) << "the size in use was closed at " << size;
+        Measure(24);
     }
     EXPECT_FALSE(graphics->fontOpen(10)) << "the least recently used size stays open";
     for (const auto& [size, wh] : first) EXPECT_EQ(Measure(size), wh) << size;
