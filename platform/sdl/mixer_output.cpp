@@ -133,7 +133,8 @@ void MixerAudioOutput::Worker() {
                 jobs_.pop_front();
             }
         }
-        // Effects first: a click waits for at most one piece of music.
+        // Effects first: a click waits for at most one piece of music (or, at the first play of
+        // a track in the run, for the pass that learns its loudness).
         if (music) {
             StreamMusic(serial, track, loop);
             continue;
@@ -158,7 +159,8 @@ void MixerAudioOutput::StreamMusic(int serial, int track, bool loop) {
         SDL_AudioStreamClear(convert_);
         streamSerial_ = serial;
     }
-    std::vector<int16_t> pcm(kMusicPiece);
+    std::vector<int16_t>& pcm = musicPcm_;
+    pcm.resize(kMusicPiece);
     const std::size_t n = stream_->Read(pcm.data(), pcm.size());
     if (n > 0) SDL_AudioStreamPut(convert_, pcm.data(), static_cast<int>(n * sizeof(int16_t)));
     bool ended = false;
@@ -170,8 +172,8 @@ void MixerAudioOutput::StreamMusic(int serial, int track, bool loop) {
             ended = true;
         }
     }
-    std::vector<uint8_t> bytes(
-        static_cast<std::size_t>(std::max(0, SDL_AudioStreamAvailable(convert_))));
+    std::vector<uint8_t>& bytes = musicBytes_;
+    bytes.resize(static_cast<std::size_t>(std::max(0, SDL_AudioStreamAvailable(convert_))));
     const int got =
         bytes.empty() ? 0
                       : SDL_AudioStreamGet(convert_, bytes.data(), static_cast<int>(bytes.size()));

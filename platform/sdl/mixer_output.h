@@ -157,6 +157,8 @@ class MixerAudioOutput final : public AudioOutput {
     std::unique_ptr<art::MusicStream> stream_;
     SDL_AudioStream* convert_ = nullptr;
     int streamSerial_ = -1;
+    std::vector<int16_t> musicPcm_;    // a piece as rendered
+    std::vector<uint8_t> musicBytes_;  // and converted
 
     std::thread worker_;
 };
