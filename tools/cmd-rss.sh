@@ -3,10 +3,12 @@
 # floor under it. In one Xvfb server, a blank SDL window with the game's renderer
 # (dominoes-blank-window) and the game playing itself (--autoplay, with music: SDL's dummy audio
 # driver mixes without a sound card) run side by side for MINUTES (default 15); their RSS is
-# read every two seconds. Prints the start (ten seconds in) and the peak of each and the gap
-# between the peaks; the game's aim is a peak within 15 MiB of the blank window's. The timeline
-# is kept in build-bench/rss-timeline.txt (seconds, blank KiB, game KiB). A measurement, not a
-# test: it always exits 0 once it has measured.
+# read every two seconds. A third window draws one texture the ways the game does (--textured),
+# to tell what the renderer adds once it draws pictures from what the game itself holds.
+# Prints the start (ten seconds in) and the peak of each and the gap between the peaks; the
+# game's aim is a peak within 15 MiB of the blank window's. The timeline is kept in
+# build-bench/rss-timeline.txt (seconds, blank KiB, textured KiB, game KiB). A measurement, not
+# a test: it always exits 0 once it has measured.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 minutes="${1:-15}"
@@ -43,6 +45,8 @@ export SDL_AUDIODRIVER=dummy
 rss() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
 "$blank" >"$work/blank.log" 2>&1 &
 bp=$!
+"$blank" --textured >"$work/textured.log" 2>&1 &
+tp=$!
 "$game" --autoplay --prefs "$work/prefs.json" >"$work/game.log" 2>&1 &
 gp=$!
 : >"$timeline"
@@ -52,10 +56,10 @@ while [ "$(awk -v t="$t" -v s="$seconds" 'BEGIN { print (t < s) }')" = 1 ]; do
   t=$((t + 2))
   kill -0 "$gp" 2>/dev/null || { echo "the game stopped after $t s" >&2; break; }
   kill -0 "$bp" 2>/dev/null || { echo "the blank window stopped after $t s" >&2; break; }
-  echo "$t $(rss "$bp") $(rss "$gp")" >>"$timeline"
+  echo "$t $(rss "$bp") $(rss "$tp") $(rss "$gp")" >>"$timeline"
 done
-kill -TERM "$gp" "$bp" 2>/dev/null
-wait "$gp" "$bp" 2>/dev/null
+kill -TERM "$gp" "$bp" "$tp" 2>/dev/null
+wait "$gp" "$bp" "$tp" 2>/dev/null
 tail -n 3 "$work/game.log" >&2
 exit 0
 EOF
@@ -67,12 +71,14 @@ xvfb-run -a -s "-screen 0 1080x1920x24" \
   "$DOMINOES_ROOT/$dir/app/dominoes" "$seconds" "$timeline" "$work"
 
 awk '
-  NR == 1 || $1 <= 10 { bs = $2; gs = $3 }
-  { if ($2 > bp) bp = $2; if ($3 > gp) gp = $3; n++ }
+  NR == 1 || $1 <= 10 { bs = $2; ts = $3; gs = $4 }
+  { if ($2 > bp) bp = $2; if ($3 > tp) tp = $3; if ($4 > gp) gp = $4; n++ }
   END {
     if (n == 0) { print "dominoes rss: no samples" > "/dev/stderr"; exit 1 }
-    printf "%-14s %10s %10s\n", "", "start MiB", "peak MiB"
-    printf "%-14s %10.1f %10.1f\n", "blank window", bs / 1024, bp / 1024
-    printf "%-14s %10.1f %10.1f\n", "game", gs / 1024, gp / 1024
+    printf "%-17s %10s %10s\n", "", "start MiB", "peak MiB"
+    printf "%-17s %10.1f %10.1f\n", "blank window", bs / 1024, bp / 1024
+    printf "%-17s %10.1f %10.1f\n", "textured window", ts / 1024, tp / 1024
+    printf "%-17s %10.1f %10.1f\n", "game", gs / 1024, gp / 1024
     printf "game peak - blank peak: %.1f MiB (aim: at most 15), over %d s\n", (gp - bp) / 1024, $1
+    printf "game peak - textured window peak: %.1f MiB\n", (gp - tp) / 1024
   }' "$timeline"
