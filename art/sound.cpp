@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 namespace art {
@@ -293,90 +294,119 @@ void Phrase(std::vector<Note>& out, Rng& rng, const TrackPlan& p, double at, int
 // the table, with its own envelope.
 enum class Voice : uint8_t { Melody, Pad, Bass, Pluck };
 
-void Render(Mix& m, const Note& n, double secondsPerBeat, Voice voice) {
-    const SineTable& sine = Sine();
-    double f = NoteHz(n.pitch);
-    double start = n.start * secondsPerBeat, hold = n.length * secondsPerBeat;
-    double attack = 0.01, release = 0.35, decay = 0.9;
-    std::array<float, 4> partials{1.0f, 0.0f, 0.0f, 0.0f};
-    double detune = 0;
-    switch (voice) {
-        case Voice::Melody:  // a soft electric piano
-            partials = {1.0f, 0.35f, 0.12f, 0.05f};
-            decay = 0.8;
-            break;
-        case Voice::Pad:  // two slightly detuned organs, slow to swell and to fade
-            partials = {1.0f, 0.3f, 0.1f, 0.0f};
-            attack = 0.5;
-            release = 1.0;
-            decay = 6.0;
-            detune = 0.0025;
-            break;
-        case Voice::Bass:
-            partials = {1.0f, 0.25f, 0.05f, 0.0f};
-            attack = 0.012;
-            decay = 1.2;
-            release = 0.25;
-            break;
-        case Voice::Pluck:
-            partials = {1.0f, 0.2f, 0.25f, 0.0f};
-            decay = 0.25;
-            release = 0.15;
-            break;
-    }
-    size_t i0 = m.At(start);
-    size_t len = static_cast<size_t>((hold + release) * m.rate);
-    size_t holdEnd = static_cast<size_t>(hold * m.rate);
-    double dt = 1.0 / m.rate;
-    std::array<double, 4> phase{}, phase2{};
-    float fall = static_cast<float>(std::exp(-dt / decay));
-    // Upper partials fade faster, as on a struck string; the pad's organ tones do not.
-    std::array<float, 4> partialEnv{}, partialFall{};
-    for (size_t k = 0; k < partials.size(); ++k) {
-        partialEnv[k] = partials[k];
-        double rate = voice == Voice::Pad ? 0.0 : 0.8 * static_cast<double>(k);
-        partialFall[k] = static_cast<float>(std::exp(-dt * rate / decay));
-    }
-    float env = 1.0f;
-    // The release falls exponentially and reaches exact silence with a linear ramp, so that no
-    // note ends on a step.
-    float relFall = static_cast<float>(std::exp(-dt / (release * 0.25)));
-    float relEnv = 1.0f;
-    const float relStep = static_cast<float>(dt / release);
-    float relRamp = 1.0f;
-    for (size_t i = 0; i < len && i0 + i < m.s.size(); ++i) {
-        double t = static_cast<double>(i) * dt;
-        float rise = t < attack ? static_cast<float>(t / attack) : 1.0f;
-        if (i >= holdEnd) {
-            relEnv *= relFall;
-            relRamp = std::max(0.0f, relRamp - relStep);
+// One note as it sounds: its envelopes and oscillators, kept from one piece of the track to the
+// next so the music can be rendered a stretch at a time, sample for sample as a whole.
+class Sounding {
+  public:
+    Sounding(const Note& n, double secondsPerBeat, Voice voice, int rate) {
+        f_ = NoteHz(n.pitch);
+        velocity_ = n.velocity;
+        const double start = n.start * secondsPerBeat, hold = n.length * secondsPerBeat;
+        double release = 0.35, decay = 0.9;
+        switch (voice) {
+            case Voice::Melody:  // a soft electric piano
+                partials_ = {1.0f, 0.35f, 0.12f, 0.05f};
+                decay = 0.8;
+                break;
+            case Voice::Pad:  // two slightly detuned organs, slow to swell and to fade
+                partials_ = {1.0f, 0.3f, 0.1f, 0.0f};
+                attack_ = 0.5;
+                release = 1.0;
+                decay = 6.0;
+                detune_ = 0.0025;
+                break;
+            case Voice::Bass:
+                partials_ = {1.0f, 0.25f, 0.05f, 0.0f};
+                attack_ = 0.012;
+                decay = 1.2;
+                release = 0.25;
+                break;
+            case Voice::Pluck:
+                partials_ = {1.0f, 0.2f, 0.25f, 0.0f};
+                decay = 0.25;
+                release = 0.15;
+                break;
         }
-        float a = n.velocity * rise * env * relEnv * relRamp;
-        env *= fall;
-        float v = 0;
-        for (size_t k = 0; k < partials.size(); ++k) {
-            if (partials[k] == 0.0f) continue;
-            float pk = partialEnv[k];
-            partialEnv[k] *= partialFall[k];
-            double step = f * static_cast<double>(k + 1) * dt;
-            v += pk * sine(phase[k]);
-            phase[k] += step;
-            if (phase[k] >= 1.0) phase[k] -= 1.0;
-            if (detune > 0) {
-                v += pk * sine(phase2[k]);
-                phase2[k] += step * (1.0 + detune);
-                if (phase2[k] >= 1.0) phase2[k] -= 1.0;
-            }
+        i0_ = static_cast<size_t>(std::max(0.0, start) * rate);
+        len_ = static_cast<size_t>((hold + release) * rate);
+        holdEnd_ = static_cast<size_t>(hold * rate);
+        dt_ = 1.0 / rate;
+        fall_ = static_cast<float>(std::exp(-dt_ / decay));
+        // Upper partials fade faster, as on a struck string; the pad's organ tones do not.
+        for (size_t k = 0; k < partials_.size(); ++k) {
+            partialEnv_[k] = partials_[k];
+            double r = voice == Voice::Pad ? 0.0 : 0.8 * static_cast<double>(k);
+            partialFall_[k] = static_cast<float>(std::exp(-dt_ * r / decay));
         }
-        m.s[i0 + i] += a * v;
+        // The release falls exponentially and reaches exact silence with a linear ramp, so that
+        // no note ends on a step.
+        relFall_ = static_cast<float>(std::exp(-dt_ / (release * 0.25)));
+        relStep_ = static_cast<float>(dt_ / release);
     }
-}
 
-Pcm Music(int track) {
+    // Index in the track of the note's first sample.
+    size_t first() const { return i0_; }
+    // True once the note has rendered all it has, or reached trackSize.
+    bool Done(size_t trackSize) const { return i_ >= len_ || i0_ + i_ >= trackSize; }
+
+    // Adds the note's samples for track indices up to chunkEnd (from where it stopped last time)
+    // into out, which holds the track from index chunkStart.
+    void AddTo(float* out, size_t chunkStart, size_t chunkEnd) {
+        const SineTable& sine = Sine();
+        for (; i_ < len_ && i0_ + i_ < chunkEnd; ++i_) {
+            const size_t i = i_;
+            double t = static_cast<double>(i) * dt_;
+            float rise = t < attack_ ? static_cast<float>(t / attack_) : 1.0f;
+            if (i >= holdEnd_) {
+                relEnv_ *= relFall_;
+                relRamp_ = std::max(0.0f, relRamp_ - relStep_);
+            }
+            float a = velocity_ * rise * env_ * relEnv_ * relRamp_;
+            env_ *= fall_;
+            float v = 0;
+            for (size_t k = 0; k < partials_.size(); ++k) {
+                if (partials_[k] == 0.0f) continue;
+                float pk = partialEnv_[k];
+                partialEnv_[k] *= partialFall_[k];
+                double step = f_ * static_cast<double>(k + 1) * dt_;
+                v += pk * sine(phase_[k]);
+                phase_[k] += step;
+                if (phase_[k] >= 1.0) phase_[k] -= 1.0;
+                if (detune_ > 0) {
+                    v += pk * sine(phase2_[k]);
+                    phase2_[k] += step * (1.0 + detune_);
+                    if (phase2_[k] >= 1.0) phase2_[k] -= 1.0;
+                }
+            }
+            out[i0_ + i - chunkStart] += a * v;
+        }
+    }
+
+  private:
+    double f_ = 0;
+    float velocity_ = 0;
+    double attack_ = 0.01, detune_ = 0, dt_ = 0;
+    std::array<float, 4> partials_{1.0f, 0.0f, 0.0f, 0.0f};
+    size_t i0_ = 0, len_ = 0, holdEnd_ = 0;
+    size_t i_ = 0;  // samples rendered so far
+    std::array<double, 4> phase_{}, phase2_{};
+    std::array<float, 4> partialEnv_{}, partialFall_{};
+    float env_ = 1.0f, fall_ = 1.0f;
+    float relEnv_ = 1.0f, relFall_ = 1.0f, relRamp_ = 1.0f, relStep_ = 0.0f;
+};
+
+// Music plays under the effects: gentler than they are, and fading in and out over a second so
+// that one track follows another without a seam.
+constexpr float kMusicPeak = 0.55f;
+constexpr double kMusicEdge = 1.0;
+
+// Every note of track in the order they are mixed: pads, bass, plucks, then the tune.
+std::vector<Sounding> ScoreOf(int track, size_t& trackSize) {
     const TrackPlan& p = kTracks[static_cast<size_t>(track)];
     const double spb = 60.0 / p.bpm;
     const double songBeats = kBars * kBeatsPerBar;
-    Mix m(kMusicRate, songBeats * spb + 2.5);  // the closing chord rings out into the tail
+    // The closing chord rings out into the tail.
+    trackSize = static_cast<size_t>((songBeats * spb + 2.5) * kMusicRate) + 1;
     Rng rng(p.seed);
 
     std::vector<Note> melody, pads, bass, plucks;
@@ -426,19 +456,131 @@ Pcm Music(int track) {
     Phrase(melody, rng, p, 20 * bar, 0, degree, false);
     Phrase(melody, rng, p, 22 * bar, 2, degree, true);
 
-    for (const Note& n : pads) Render(m, n, spb, Voice::Pad);
-    for (const Note& n : bass) Render(m, n, spb, Voice::Bass);
-    for (const Note& n : plucks) Render(m, n, spb, Voice::Pluck);
+    std::vector<Sounding> score;
+    score.reserve(pads.size() + bass.size() + plucks.size() + melody.size());
+    for (const Note& n : pads) score.emplace_back(n, spb, Voice::Pad, kMusicRate);
+    for (const Note& n : bass) score.emplace_back(n, spb, Voice::Bass, kMusicRate);
+    for (const Note& n : plucks) score.emplace_back(n, spb, Voice::Pluck, kMusicRate);
     for (Note n : melody) {
         n.velocity *= 0.55f;
-        Render(m, n, spb, Voice::Melody);
+        score.emplace_back(n, spb, Voice::Melody, kMusicRate);
     }
-    // Music plays under the effects: gentler than they are, and fading in and out over a
-    // second so that one track follows another without a seam.
-    return m.ToPcm(0.55f, 1.0);
+    return score;
+}
+
+// A track's mix before its gain, a piece at a time: only the notes sounding in the piece are
+// held, each adding to the samples in the score's order.
+class TrackMix {
+  public:
+    explicit TrackMix(int track) {
+        score_ = ScoreOf(track, size_);
+        edge_ = std::min(size_ / 2, static_cast<size_t>(kMusicEdge * kMusicRate));
+        byStart_.resize(score_.size());
+        for (size_t i = 0; i < byStart_.size(); ++i) byStart_[i] = i;
+        std::stable_sort(byStart_.begin(), byStart_.end(),
+                         [&](size_t a, size_t b) { return score_[a].first() < score_[b].first(); });
+    }
+    size_t size() const { return size_; }
+    size_t position() const { return pos_; }
+
+    // The next count samples (fewer at the end) into out, faded at both ends; returns how many.
+    size_t Next(float* out, size_t count) {
+        count = std::min(count, size_ - pos_);
+        const size_t end = pos_ + count;
+        std::fill_n(out, count, 0.0f);
+        while (nextStart_ < byStart_.size() && score_[byStart_[nextStart_]].first() < end) {
+            const size_t idx = byStart_[nextStart_++];
+            active_.insert(std::upper_bound(active_.begin(), active_.end(), idx), idx);
+        }
+        for (size_t idx : active_) score_[idx].AddTo(out, pos_, end);
+        std::erase_if(active_, [&](size_t idx) { return score_[idx].Done(size_); });
+        for (size_t j = pos_; j < end; ++j) {
+            const size_t i = j < edge_ ? j : size_ - 1 - j;
+            if (i >= edge_) continue;
+            float k = static_cast<float>(i) / static_cast<float>(edge_);
+            k = k * k * (3 - 2 * k);
+            out[j - pos_] *= k;
+        }
+        pos_ = end;
+        return count;
+    }
+
+  private:
+    std::vector<Sounding> score_;
+    std::vector<size_t> byStart_;  // score indices by first sample
+    size_t nextStart_ = 0;         // the next of byStart_ to begin sounding
+    std::vector<size_t> active_;   // sounding now, in score order
+    size_t size_ = 0, edge_ = 0, pos_ = 0;
+};
+
+// The gain that scales a track's loudest sample to kMusicPeak of full scale. Finding the
+// loudest sample takes one pass over the whole mix, a piece at a time; the figure is kept, so
+// each track pays it once per run.
+float TrackGain(int track) {
+    static std::mutex mutex;
+    static std::array<float, kTracks.size()> gains{};
+    static std::array<bool, kTracks.size()> known{};
+    const auto t = static_cast<size_t>(track);
+    {
+        std::lock_guard lock(mutex);
+        if (known[t]) return gains[t];
+    }
+    TrackMix mix(track);
+    std::vector<float> piece(4096);
+    float loudest = 0;
+    while (size_t n = mix.Next(piece.data(), piece.size()))
+        for (size_t i = 0; i < n; ++i) loudest = std::max(loudest, std::fabs(piece[i]));
+    const float gain = loudest > 0 ? kMusicPeak * 32767.0f / loudest : 0.0f;
+    std::lock_guard lock(mutex);
+    gains[t] = gain;
+    known[t] = true;
+    return gain;
 }
 
 }  // namespace
+
+struct MusicStream::State {
+    int track;
+    float gain;
+    TrackMix mix;
+    std::vector<float> piece;
+};
+
+MusicStream::MusicStream(int track) {
+    if (track < 0 || track >= MusicTrackCount()) return;
+    state_ = std::make_unique<State>(State{track, TrackGain(track), TrackMix(track), {}});
+}
+
+MusicStream::~MusicStream() = default;
+MusicStream::MusicStream(MusicStream&&) noexcept = default;
+MusicStream& MusicStream::operator=(MusicStream&&) noexcept = default;
+
+std::size_t MusicStream::size() const {
+    return state_ ? state_->mix.size() : 0;
+}
+
+std::size_t MusicStream::position() const {
+    return state_ ? state_->mix.position() : 0;
+}
+
+std::size_t MusicStream::Read(int16_t* out, std::size_t count) {
+    if (!state_) return 0;
+    State& s = *state_;
+    s.piece.resize(std::min<std::size_t>(count, 4096));
+    std::size_t done = 0;
+    while (done < count) {
+        const std::size_t n = s.mix.Next(s.piece.data(), std::min(s.piece.size(), count - done));
+        if (n == 0) break;
+        for (std::size_t i = 0; i < n; ++i)
+            out[done + i] = static_cast<int16_t>(std::lround(s.piece[i] * s.gain));
+        done += n;
+    }
+    return done;
+}
+
+void MusicStream::Rewind() {
+    if (state_) state_->mix = TrackMix(state_->track);
+}
 
 int EffectVariants(std::string_view name) {
     if (name == "domino") return static_cast<int>(kClacks.size());
@@ -460,9 +602,11 @@ int MusicTrackCount() {
 }
 
 Pcm SynthMusic(int track) {
-    if (track < 0 || track >= MusicTrackCount())
-        return Pcm{.sampleRate = kMusicRate, .samples = {}};
-    return Music(track);
+    MusicStream stream(track);
+    Pcm pcm{.sampleRate = kMusicRate, .samples = {}};
+    pcm.samples.resize(stream.size());
+    pcm.samples.resize(stream.Read(pcm.samples.data(), pcm.samples.size()));
+    return pcm;
 }
 
 }  // namespace art

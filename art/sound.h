@@ -2,7 +2,9 @@
 // Synthesised sound: the game's effects and its music are computed from code into 16-bit mono
 // PCM, deterministically (the same name, variant or track always gives the same samples).
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +34,34 @@ Pcm SynthEffect(std::string_view name, int variant = 0);
 int MusicTrackCount();
 // Music track 0 .. MusicTrackCount() - 1: a minute or more of gentle music that starts and ends
 // in silence, so it can follow itself or another track without a click. Any other track gives
-// an empty clip.
+// an empty clip. Holds the whole track (a few megabytes); a player that only needs what plays
+// next reads a MusicStream instead.
 Pcm SynthMusic(int track);
+
+// Music track rendered as it plays, a piece at a time: the samples of SynthMusic(track) in the
+// same order, whatever the sizes of the reads, holding only the notes that sound at the moment.
+// Its first construction for a track in a run makes one silent pass over the track to learn
+// its loudness. An unknown track is an empty stream.
+class MusicStream {
+  public:
+    explicit MusicStream(int track);
+    ~MusicStream();
+    MusicStream(MusicStream&&) noexcept;
+    MusicStream& operator=(MusicStream&&) noexcept;
+
+    int sampleRate() const { return kMusicRate; }
+    // Samples in the whole track, and how many were read so far.
+    std::size_t size() const;
+    std::size_t position() const;
+    bool done() const { return position() >= size(); }
+    // Writes the next samples (up to count) to out; returns how many, 0 at the end.
+    std::size_t Read(int16_t* out, std::size_t count);
+    // Back to the track's first sample.
+    void Rewind();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace art

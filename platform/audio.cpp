@@ -100,7 +100,15 @@ void Audio::SetOutput(AudioOutput* output) {
     for (const auto& c : clips_) out().ClipRegistered(*c);
 }
 
+void Audio::SetPlayLogLimit(std::size_t limit) {
+    playLogLimit_ = limit;
+    while (plays_.size() > playLogLimit_) plays_.pop_front();
+}
+
 void Audio::Record(const AudioSource& source, const AudioClip& clip, float volume, bool oneShot) {
+    ++playCount_;
+    if (playLogLimit_ == 0) return;
+    if (plays_.size() >= playLogLimit_) plays_.pop_front();
     plays_.push_back({Now(), source.name(), clip.name, volume, oneShot, muted_});
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Audio as the game sees it: named clips with a length, sources that play them, and a log of
-// every play. Whether a source is playing follows the app clock and the clip's length, so the
-// music player's "next track after this one ends" works the same with or without a sound card;
-// the headless backend and the tests read the log, the SDL and web backends hear the plays
-// through an AudioOutput.
+// the latest plays (bounded, so a long run does not grow with it). Whether a source is playing
+// follows the app clock and the clip's length, so the music player's "next track after this one
+// ends" works the same with or without a sound card; the headless backend and the tests read the
+// log, the SDL and web backends hear the plays through an AudioOutput.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -88,7 +89,9 @@ class AudioSource {
     double oneShotEnd_ = 0.0;            // when the last one-shot ends
 };
 
-// Owns the clips and sources of the whole run and the play log.
+// Owns the clips and sources of the whole run and the play log. The log keeps only the latest
+// plays (playLogLimit of them); playCount() counts every play since the start or the last
+// ClearPlays, so a reader can tell how many fell out of the log.
 class Audio {
   public:
     // clock: the app clock in seconds (the engine's time since start-up). output: the backend,
@@ -117,8 +120,19 @@ class Audio {
     void SetOutput(AudioOutput* output);
     double Now() const { return clock_(); }
 
-    const std::vector<AudioPlay>& plays() const { return plays_; }
-    void ClearPlays() { plays_.clear(); }
+    // The latest plays, oldest first: at most playLogLimit() of them.
+    const std::deque<AudioPlay>& plays() const { return plays_; }
+    // Every play since the start or the last ClearPlays, also those that left the log.
+    std::size_t playCount() const { return playCount_; }
+    void ClearPlays() {
+        plays_.clear();
+        playCount_ = 0;
+    }
+    // How many plays the log keeps; 0 keeps none. Lowering it drops the oldest at once.
+    void SetPlayLogLimit(std::size_t limit);
+    std::size_t playLogLimit() const { return playLogLimit_; }
+    // The default limit: far more than any test reads, a few hundred kilobytes at most.
+    static constexpr std::size_t kDefaultPlayLogLimit = 2048;
 
   private:
     friend class AudioSource;
@@ -130,7 +144,9 @@ class Audio {
     AudioOutput silent_;
     std::vector<std::unique_ptr<AudioClip>> clips_;
     std::vector<std::unique_ptr<AudioSource>> sources_;
-    std::vector<AudioPlay> plays_;
+    std::deque<AudioPlay> plays_;
+    std::size_t playCount_ = 0;
+    std::size_t playLogLimit_ = kDefaultPlayLogLimit;
     int nextSourceId_ = 0;
     bool muted_ = false;
 };

@@ -1,17 +1,22 @@
 #pragma once
-// Sound on the desktop through SDL_mixer. Every clip the game registers is synthesised from
-// its name (the art's effects and music), converted to the device's format on a worker thread
-// and handed to the mixer on the main thread: effects as soon as they are registered, a music
-// track when it is first played. Voices are the game's audio sources: each has a
-// clip of its own (a new Play cuts the old one off) and any number of one-shots over it.
+// Sound on the desktop through SDL_mixer. Every effect the game registers is synthesised from
+// its name, converted to the device's format on a worker thread and handed to the mixer on the
+// main thread as soon as it is registered. Music is never held whole: the worker renders the
+// playing track a piece at a time (art::MusicStream) into a ring a fraction of a second long,
+// which the mixer's music hook drains as the device plays. Voices are the game's audio
+// sources: each has a clip of its own (a new Play cuts the old one off) and any number of
+// one-shots over it; one track streams at a time, on the voice that played it last.
 //
 // Without an audio device (no sound card, or --mute) the output stays silent and the game
 // plays on: opening logs one line and every call does nothing.
+
+#include <SDL_audio.h>
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -59,8 +64,16 @@ class MixerAudioOutput final : public AudioOutput {
     // Main thread, once per frame: takes in clips the worker finished and starts the plays
     // that waited for them. realNow is the real time in seconds.
     void Pump(double realNow);
-    // True while a clip is still being synthesised.
+    // True while a clip is still being synthesised or a played track has not begun to stream.
     bool Busy() const;
+
+    // A track is streaming: played, neither stopped nor ended.
+    bool musicPlaying() const;
+    // Bytes of sound this output holds for the device: the effects' samples and the music's
+    // ring (never a whole track).
+    std::size_t heldBytes() const;
+    // How far ahead of the device the music is rendered.
+    static constexpr double kMusicAheadSeconds = 0.5;
 
   private:
     struct Ready {
@@ -76,6 +89,17 @@ class MixerAudioOutput final : public AudioOutput {
         double asked;  // real time of the request
     };
     void Worker();
+    // Worker: renders the next piece of the streaming track (serial: the play it belongs to).
+    void StreamMusic(int serial, int track, bool loop);
+    // Audio thread: mixes the ring's music into the device's buffer.
+    static void MusicHook(void* self, uint8_t* stream, int len);
+    // Main thread: starts track on voice (a new play of the stream), or stops the stream.
+    void StartMusic(int voice, int track, float volume, bool loop);
+    void StopMusic();
+    // The voice the track streams on, -1 when none does.
+    int MusicVoice() const;
+    // With mutex_ held: the ring has room for another piece and the stream is still wanted.
+    bool MusicWanted() const;
     void Start(const Pending& p);
     void Request(const Pending& p);
     std::vector<uint8_t> Convert(const art::Pcm& pcm) const;
@@ -113,6 +137,29 @@ class MixerAudioOutput final : public AudioOutput {
     std::vector<Ready> ready_;
     int inFlight_ = 0;
     bool quit_ = false;
+
+    // The streaming track, shared with the worker and the audio thread.
+    struct Music {
+        int serial = 0;  // counts plays and stops: a piece of an older play is dropped
+        int voice = -1;
+        int track = -1;
+        bool loop = false;
+        bool on = false;            // played and not stopped; the hook mixes while it is set
+        bool started = false;       // the first piece is in the ring
+        bool ended = false;         // the last piece is in the ring (not looping)
+        int volume = 0;             // mixer volume, 0 .. MIX_MAX_VOLUME
+        std::vector<uint8_t> ring;  // device-format bytes, kMusicAheadSeconds long
+        std::size_t head = 0, size = 0;
+    } music_;
+    std::size_t musicPieceBytes_ = 0;  // the most one rendered piece can give, converted
+
+    // The worker's own: the track being read and its conversion to the device's format.
+    std::unique_ptr<art::MusicStream> stream_;
+    SDL_AudioStream* convert_ = nullptr;
+    int streamSerial_ = -1;
+    std::vector<int16_t> musicPcm_;    // a piece as rendered
+    std::vector<uint8_t> musicBytes_;  // and converted
+
     std::thread worker_;
 };
 

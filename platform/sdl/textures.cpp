@@ -59,13 +59,13 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer, std::string fontPath)
                      fontPath_.c_str(), TTF_GetError());
         return;
     }
-    fonts_[16] = probe;
+    fonts_[16] = {probe, ++fontUses_};
     ok_ = true;
 }
 
 SdlGraphics::~SdlGraphics() {
     for (auto& [handle, t] : textures_) SDL_DestroyTexture(t);
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [size, f] : fonts_) TTF_CloseFont(f.font);
     if (TTF_WasInit()) TTF_Quit();
 }
 
@@ -97,9 +97,19 @@ void SdlGraphics::Release(int handle) {
 TTF_Font* SdlGraphics::Font(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 512);
     auto it = fonts_.find(pixelSize);
-    if (it != fonts_.end()) return it->second;
+    if (it != fonts_.end()) {
+        it->second.lastUsed = ++fontUses_;
+        return it->second.font;
+    }
+    if (fonts_.size() >= kMaxFonts) {
+        const auto oldest = std::min_element(
+            fonts_.begin(), fonts_.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+        TTF_CloseFont(oldest->second.font);
+        fonts_.erase(oldest);
+    }
     TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), pixelSize);
-    if (f) fonts_[pixelSize] = f;
+    if (f) fonts_[pixelSize] = {f, ++fontUses_};
     return f;
 }
 

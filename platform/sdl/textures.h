@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -33,13 +34,27 @@ class SdlGraphics final : public draw::TextureGraphics {
     int FitText(const std::string& text, int pixelSize, int boxW, int boxH) override;
     void Release(int handle) override;
 
+    // Fonts open at once, one per pixel size: each holds its glyph cache, and fitting texts
+    // tries many sizes, so the least recently used is closed beyond this many.
+    static constexpr std::size_t kMaxFonts = 6;
+    std::size_t fontCount() const { return fonts_.size(); }
+    bool fontOpen(int pixelSize) const { return fonts_.count(pixelSize) != 0; }
+    std::size_t textureCount() const { return textures_.size(); }
+
   private:
+    // The font at pixelSize (clamped to 4 .. 512), opened when missing; valid until the next
+    // call.
     TTF_Font* Font(int pixelSize);
 
     SDL_Renderer* renderer_;
     std::string fontPath_;
     bool ok_ = false;
-    std::map<int, TTF_Font*> fonts_;
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    std::map<int, OpenFont> fonts_;
+    uint64_t fontUses_ = 0;
     std::map<int, SDL_Texture*> textures_;
     int next_ = 1;
 };

@@ -114,6 +114,45 @@ TEST_F(AudioTest, EveryPlayIsLoggedWithTimeSourceClipAndVolume) {
     EXPECT_TRUE(log[2].muted);
 }
 
+// A long run plays without end; the log keeps the latest plays only, in order, and still
+// counts them all.
+TEST_F(AudioTest, ThePlayLogKeepsOnlyTheLatestPlays) {
+    const AudioClip& click = audio.RegisterClip("click", 0.01f);
+    AudioSource& s = audio.CreateSource("fx");
+    s.clip = &click;
+    EXPECT_EQ(audio.playLogLimit(), Audio::kDefaultPlayLogLimit);
+    const std::size_t total = Audio::kDefaultPlayLogLimit * 3 + 7;
+    for (std::size_t i = 0; i < total; ++i) {
+        now = static_cast<double>(i);
+        s.Play();
+    }
+    EXPECT_EQ(audio.playCount(), total);
+    ASSERT_EQ(audio.plays().size(), Audio::kDefaultPlayLogLimit);
+    EXPECT_EQ(audio.plays().front().time, static_cast<double>(total - audio.plays().size()));
+    EXPECT_EQ(audio.plays().back().time, static_cast<double>(total - 1));
+
+    struct Case {
+        std::size_t limit;
+        std::size_t kept;
+    };
+    for (const Case c : {Case{10, 10}, Case{1, 1}, Case{0, 0}}) {
+        audio.SetPlayLogLimit(c.limit);  // lowering it drops the oldest at once
+        ASSERT_EQ(audio.plays().size(), c.kept) << c.limit;
+        if (c.kept) {
+            EXPECT_EQ(audio.plays().back().time, now) << "the latest stays";
+        }
+        now += 1.0;
+        s.Play();
+        ASSERT_EQ(audio.plays().size(), c.kept) << c.limit;
+        if (c.kept) {
+            EXPECT_EQ(audio.plays().back().time, now) << c.limit;
+        }
+    }
+    EXPECT_EQ(audio.playCount(), total + 3);
+    audio.ClearPlays();
+    EXPECT_EQ(audio.playCount(), 0u);
+}
+
 TEST_F(AudioTest, BackendHearsClipsPlaysStopsAndVolumeByVoice) {
     const AudioClip& c0 = audio.RegisterClip("click", 0.2f);
     const AudioClip& c1 = audio.RegisterClip("track", 60.0f);

@@ -8,6 +8,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 need_pkgs cmake make nlohmann-json3-dev chromium fonts-dejavu-core
 command -v npm >/dev/null 2>&1 || need_pkgs npm
 
+echo "-- web: the static server"
+node --test web/serve.test.mjs
+
 echo "-- web: the page"
 bash tools/cmd-web.sh --build-only
 

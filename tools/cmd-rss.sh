@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# ./dominoes rss [MINUTES]: the desktop game's resident memory over a long session, beside the
+# floor under it. In one Xvfb server, a blank SDL window with the game's renderer
+# (dominoes-blank-window) and the game playing itself (--autoplay, with music: SDL's dummy audio
+# driver mixes without a sound card) run side by side for MINUTES (default 15); their RSS is
+# read every two seconds. A third window draws one texture the ways the game does (--textured),
+# to tell what the renderer adds once it draws pictures from what the game itself holds.
+# Prints the start (ten seconds in) and the peak of each and the gap between the peaks; the
+# game's aim is a peak within 15 MiB of the blank window's. The timeline is kept in
+# build-bench/rss-timeline.txt (seconds, blank KiB, textured KiB, game KiB). A measurement, not
+# a test: it always exits 0 once it has measured.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+minutes="${1:-15}"
+if ! [[ "$minutes" =~ ^[0-9]+([.][0-9]+)?$ ]] || [ "$(awk -v m="$minutes" 'BEGIN { print (m > 0) }')" != 1 ]; then
+  echo "usage: ./dominoes rss [MINUTES]   (MINUTES > 0, default 15)" >&2
+  exit 2
+fi
+
+need_pkgs cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core xvfb xauth
+
+dir=build-bench
+mkdir -p "$dir"
+log="$dir/build-rss.log"
+flags=(-DDOMINOES_SDL=ON)
+# As in ./dominoes bench: g++ 12 at -O3 reports impossible overflows inside libstdc++.
+if "${CXX:-c++}" --version 2>/dev/null | head -n 1 | grep -qiE 'g\+\+|gcc'; then
+  flags+=("-DCMAKE_CXX_FLAGS=-Wno-restrict -Wno-stringop-overflow")
+fi
+echo "dominoes rss: building the game and the blank window (Release, $dir)" >&2
+if ! { cmake --preset build-bench "${flags[@]}" &&
+       cmake --build --preset build-bench -j "$jobs" --target dominoes dominoes-blank-window; } >"$log" 2>&1; then
+  tail -n 30 "$log" >&2
+  echo "dominoes rss: the build failed (full log: $log)" >&2
+  exit 1
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cat >"$work/measure.sh" <<'EOF'
+# Inside xvfb-run: measure.sh BLANK GAME SECONDS TIMELINE WORK
+blank="$1" game="$2" seconds="$3" timeline="$4" work="$5"
+export SDL_AUDIODRIVER=dummy
+rss() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
+"$blank" >"$work/blank.log" 2>&1 &
+bp=$!
+"$blank" --textured >"$work/textured.log" 2>&1 &
+tp=$!
+"$game" --autoplay --prefs "$work/prefs.json" >"$work/game.log" 2>&1 &
+gp=$!
+: >"$timeline"
+t=0
+while [ "$(awk -v t="$t" -v s="$seconds" 'BEGIN { print (t < s) }')" = 1 ]; do
+  sleep 2
+  t=$((t + 2))
+  kill -0 "$gp" 2>/dev/null || { echo "the game stopped after $t s" >&2; break; }
+  kill -0 "$bp" 2>/dev/null || { echo "the blank window stopped after $t s" >&2; break; }
+  echo "$t $(rss "$bp") $(rss "$tp") $(rss "$gp")" >>"$timeline"
+done
+kill -TERM "$gp" "$bp" "$tp" 2>/dev/null
+wait "$gp" "$bp" "$tp" 2>/dev/null
+tail -n 3 "$work/game.log" >&2
+exit 0
+EOF
+seconds=$(awk -v m="$minutes" 'BEGIN { printf "%d", m * 60 }')
+timeline="$DOMINOES_ROOT/$dir/rss-timeline.txt"
+echo "dominoes rss: the game and a blank window for $minutes min under Xvfb" >&2
+xvfb-run -a -s "-screen 0 1080x1920x24" \
+  bash "$work/measure.sh" "$DOMINOES_ROOT/$dir/bench/dominoes-blank-window" \
+  "$DOMINOES_ROOT/$dir/app/dominoes" "$seconds" "$timeline" "$work"
+
+awk '
+  NR == 1 || $1 <= 10 { bs = $2; ts = $3; gs = $4 }
+  { if ($2 > bp) bp = $2; if ($3 > tp) tp = $3; if ($4 > gp) gp = $4; n++ }
+  END {
+    if (n == 0) { print "dominoes rss: no samples" > "/dev/stderr"; exit 1 }
+    printf "%-17s %10s %10s\n", "", "start MiB", "peak MiB"
+    printf "%-17s %10.1f %10.1f\n", "blank window", bs / 1024, bp / 1024
+    printf "%-17s %10.1f %10.1f\n", "textured window", ts / 1024, tp / 1024
+    printf "%-17s %10.1f %10.1f\n", "game", gs / 1024, gp / 1024
+    printf "game peak - blank peak: %.1f MiB (aim: at most 15), over %d s\n", (gp - bp) / 1024, $1
+    printf "game peak - textured window peak: %.1f MiB\n", (gp - tp) / 1024
+  }' "$timeline"
