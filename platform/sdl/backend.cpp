@@ -234,16 +234,12 @@ bool SdlBackend::Handle(const SDL_Event& ev, Engine& engine, HouseAdSdk* ads,
                     hidden_ = false;
                     redraw_ = true;
                     break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    focused_ = false;
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    focused_ = true;
-                    break;
                 default:
+                    // A change of focus is not a pause: the game goes on behind another
+                    // window, and coming back to it is no return to the foreground.
                     break;
             }
-            SetPaused(hidden_ || !focused_, hooks, ads);
+            SetPaused(hidden_, hooks, ads);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             hidden_ = true;
@@ -251,7 +247,7 @@ bool SdlBackend::Handle(const SDL_Event& ev, Engine& engine, HouseAdSdk* ads,
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             hidden_ = false;
-            SetPaused(!focused_, hooks, ads);
+            SetPaused(false, hooks, ads);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;

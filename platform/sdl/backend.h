@@ -7,10 +7,11 @@
 // origin; Esc and the Android back key are the back key. A full-screen house ad takes all
 // input until it is closed (its close button or the back key).
 //
-// Pause: the window hidden or minimised, or its focus lost, is the app going to the
-// background; shown again with focus, it comes back. While hidden the game does not step;
-// behind another window it goes on. Closing the window (or the end of a screenshot run) tells
-// the game it goes to the background once more, so the match is saved as it stands.
+// Pause: the window hidden or minimised is the app going to the background; shown again, it
+// comes back. Losing the focus to another window is no pause: the game goes on behind it and
+// no app-open ad greets the player's return. While hidden the game does not step. Closing the
+// window (or the end of a screenshot run) tells the game it goes to the background once more, so
+// the match is saved as it stands.
 
 #include <SDL.h>
 
@@ -110,7 +111,6 @@ class SdlBackend {
     bool pointerToAd_ = false;  // the touch began on a full-screen ad
 
     bool hidden_ = false;
-    bool focused_ = true;
     bool paused_ = false;
 };
 
