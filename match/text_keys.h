@@ -62,6 +62,7 @@ inline constexpr int32_t LevelNameKey(Level level) {
     }
     return kLevelEasy;
 }
+inline constexpr int32_t kSavedRound = 100;              // saved-match summary: "Round 3"
 
 // The table's own messages. "6-6" is replaced by the tile, high half first.
 inline constexpr int32_t kYouStartWithDouble = 125;  // the opening seat and its double

@@ -31,24 +31,26 @@ std::string SavedMatchSummary(const plat::Json& record) {
     const std::string opponent = IntText(plat::Member(record, "opponent"));
     const bool scores = !you.empty() && !opponent.empty();
     if (!hand.empty()) {
-        out = Text(texts::kThisRound) + " " + hand;
-        if (scores) out += " - ";
+        out = Text(texts::kSavedRound) + " " + hand;
+        if (scores) out += " \u00B7 ";  // a middle dot
     }
-    if (scores)
-        out += Text(texts::kYou) + " " + you + " / " + opponent + " " + Text(texts::kOpponent);
+    if (scores)  // an en dash between the two scores, as a result is written
+        out += Text(texts::kYou) + " " + you + " " + std::string("\u2013") + " " + opponent + " " +
+               Text(texts::kOpponent);
     return out;
 }
 
 std::string ElapsedText(int64_t seconds) {
-    if (seconds <= 0) return "just now";
+    if (seconds < 60) return "just now";
     auto phrase = [](int64_t n, const char* unit) {
         return std::to_string(n) + " " + unit + (n == 1 ? "" : "s") + " ago";
     };
-    const int64_t minutes = (seconds + 59) / 60;
+    // Whole units gone by, as people count them: 90 s is "1 minute ago".
+    const int64_t minutes = seconds / 60;
     if (minutes < 60) return phrase(minutes, "minute");
-    const int64_t hours = (seconds + 3599) / 3600;
+    const int64_t hours = seconds / 3600;
     if (hours < 24) return phrase(hours, "hour");
-    return phrase((seconds + 86399) / 86400, "day");
+    return phrase(seconds / 86400, "day");
 }
 
 std::string SavedElapsedText(const plat::Json& record, const plat::DateTime& nowUtc) {

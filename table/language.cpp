@@ -82,6 +82,7 @@ void Language::LoadLanguage() {
         {texts::kBoneyardTapToDraw, "Tap a tile to draw it"},
         {texts::kDragOntoTarget, "Drag the tile onto a highlighted target"},
         {texts::kTargetLabel, "Target"},
+        {texts::kSavedRound, "Round"},
     };
     // The screens' own labels.
     static const std::pair<int, const char*> kLabels[] = {

@@ -171,7 +171,7 @@ TEST_F(MenuTest, TheResumeButtonReflectsOnlyTheOpenedModesRecord) {
     OpenMode(0);
     EXPECT_TRUE(ResumeOffered());
     EXPECT_EQ(data.savedGame, kGood) << "the record written back compactly";
-    EXPECT_EQ(layout().savedSummaryText->text, "This Round 3 - You 40 / 25 Opponent");
+    EXPECT_EQ(layout().savedSummaryText->text, "Round 3 \u00B7 You 40 \u2013 25 Opponent");
     CloseMode();
     OpenMode(1);
     EXPECT_EQ(data.gameType, 1);
@@ -191,7 +191,7 @@ TEST_F(MenuTest, TheSummaryTellsHowLongAgoTheMatchWasSaved) {
     Load();
     OpenMode(2);
     ASSERT_TRUE(ResumeOffered());
-    EXPECT_EQ(layout().savedSummaryText->text, "This Round 2 - You 15 / 30 Opponent");
+    EXPECT_EQ(layout().savedSummaryText->text, "Round 2 \u00B7 You 15 \u2013 30 Opponent");
     EXPECT_EQ(layout().savedElapsedText->text, "5 minutes ago");
 }
 

@@ -107,6 +107,7 @@ const Entry kAddedTexts[] = {
     {137, "Tap a tile to draw it"},
     {138, "Drag the tile onto a highlighted target"},
     {139, "Target"},
+    {100, "Round"},
 };
 
 // What the player is told about the store.
