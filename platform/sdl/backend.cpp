@@ -420,6 +420,10 @@ void DesktopAppServices::Log(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+void DesktopAppServices::Info(const std::string& line) {
+    if (verbose_) Log(line);
+}
+
 void DesktopAppServices::OpenURL(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0)
         std::fprintf(stderr, "dominoes: cannot open %s: %s\n", url.c_str(), SDL_GetError());

@@ -118,11 +118,17 @@ class SdlBackend {
 // browser (SDL_OpenURL, never a shell), and plain device facts.
 class DesktopAppServices final : public AppServices {
   public:
+    // verbose: routine lines (Info) are printed too; otherwise only warnings reach stderr.
+    explicit DesktopAppServices(bool verbose = false) : verbose_(verbose) {}
     void Log(const std::string& line) override;
+    void Info(const std::string& line) override;
     void OpenURL(const std::string& url) override;
     std::string deviceModel() override;
     bool networkReachable() override { return false; }
     std::string packageIdentifier() override { return "org.example.dominoes"; }
+
+  private:
+    bool verbose_;
 };
 
 }  // namespace plat::sdl

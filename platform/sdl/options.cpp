@@ -37,7 +37,8 @@ const char* DesktopUsage() {
            "                       (easy, medium or hard)\n"
            "  --no-ads             no house ads and no banner strip\n"
            "  --screenshot FILE    write a PNG of the window after --after seconds, then quit\n"
-           "  --after SECONDS      game time before the screenshot (default 0)\n";
+           "  --after SECONDS      game time before the screenshot (default 0)\n"
+           "  --verbose            print the game's routine log lines too\n";
 }
 
 ParseResult ParseDesktopOptions(const std::vector<std::string>& args) {
@@ -100,6 +101,8 @@ ParseResult ParseDesktopOptions(const std::vector<std::string>& args) {
             if (i + 1 < args.size() && IsLevelName(args[i + 1])) o.autoplayLevel = args[++i];
         } else if (a == "--no-ads") {
             o.noAds = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--screenshot") {
             auto v = value();
             if (!v) return r;
