@@ -177,6 +177,9 @@ class GameManager {
     // --- Shell duties (gm_shell.cpp) ---
     void SetThemeAndBackground();
     plat::Routine AnimationLoadingContainer(bool show);
+    // Deals the first hand or resumes the saved one (Start, or once the ad is closed).
+    void BeginHand();
+    plat::Routine BeginHandAfterAd();
     plat::Routine WaitAndLoadScene();
     void ShowSettings();
     void HideSettings();
@@ -291,6 +294,9 @@ class GameManager {
     bool movingToNextHand = false;
     // The menu button was pressed: the match is saved and stands still while the cover fades.
     bool leavingTable = false;
+    // A full-screen ad covered the new table: the hand is not dealt (or resumed) until it
+    // closes; nothing is played or saved meanwhile.
+    bool waitingForAd = false;
 
   private:
     // The steps of InputStep (gm_touch.cpp), in the order it runs them.

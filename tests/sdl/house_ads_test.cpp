@@ -225,6 +225,10 @@ TEST_F(PolicyOnHouseAds, BannerInterstitialAndAppOpenReachTheScreen) {
         if (c.rfind("LoadAppOpen", 0) == 0) ++appOpenLoads;
     EXPECT_EQ(appOpenLoads, 2);
 
+    // The app-open ad counts in the interstitials' 20 s: none right after it.
+    ads->ShowInterstitialAd();
+    EXPECT_FALSE(sdk.View().fullScreen.has_value());
+    Frames(20 * 60);
     ads->ShowInterstitialAd();
     EXPECT_EQ(sdk.View().fullScreen, AdKind::Interstitial);
     sdk.CloseFullScreen();

@@ -300,6 +300,7 @@ TEST_F(ContinueTest, RestartAtTheMatchEndReloadsTheTableAtOnceWithAFreshMatch) {
                 Tap(app->messageBox()->LaterButton);
                 return false;
             }
+            CloseShownAd();  // a new hand waits for the interstitial over its table
             if (scene() != 2) return false;
             GameManager& gm = table().gameManager();
             if (gm.gameEnded && table().layout().endOfGameContainer->activeSelf() &&
