@@ -214,6 +214,7 @@ bool SdlBackend::Handle(const SDL_Event& ev, Engine& engine, HouseAdSdk* ads,
                         const LoopHooks& hooks) {
     switch (ev.type) {
         case SDL_QUIT:
+            if (!quit_) quitAt_ = Now();
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
@@ -413,6 +414,16 @@ int SdlBackend::Run(Engine& engine, HouseAdSdk* ads, MixerAudioOutput* audio,
     // Closing the window: the app goes to the background first, so the match is kept. Also
     // when it is there already: the game went on behind another window since it was told.
     if (hooks.onPause) hooks.onPause(true);
+    const double saved = Now();
+    // Then the window goes and the sound stops at once: what is left (the app, the audio and
+    // the window's own teardown, an audio device draining its buffer) happens out of sight.
+    SDL_HideWindow(window_);
+    if (audio) SDL_PauseAudio(1);
+    if (SDL_getenv("DOMINOES_QUIT_STATS") && quitAt_ > 0) {
+        std::fprintf(stderr,
+                     "dominoes: quit: match saved %.1f ms, window hidden %.1f ms after the close\n",
+                     (saved - quitAt_) * 1000.0, (Now() - quitAt_) * 1000.0);
+    }
     return 0;
 }
 

@@ -10,8 +10,9 @@
 // Pause: the window hidden or minimised is the app going to the background; shown again, it
 // comes back. Losing the focus to another window is no pause: the game goes on behind it and
 // no app-open ad greets the player's return. While hidden the game does not step. Closing the
-// window (or the end of a screenshot run) tells the game it goes to the background once more, so
-// the match is saved as it stands.
+// window (or the end of a screenshot run) tells the game it goes to the background once more,
+// so the match is saved as it stands; then the window is hidden and the sound paused before
+// anything is torn down, so quitting looks and sounds instant.
 
 #include <SDL.h>
 
@@ -102,6 +103,7 @@ class SdlBackend {
     draw::WindowLayout layout_;
     bool videoInit_ = false;
     bool quit_ = false;
+    double quitAt_ = 0;   // when the close arrived (performance-counter seconds)
     bool redraw_ = true;  // the window needs drawing even if the picture did not change
 
     // The one touch: the mouse, or the finger that went down first.
