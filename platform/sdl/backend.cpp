@@ -80,6 +80,17 @@ std::optional<Key> PlayKeyOf(SDL_Keycode key, uint16_t mod) {
     }
 }
 
+WindowPlacement PlaceWindow(const WindowConfig& config) {
+    WindowPlacement at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height};
+    SDL_Rect screen{};
+    // Full screen: the window is made as large as the screen from the start. A window manager
+    // would resize it anyway; without one (a bare X server) nobody does, and SDL would report
+    // the screen's size for a window that kept the default one.
+    if (config.fullscreen && SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0)
+        at = {screen.x, screen.y, screen.w, screen.h};
+    return at;
+}
+
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
@@ -119,9 +130,9 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
         return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const WindowPlacement at = PlaceWindow(config);
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               config.width, config.height, flags);
+    window_ = SDL_CreateWindow(config.title.c_str(), at.x, at.y, at.w, at.h, flags);
     if (!window_) {
         error = SDL_GetError();
         return false;

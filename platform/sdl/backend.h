@@ -43,6 +43,16 @@ struct WindowConfig {
     std::string fontPath = kDefaultFontPath;
 };
 
+// Where the window is made, in screen points: centred at the configured size, or covering the
+// first display for full screen. Needs SDL's video subsystem.
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+WindowPlacement PlaceWindow(const WindowConfig& config);
+
 // What the frame loop calls out to.
 struct LoopHooks {
     // Before every engine frame (the autoplay bot feeds its touches here).

@@ -21,9 +21,11 @@ fail() { echo "smoke: $*" >&2; exit 1; }
 
 if [ "${DOMINOES_SMOKE_VIDEO:-}" != offscreen ] && command -v xvfb-run >/dev/null && command -v xauth >/dev/null; then
   echo "smoke: on Xvfb"
+  video=xvfb
   run() { timeout 180 xvfb-run -a -s "-screen 0 1080x1920x24" "$@"; }
 else
   echo "smoke: on the offscreen video driver"
+  video=offscreen
   run() { SDL_VIDEODRIVER=offscreen timeout 180 "$@"; }
 fi
 
@@ -133,5 +135,14 @@ printf '{"bgIdx":2,"dominoIdx":2}' >"$out/prefs-wood.json"
 run "$game" --prefs "$out/prefs-wood.json" --seed 7 --no-ads --autoplay \
   --screenshot "$out/tablux-hand-end.png" --after 28.2
 "$check" "$out/tablux-hand-end.png" --region panel 0.10 0.35 0.90 0.75 0.05
+# --fullscreen on a bare X server (no window manager to resize the window): the window is made
+# as large as the screen, so the whole menu shows across it, not a quarter of a larger layout.
+if [ "$video" = xvfb ]; then
+  run "$game" --prefs "$out/prefs-full.json" --seed 7 --no-ads --fullscreen \
+      --screenshot "$out/fullscreen.png" --after 2
+  "$check" "$out/fullscreen.png" \
+    --region title   0.25 0.08 0.75 0.32 0.10 \
+    --region modes   0.15 0.36 0.85 0.70 0.25
+fi
 
 echo "smoke: ok"
