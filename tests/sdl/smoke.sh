@@ -145,4 +145,13 @@ if [ "$video" = xvfb ]; then
     --region modes   0.15 0.36 0.85 0.70 0.25
 fi
 
+# The house ad on a landscape window (1920 x 1080): the app-open card over the first menu,
+# its text clear of the "Esc or x closes it" line at its foot.
+run "$game" --prefs "$out/prefs-ad.json" --seed 7 --size 1920x1080 \
+    --screenshot "$out/house-ad-1920x1080.png" --after 1.5
+"$check" "$out/house-ad-1920x1080.png" \
+  --region ad_title 0.34 0.48 0.66 0.56 0.05 \
+  --region ad_body  0.34 0.60 0.66 0.69 0.03 \
+  --region ad_note  0.36 0.73 0.64 0.79 0.03
+
 echo "smoke: ok"
