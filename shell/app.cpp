@@ -146,6 +146,15 @@ void DominoesApp::Launch() {
         ctx.observer = env_.tableObserver;
         plat::AppServices* services = env_.services;
         ctx.announce = [services](const std::string& text) { services->Announce(text); };
+        ctx.modalShowing = [] { return AlertMessageBox::IsShowingDialog(); };
+        ctx.setMusic = [](bool on) {
+            if (MusicManager* music = MusicManager::Instance()) {
+                if (on)
+                    music->PlayMusic();
+                else
+                    music->StopMusic();
+            }
+        };
         return std::make_unique<TableScene>(ctx, [this](plat::Scene&) {
             // The table scene has no start hook for its effect player: its pool is made with
             // the scene.

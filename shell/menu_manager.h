@@ -51,6 +51,9 @@ class MenuManager {
     void Awake();
     // Scene start: the app-open and interstitial chances signalled by the previous scene.
     void Start();
+    // Every frame: the back key (Esc) closes what is open, the top-most first: the rules
+    // page, then the design or the mode panel. A message box on screen takes it instead.
+    void Update();
 
     // Bound to the menu's buttons.
     void OpenNewGameContainer(int mode);
@@ -66,6 +69,9 @@ class MenuManager {
     void ChangeDominoes(int idx);
     void ToggleSound();
     void ToggleMusic();
+    // The rules page of the mode whose panel is open.
+    void ShowHowToPlay();
+    void HideHowToPlay();
 
     // Once per run: "stars", "bgIdx", "dominoIdx" and the owned designs ("purchases").
     void LoadSavedData();
@@ -117,6 +123,8 @@ class MenuManager {
     void PlaySound(const char* name, float volume);
     // Fills the summary beside the resume button from a usable record.
     void ShowSavedSummary(const plat::Json& record);
+    // Replaces the mode's saved match (if any) with a new one and goes to the table.
+    void BeginNewMatch();
 
     MenuContext ctx_;
     plat::Scene& scene_;

@@ -109,6 +109,22 @@ void AlertMessageBox::Show(bool isRatePopup, std::string_view title, std::string
     }
 }
 
+void AlertMessageBox::ShowConfirm(std::string_view title, std::string message,
+                                  std::string confirmLabel, std::string cancelLabel,
+                                  MessageBoxHandler onConfirm) {
+    if (!Instance || !Instance->CanMsgBoxShow() || !Instance->SendButton) {
+        Warn("ShowConfirm() - no message box to ask with");
+        return;
+    }
+    MessageBoxMessage m;
+    m.Title = Upper(title);
+    m.Message = std::move(message);
+    m.OnConfirm = std::move(onConfirm);
+    m.confirmLabel = std::move(confirmLabel);
+    m.cancelLabel = std::move(cancelLabel);
+    Instance->m_MessageBoxQueue.push_back(std::move(m));
+}
+
 bool AlertMessageBox::IsShowingDialog() {
     return Instance && Instance->m_CurrentMessage.has_value();
 }
@@ -122,6 +138,14 @@ void AlertMessageBox::ShowMsgDialog(MessageBoxMessage message) {
     m_CurrentMessage = std::move(message);
     const MessageBoxMessage& m = *m_CurrentMessage;
     plat::Widget* laterLabel = LaterButton->childCount() > 0 ? LaterButton->child(0) : nullptr;
+    plat::Widget* sendLabel =
+        SendButton && SendButton->childCount() > 0 ? SendButton->child(0) : nullptr;
+    const bool question = m.OnConfirm && !m.isRatePopup;
+    if (sendLabel && sendLabel->text())
+        sendLabel->text()->text = question ? m.confirmLabel : "Send";
+    // A question's two buttons sit side by side; the rating prompt's three in a row.
+    LaterButton->anchoredPosition = {question ? -100.0f : 0.0f, -150};
+    if (SendButton) SendButton->anchoredPosition = {question ? 100.0f : 165.0f, -150};
     if (m.isRatePopup) {
         if (laterLabel && laterLabel->text()) laterLabel->text()->text = "Later";
         if (LaterButton->image()) LaterButton->image()->color = kLaterGrey;
@@ -130,6 +154,16 @@ void AlertMessageBox::ShowMsgDialog(MessageBoxMessage message) {
         if (starsHolder) starsHolder->SetActive(true);
         if (alertLabel) alertLabel->SetActive(false);
         if (rateLabel) rateLabel->SetActive(true);
+    } else if (m.OnConfirm) {
+        // A question: cancel on the left of the two, the confirming choice on the right.
+        if (laterLabel && laterLabel->text()) laterLabel->text()->text = m.cancelLabel;
+        if (LaterButton->image()) LaterButton->image()->color = kLaterGrey;
+        if (SendButton) SendButton->SetActive(true);
+        if (NeverButton) NeverButton->SetActive(false);
+        alertLabelText->text = m.Message;
+        if (alertLabel) alertLabel->SetActive(true);
+        if (rateLabel) rateLabel->SetActive(false);
+        if (starsHolder) starsHolder->SetActive(false);
     } else {
         if (laterLabel && laterLabel->text()) laterLabel->text()->text = "OK";
         if (LaterButton->image()) LaterButton->image()->color = kit::kGreen;
@@ -176,6 +210,12 @@ void AlertMessageBox::ButtonNever_OnClick() {
 }
 
 void AlertMessageBox::ButtonSend_OnClick() {
+    if (m_CurrentMessage && m_CurrentMessage->OnConfirm && !m_CurrentMessage->isRatePopup) {
+        const MessageBoxHandler confirm = m_CurrentMessage->OnConfirm;
+        Close(MessageBoxButton::Send);
+        confirm();
+        return;
+    }
     Close(MessageBoxButton::Send);
     if (prefs_.GetInt(keys::kRating) != 0) return;
     prefs_.SetInt(keys::kRating, 1);

@@ -30,6 +30,11 @@ struct MessageBoxMessage {
     std::string Title;  // upper case
     std::string Message;
     MessageBoxHandler CallBack;
+    // A question (an alert only): the box offers confirmLabel, which runs OnConfirm after the
+    // box is closed, beside cancelLabel; the back key cancels.
+    MessageBoxHandler OnConfirm = nullptr;
+    std::string confirmLabel = {};
+    std::string cancelLabel = {};
 };
 
 // How a message on screen was closed (for whoever watches, e.g. the simulator's log).
@@ -54,6 +59,10 @@ class AlertMessageBox {
     static void Show(bool isRatePopup, std::string_view title, std::string message);
     static void Show(bool isRatePopup, std::string_view title, std::string message,
                      MessageBoxHandler callbackHandle);
+    // Queues a question: onConfirm runs only when the player picks confirmLabel. Without a
+    // registered box nothing is asked and nothing runs.
+    static void ShowConfirm(std::string_view title, std::string message, std::string confirmLabel,
+                            std::string cancelLabel, MessageBoxHandler onConfirm);
     // True when a box is registered and a message is on screen.
     static bool IsShowingDialog();
 

@@ -65,6 +65,10 @@ struct TableContext {
     // Tells a screen reader what changed; empty: nobody listens (no announcements made).
     std::function<void(const std::string&)> announce;
     Announcer* announcer = nullptr;  // made by the scene from announce; may be null
+    // True while a message box is on screen (the back key is its then); may be empty.
+    std::function<bool()> modalShowing = nullptr;
+    // Turns the music on or off (the pause panel's switch); may be empty.
+    std::function<void(bool on)> setMusic = nullptr;
 };
 
 class GameManager {
@@ -183,6 +187,15 @@ class GameManager {
     plat::Routine WaitAndLoadScene();
     void ShowSettings();
     void HideSettings();
+    // The back key (Esc, the browser's back): closes the rules page, else the pause panel, or
+    // opens the pause panel during play. Once per frame, before touch play.
+    void BackKeyStep();
+    // The pause panel's switches and its "How to play" page.
+    void ToggleSoundFromPause();
+    void ToggleMusicFromPause();
+    void ShowHowToPlay();
+    void HideHowToPlay();
+    void ShowSwitchStates();
     plat::Routine AnimatingContainer(bool show, plat::Widget* container, plat::Widget* body);
     void GoToMenuBtn();
     plat::Routine GoingToMenu();

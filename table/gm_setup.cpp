@@ -157,6 +157,7 @@ void GameManager::WriteTopBar() {
 void GameManager::Update() {
     if (leavingTable) return;
     KeyStep();
+    BackKeyStep();
     InputStep();
     ShowTurnMarker();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "art/sprites.h"
+#include "kit/help_page.h"
 #include "kit/widgets.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
@@ -260,6 +261,21 @@ void BuildPausePanel(TableLayout& L) {
         Button(L.settingsBody, "settings_resume", {300, 70}, {0, 30}, kGreen, "Resume");
     L.settingsMenuButton =
         Button(L.settingsBody, "settings_menu", {300, 70}, {0, -70}, kBlue, "Menu");
+    // A row under the two: sound, "How to play", music.
+    auto roundIcon = [&L](const char* name, float x, int icon, plat::Image** iconOut) {
+        Widget* b = ImageNode(L.settingsBody, name, art::kSpriteRoundButton, {64, 64}, {x, -145},
+                              kGrey, true);
+        Widget* i = ImageNode(b, std::string(name) + "_icon", icon, {40, 40}, {0, 0});
+        if (iconOut) *iconOut = i->image();
+        return b;
+    };
+    L.settingsSoundButton =
+        roundIcon("settings_sound", -150, art::kSpriteSoundOn, &L.settingsSoundImg);
+    L.settingsHelpButton =
+        Button(L.settingsBody, "settings_help", {190, 56}, {0, -145}, kGrey, "How to play");
+    L.settingsMusicButton =
+        roundIcon("settings_music", 150, art::kSpriteMusicOn, &L.settingsMusicImg);
+    L.howToPlay = kit::BuildHelpPage(L.root, "how_to_play");
 }
 
 // End-of-hand panel: slides up from below, with the hand's score table and the continue button.
