@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/dates.h"
 #include "base/json.h"
@@ -23,6 +24,7 @@
 #include "platform/web/storage.h"
 #include "shell/app.h"
 #include "shell/menu_scene.h"
+#include "shell/message_box.h"
 #include "table/table_scene.h"
 #include "web_settings.h"
 
@@ -79,7 +81,8 @@ plat::Json TableState(GameManager& gm) {
     t["handEnded"] = gm.handEnded;
     t["paused"] = gm.gamePaused;
     plat::Json hand = plat::Json::array();
-    for (int id : gm.players[0].idsInHand) {
+    const std::vector<int> none;
+    for (int id : gm.players.empty() ? none : gm.players[0].idsInHand) {
         auto w = gm.dominosUIRects.find(id);
         if (w == gm.dominosUIRects.end()) continue;
         plat::Json tile;
@@ -138,7 +141,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_state() {
             AddButton(buttons, levels[i], L.levelButtons[i]);
         AddButton(buttons, "sound", L.soundButton);
         AddButton(buttons, "music", L.musicButton);
+        AddButton(buttons, "howToPlay", L.howToPlayButton);
+        AddButton(buttons, "rulesClose", L.howToPlay.closeButton);
         s["busy"] = menu->menuManager().animatingContainer;
+        s["modePanel"] = L.newGameContainer->activeSelf();
+        s["designPanel"] = L.designContainer->activeSelf();
+        s["rules"] = L.howToPlay.open();
+    }
+    if (auto* table = dynamic_cast<TableScene*>(scene)) {
+        const TableLayout& L = table->layout();
+        AddButton(buttons, "settings", L.settingsButton);
+        AddButton(buttons, "settingsHelp", L.settingsHelpButton);
+        AddButton(buttons, "settingsSound", L.settingsSoundButton);
+        AddButton(buttons, "settingsMusic", L.settingsMusicButton);
+        AddButton(buttons, "rulesClose", L.howToPlay.closeButton);
+        s["pausePanel"] = L.settingsContainer->activeSelf();
+        s["rules"] = L.howToPlay.open();
+        s["busy"] = table->gameManager().animatingContainer;
+    }
+    // The message box on screen, and its buttons (a question's two: cancel and confirm).
+    s["dialog"] = AlertMessageBox::IsShowingDialog();
+    if (AlertMessageBox* box = AlertMessageBox::Instance) {
+        AddButton(buttons, "dialogCancel", box->LaterButton);
+        AddButton(buttons, "dialogConfirm", box->SendButton);
     }
     s["buttons"] = buttons;
     if (auto* table = dynamic_cast<TableScene*>(scene))
