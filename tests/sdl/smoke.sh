@@ -158,8 +158,8 @@ run "$game" --prefs "$out/prefs-ad.json" --seed 7 --size 1920x1080 \
 # the pause panel with its sound and music switches and "How to play"; its rules page; then,
 # with that match saved, the mode panel's summary and "How to play", the question before New
 # Match replaces the saved match, and the menu's rules page. Window pixels: Block at (540, 1032),
-# New Match at (540, 852), Resume at (540, 1086), the mode panel's "How to play" at (540, 1388),
-# the pause panel's at (540, 1221).
+# New Match at (540, 1068), Resume at (540, 1293), the mode panel's "How to play" at
+# (540, 1581), the pause panel's at (540, 1221).
 if [ "$video" = xvfb ] && command -v xdotool >/dev/null; then
   drive="$(dirname "$0")/drive.sh"
   keys="$out/prefs-keys.json"
@@ -167,25 +167,25 @@ if [ "$video" = xvfb ] && command -v xdotool >/dev/null; then
     run "$drive" "$1" "$game" --prefs "$keys" --seed 7 --no-ads --size 1080x1920 \
         --screenshot "$out/$2.png" --after "$3"
   }
-  play "2:click:540:1032 3:click:540:852 6:key:Escape" pause-panel 7.5
+  play "2:click:540:1032 3:click:540:1068 6:key:Escape" pause-panel 7.5
   "$check" "$out/pause-panel.png" \
     --region buttons  0.25 0.43 0.75 0.60 0.20 \
     --region switches 0.18 0.61 0.82 0.66 0.15
   grep -q "savedgame_1" "$keys" || fail "the match behind the pause panel was not saved"
-  play "2:click:540:1032 3:click:540:1086 6:key:Escape 7:click:540:1221" rules-table 8.5
+  play "2:click:540:1032 3:click:540:1293 6:key:Escape 7:click:540:1221" rules-table 8.5
   "$check" "$out/rules-table.png" \
     --region title 0.30 0.19 0.70 0.25 0.05 \
     --region rules 0.12 0.30 0.88 0.70 0.05
   play "2:click:540:1032" mode-panel-saved 3.5
   "$check" "$out/mode-panel-saved.png" \
-    --region summary 0.15 0.62 0.85 0.68 0.04 \
-    --region rules   0.30 0.70 0.70 0.75 0.10
-  play "2:click:540:1032 3:click:540:852" new-match-question 4.5
+    --region summary 0.15 0.73 0.85 0.76 0.04 \
+    --region rules   0.30 0.81 0.70 0.84 0.10
+  play "2:click:540:1032 3:click:540:1068" new-match-question 4.5
   "$check" "$out/new-match-question.png" \
     --region text    0.12 0.40 0.88 0.50 0.04 \
     --region answers 0.20 0.61 0.80 0.67 0.20
   grep -q "savedgame_1" "$keys" || fail "the question alone replaced the saved match"
-  play "2:click:540:1032 3:click:540:1388" rules-menu 4.5
+  play "2:click:540:1032 3:click:540:1581" rules-menu 4.5
   "$check" "$out/rules-menu.png" \
     --region rules 0.12 0.30 0.88 0.70 0.05
 fi
