@@ -270,6 +270,10 @@ void MenuManager::Update() {
     if (!ctx_.engine || !ctx_.engine->input().backKeyDown()) return;
     if (AlertMessageBox::IsShowingDialog() || animatingContainer) return;
     if (loadingContainer && loadingContainer->activeSelf()) return;
+    if (!layout_.howToPlay.open() && !(designContainer && designContainer->activeSelf()) &&
+        !(newGameContainer && newGameContainer->activeSelf()))
+        return;  // nothing of the menu's to close: the press is left for others
+    ctx_.engine->input().TakeBack();
     if (layout_.howToPlay.open()) {
         HideHowToPlay();
     } else if (designContainer && designContainer->activeSelf()) {

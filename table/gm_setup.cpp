@@ -155,7 +155,8 @@ void GameManager::WriteTopBar() {
 }
 
 void GameManager::Update() {
-    if (leavingTable) return;
+    // Under an ad at the table's creation there is no hand yet: nothing to play or choose.
+    if (leavingTable || waitingForAd) return;
     KeyStep();
     BackKeyStep();
     InputStep();

@@ -74,6 +74,7 @@ void GameManager::BackKeyStep() {
     if (!engine().input().backKeyDown()) return;
     if (ctx_.modalShowing && ctx_.modalShowing()) return;
     if (animatingContainer || waitingForAd) return;
+    engine().input().TakeBack();  // this press is the table's
     if (layout_.howToPlay.open()) {
         HideHowToPlay();
     } else if (layout_.settingsContainer->activeSelf()) {
