@@ -62,7 +62,6 @@ inline constexpr int32_t LevelNameKey(Level level) {
     }
     return kLevelEasy;
 }
-inline constexpr int32_t kSavedRound = 100;              // saved-match summary: "Round 3"
 inline constexpr int32_t kHowToPlay = 101;               // the rules page's title and button
 inline constexpr int32_t kHowToPlayDraw = 102;           // the rules page of each mode
 inline constexpr int32_t kHowToPlayBlock = 103;

@@ -82,7 +82,6 @@ void Language::LoadLanguage() {
         {texts::kBoneyardTapToDraw, "Tap a tile to draw it"},
         {texts::kDragOntoTarget, "Drag the tile onto a highlighted target"},
         {texts::kTargetLabel, "Target"},
-        {texts::kSavedRound, "Round"},
         {texts::kHowToPlay, "How to play"},
         {texts::kHowToPlayDraw,
          "Each of you gets 7 tiles; the highest double opens the first round.\n\n"

@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
+#include "table/language.h"
 
 namespace {
 
@@ -272,7 +273,7 @@ void BuildPausePanel(TableLayout& L) {
     L.settingsSoundButton =
         roundIcon("settings_sound", -150, art::kSpriteSoundOn, &L.settingsSoundImg);
     L.settingsHelpButton =
-        Button(L.settingsBody, "settings_help", {190, 56}, {0, -145}, kGrey, "How to play");
+        Button(L.settingsBody, "settings_help", {190, 56}, {0, -145}, kGrey, Text(texts::kHowToPlay));
     L.settingsMusicButton =
         roundIcon("settings_music", 150, art::kSpriteMusicOn, &L.settingsMusicImg);
     L.howToPlay = kit::BuildHelpPage(L.root, "how_to_play");

@@ -89,7 +89,11 @@ struct ElapsedCase {
     int64_t seconds;
     const char* text;
 };
-class ElapsedTest : public ::testing::TestWithParam<ElapsedCase> {};
+class ElapsedTest : public ::testing::TestWithParam<ElapsedCase> {
+  protected:
+    void SetUp() override { ASSERT_TRUE(language.Register()); }
+    Language language;  // the phrases are the text table's
+};
 
 TEST_P(ElapsedTest, ReadsAsPeopleSayIt) {
     EXPECT_EQ(ElapsedText(GetParam().seconds), GetParam().text) << GetParam().seconds;
@@ -108,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ElapsedCase{4 * 86400 - 1, "3 days ago"}));
 
 TEST(SavedSummary, ElapsedTimeCountsFromTheUtcSaveStamp) {
+    Language language;
+    ASSERT_TRUE(language.Register());
     const auto record = plat::ParseJson(R"({"started":"2026-01-02 03:04:05"})");
     const plat::DateTime now{2026, 1, 2, 5, 4, 5};
     EXPECT_EQ(SavedElapsedText(*record, now), "2 hours ago");

@@ -110,8 +110,8 @@ const Entry kAddedTexts[] = {
     {100, "Round"},
 };
 
-// And the menu's and the table's own: the saved-match summary's round, the rules pages, and
-// the question before a saved match is replaced.
+// And the menu's and the table's own: the rules pages, and the question before a saved match is
+// replaced.
 const Entry kShellTexts[] = {
     {101, "How to play"},
     {102,
