@@ -19,7 +19,7 @@ HelpPage BuildHelpPage(plat::Widget* parent, const std::string& name) {
     p.container = Panel(parent, name, name + "_body", {540, 700}, {0, 0}, &dim, &p.body);
     p.title = TextNode(p.body, name + "_title", {440, 60}, {0, 300}, 34, kGold);
     p.text = TextNode(p.body, name + "_text", {480, 560}, {0, -30}, 24, plat::kWhite);
-    p.closeButton = ImageNode(p.body, name + "_close", art::kSpriteIconClose, {64, 64}, {225, 300},
+    p.closeButton = ImageNode(p.body, name + "_close", art::kSpriteIconClose, {72, 72}, {220, 300},
                               plat::kWhite, true);
     p.container->SetActive(false);
     return p;

@@ -108,7 +108,7 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
                                       {0, -110}, 22, {0.8f, 0.85f, 0.9f, 1});
         L.newGameCloseButton = ImageNode(body, "mode_close_button", art::kSpriteIconClose, {72, 72},
                                          {205, 335}, plat::kWhite, true);
-        L.howToPlayButton = Button(body, "how_to_play_button", {260, 52}, {0, -345}, kGrey,
+        L.howToPlayButton = Button(body, "how_to_play_button", {260, 68}, {0, -345}, kGrey,
                                    Text(texts::kHowToPlay), 0);
     }
 

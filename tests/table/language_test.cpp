@@ -107,7 +107,6 @@ const Entry kAddedTexts[] = {
     {137, "Tap a tile to draw it"},
     {138, "Drag the tile onto a highlighted target"},
     {139, "Target"},
-    {100, "Round"},
 };
 
 // And the menu's and the table's own: the rules pages, and the question before a saved match is
@@ -177,6 +176,8 @@ TEST(Language, KeysBetweenTheTextsAreAbsent) {
         for (const Entry& e : kTexts)
             if (e.key == key) return true;
         for (const Entry& e : kAddedTexts)
+            if (e.key == key) return true;
+        for (const Entry& e : kShellTexts)
             if (e.key == key) return true;
         return false;
     };
