@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
                   (static_cast<uint64_t>(getpid()) << 32);
 
     plat::Engine engine(backend.layout().gameSize());
-    DesktopAppServices services;
+    DesktopAppServices services(opt.verbose);
     plat::SystemClock clock;
     plat::SeededRandom random(seed);
     std::unique_ptr<MixerAudioOutput> audio;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/dates.h"
 #include "base/json.h"
@@ -83,7 +84,8 @@ plat::Json TableState(GameManager& gm) {
     t["gameEnded"] = gm.gameEnded;
     t["paused"] = gm.gamePaused;
     plat::Json hand = plat::Json::array();
-    for (int id : gm.players[0].idsInHand) {
+    const std::vector<int> none;
+    for (int id : gm.players.empty() ? none : gm.players[0].idsInHand) {
         auto w = gm.dominosUIRects.find(id);
         if (w == gm.dominosUIRects.end()) continue;
         plat::Json tile;
@@ -143,6 +145,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_state() {
             AddButton(buttons, levels[i], L.levelButtons[i]);
         AddButton(buttons, "sound", L.soundButton);
         AddButton(buttons, "music", L.musicButton);
+        AddButton(buttons, "howToPlay", L.howToPlayButton);
+        AddButton(buttons, "rulesClose", L.howToPlay.closeButton);
         s["busy"] = menu->menuManager().animatingContainer;
         // The statistics panel: its button, and while it is open the mode and history shown.
         if (StatsPanel* stats = menu->menuManager().statsPanel()) {
@@ -154,6 +158,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_state() {
                 s["stats"] = {{"mode", stats->mode()}, {"history", history}};
             }
         }
+        s["modePanel"] = L.newGameContainer->activeSelf();
+        s["designPanel"] = L.designContainer->activeSelf();
+        s["rules"] = L.howToPlay.open();
+    }
+    if (auto* table = dynamic_cast<TableScene*>(scene)) {
+        const TableLayout& L = table->layout();
+        AddButton(buttons, "settings", L.settingsButton);
+        AddButton(buttons, "settingsHelp", L.settingsHelpButton);
+        AddButton(buttons, "settingsSound", L.settingsSoundButton);
+        AddButton(buttons, "settingsMusic", L.settingsMusicButton);
+        AddButton(buttons, "rulesClose", L.howToPlay.closeButton);
+        s["pausePanel"] = L.settingsContainer->activeSelf();
+        s["rules"] = L.howToPlay.open();
+        s["busy"] = table->gameManager().animatingContainer;
+    }
+    // The message box on screen, and its buttons (a question's two: cancel and confirm).
+    s["dialog"] = AlertMessageBox::IsShowingDialog();
+    if (AlertMessageBox* box = AlertMessageBox::Instance) {
+        AddButton(buttons, "dialogCancel", box->LaterButton);
+        AddButton(buttons, "dialogConfirm", box->SendButton);
     }
     s["buttons"] = buttons;
     if (auto* table = dynamic_cast<TableScene*>(scene)) {

@@ -15,6 +15,9 @@ class AppServices {
   public:
     virtual ~AppServices() = default;
     virtual void Log(const std::string& line) = 0;
+    // A routine line (an ad loaded, a lookup skipped) rather than a warning: a quiet terminal
+    // may leave it out. By default it is logged like any other.
+    virtual void Info(const std::string& line) { Log(line); }
     // Asks the device to open url in its browser. Never runs a shell.
     virtual void OpenURL(const std::string& url) = 0;
     virtual std::string deviceModel() = 0;

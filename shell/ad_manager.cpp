@@ -55,7 +55,7 @@ void AdManager::Trace(plat::AdKind kind, AdAction action) const {
 }
 
 void AdManager::Log(const std::string& line) const {
-    services_.Log(line);
+    services_.Info(line);
 }
 
 void AdManager::Start() {
@@ -150,6 +150,7 @@ void AdManager::RequestAndLoadInterstitialAd() {
                 };
                 events.closed = [weak, sdk] {
                     OnMain(weak, sdk, [](AdManager& m2) {
+                        m2.fullScreenShowing_ = false;
                         m2.lastIntLoadAdTime = m2.AppTime() + 20.0;
                         m2.Trace(plat::AdKind::Interstitial, AdAction::Close);
                         m2.OnAdClosedEvent.Raise();
@@ -157,7 +158,9 @@ void AdManager::RequestAndLoadInterstitialAd() {
                 };
                 events.impression = [] {};
                 events.clicked = [] {};
-                events.showFailed = [](const plat::AdError&) {};
+                events.showFailed = [weak, sdk](const plat::AdError&) {
+                    OnMain(weak, sdk, [](AdManager& m2) { m2.fullScreenShowing_ = false; });
+                };
                 events.paid = [](const plat::AdValue&) {};
                 ad->SetEvents(std::move(events));
             });
@@ -168,7 +171,7 @@ void AdManager::ShowInterstitialAd() {
     const double now = AppTime();
     if (lastIntAdTime > now) return;
     if (interstitialAd && interstitialAd->CanShowAd()) {
-        lastIntAdTime = now + static_cast<double>(adsDifferenceTime);
+        FullScreenShown();
         Trace(plat::AdKind::Interstitial, AdAction::Show);
         interstitialAd->Show();
         return;
@@ -190,8 +193,16 @@ bool AdManager::IsAppOpenAdAvailable() const {
     return appOpenAd && appOpenAd->CanShowAd() && plat::LocalNow(clock_) < appOpenExpireTime;
 }
 
+void AdManager::FullScreenShown() {
+    fullScreenShowing_ = true;
+    lastIntAdTime = AppTime() + static_cast<double>(adsDifferenceTime);
+}
+
 void AdManager::ShowAppOpenAd() {
     if (!IsAppOpenAdAvailable()) return;
+    // The player just had a full-screen ad: the next interstitial waits its 20 s as after one
+    // of its own (else the launch's app-open ad is followed by one over the first hand).
+    FullScreenShown();
     Trace(plat::AdKind::AppOpen, AdAction::Show);
     appOpenAd->Show();
 }
@@ -215,6 +226,7 @@ void AdManager::RequestAndLoadAppOpenAd() {
                 };
                 events.closed = [weak, sdk] {
                     OnMain(weak, sdk, [](AdManager& m2) {
+                        m2.fullScreenShowing_ = false;
                         m2.Trace(plat::AdKind::AppOpen, AdAction::Close);
                         m2.RequestAndLoadAppOpenAd();
                         m2.OnAdClosedEvent.Raise();
@@ -222,7 +234,9 @@ void AdManager::RequestAndLoadAppOpenAd() {
                 };
                 events.impression = [] {};
                 events.clicked = [] {};
-                events.showFailed = [](const plat::AdError&) {};
+                events.showFailed = [weak, sdk](const plat::AdError&) {
+                    OnMain(weak, sdk, [](AdManager& m2) { m2.fullScreenShowing_ = false; });
+                };
                 events.paid = [](const plat::AdValue&) {};
                 ad->SetEvents(std::move(events));
             });

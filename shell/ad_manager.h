@@ -1,10 +1,11 @@
 #pragma once
 // The single owner of all advertising: it starts the advertising SDK, keeps one banner at the
 // bottom of the menu and table screens, preloads interstitials and shows one at a scene change
-// at most every 20 s of app time, and shows an app-open ad after launch and on every return
-// to the foreground while the loaded one is younger than four hours. Scenes only ask; the
-// policy here decides. The SDK may answer on any thread: every answer is handed to the main
-// thread before it touches a field, so all the state below belongs to the main thread.
+// at most every 20 s of app time (an app-open ad counts as one), and shows an app-open ad after
+// launch and on every return to the foreground while the loaded one is younger than four hours.
+// Scenes only ask; the policy here decides. The SDK may answer on any thread: every answer is
+// handed to the main thread before it touches a field, so all the state below belongs to the
+// main thread.
 
 #include <cstdint>
 #include <functional>
@@ -56,8 +57,11 @@ class AdManager final : public TableAds {
     void RequestBannerAd() override;
     // An interstitial chance (a scene change marked for one).
     void ShowInterstitialAd() override;
-    // An app-open chance (the first menu after launch, a return to the foreground).
+    // An app-open chance (the first menu after launch, a return to the foreground). A shown
+    // app-open ad counts in the spacing of interstitials like one of them.
     void ShowAppOpenAd();
+    // An interstitial or app-open ad was shown and has not been closed yet.
+    bool FullScreenAdShowing() const override { return fullScreenShowing_; }
 
     plat::AdRequest CreateAdRequest() const { return {}; }
     void RequestAndLoadInterstitialAd();
@@ -105,6 +109,10 @@ class AdManager final : public TableAds {
                        std::function<void(AdManager&)> action);
     void Trace(plat::AdKind kind, AdAction action) const;
     void Log(const std::string& line) const;
+    // Starts the spacing of interstitials at a full-screen ad's show.
+    void FullScreenShown();
+
+    bool fullScreenShowing_ = false;
 
     plat::Engine& engine_;
     plat::AdSdk& sdk_;

@@ -148,6 +148,15 @@ void DominoesApp::Launch() {
         plat::AppServices* services = env_.services;
         ctx.announce = [services](const std::string& text) { services->Announce(text); };
         ctx.log = [services](const std::string& line) { services->Log(line); };
+        ctx.modalShowing = [] { return AlertMessageBox::IsShowingDialog(); };
+        ctx.setMusic = [](bool on) {
+            if (MusicManager* music = MusicManager::Instance()) {
+                if (on)
+                    music->PlayMusic();
+                else
+                    music->StopMusic();
+            }
+        };
         return std::make_unique<TableScene>(ctx, [this](plat::Scene&) {
             // The table scene has no start hook for its effect player: its pool is made with
             // the scene.

@@ -34,7 +34,7 @@ void LoadingScene::Awake() {
 }
 
 void LoadingScene::Start() {
-    services_.Log("Tracking permission status is not looked up on this platform.");
+    services_.Info("Tracking permission status is not looked up on this platform.");
     StartRoutine(LoadMenu());
 }
 

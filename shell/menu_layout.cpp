@@ -110,6 +110,8 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
                                       {0, -110}, 22, {0.8f, 0.85f, 0.9f, 1});
         L.newGameCloseButton = ImageNode(body, "mode_close_button", art::kSpriteIconClose, {72, 72},
                                          {205, 335}, plat::kWhite, true);
+        L.howToPlayButton = Button(body, "how_to_play_button", {260, 68}, {0, -345}, kGrey,
+                                   Text(texts::kHowToPlay), 0);
     }
 
     // Design panel: backgrounds above, tile designs below, three by two each.
@@ -147,6 +149,9 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
         L.designCloseButton = ImageNode(body, "design_close_button", art::kSpriteIconClose,
                                         {72, 72}, {235, 335}, plat::kWhite, true);
     }
+
+    // The rules page, over the mode panel.
+    L.howToPlay = kit::BuildHelpPage(root, "how_to_play");
 
     // Loading cover over everything of the scene.
     L.loadingContainer = Stretch(root, "loading_cover");

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "base/math.h"
+#include "kit/help_page.h"
 
 namespace plat {
 class Scene;
@@ -52,6 +53,10 @@ struct MenuLayout {
     std::array<plat::Widget*, 6> dominoesBtns{};
     std::array<plat::Image*, 6> dominoBorderImgs{};
     plat::Widget* designCloseButton = nullptr;
+
+    // "How to play": the button on the mode panel and the rules page it opens.
+    plat::Widget* howToPlayButton = nullptr;
+    kit::HelpPage howToPlay;
 
     // Loading cover.
     plat::Widget* loadingContainer = nullptr;

@@ -5,14 +5,17 @@
 #include "base/json.h"
 #include "kit/widgets.h"
 #include "match/records.h"
+#include "match/text_keys.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "shell/ad_manager.h"
+#include "shell/message_box.h"
 #include "shell/music_manager.h"
 #include "shell/saved_summary.h"
 #include "shell/stats_panel.h"
+#include "table/language.h"
 #include "table/prefs_keys.h"
 #include "table/scene_numbers.h"
 #include "table/services.h"
@@ -193,6 +196,18 @@ void MenuManager::HideNewGameContainer() {
 
 void MenuManager::StartNewGame() {
     PlaySound("click", 0.8f);
+    // A saved match of this mode is only replaced once the player says so.
+    if (newGameLoadSaveGameBtn && newGameLoadSaveGameBtn->activeSelf() &&
+        AlertMessageBox::Instance) {
+        AlertMessageBox::ShowConfirm(Text(texts::kNewMatchTitle), Text(texts::kReplaceSavedMatch),
+                                     Text(texts::kReplace), Text(texts::kCancel),
+                                     [this] { BeginNewMatch(); });
+        return;
+    }
+    BeginNewMatch();
+}
+
+void MenuManager::BeginNewMatch() {
     StaticData& sd = data();
     sd.pleaseLoadMe = false;
     const std::string key = keys::SavedGameKey(sd.gameType);
@@ -264,6 +279,33 @@ plat::Routine MenuManager::StartingNewGame() {
     ctx_.prefs->SetInt(keys::kShowFullScreen, 1);
     ctx_.prefs->Save();
     ctx_.engine->scenes().LoadScene(kTableScene);
+}
+
+void MenuManager::Update() {
+    if (!ctx_.engine || !ctx_.engine->input().backKeyDown()) return;
+    if (AlertMessageBox::IsShowingDialog() || animatingContainer) return;
+    if (loadingContainer && loadingContainer->activeSelf()) return;
+    if (!layout_.howToPlay.open() && !(designContainer && designContainer->activeSelf()) &&
+        !(newGameContainer && newGameContainer->activeSelf()))
+        return;  // nothing of the menu's to close: the press is left for others
+    ctx_.engine->input().TakeBack();
+    if (layout_.howToPlay.open()) {
+        HideHowToPlay();
+    } else if (designContainer && designContainer->activeSelf()) {
+        HideDesign();
+    } else if (newGameContainer && newGameContainer->activeSelf()) {
+        HideNewGameContainer();
+    }
+}
+
+void MenuManager::ShowHowToPlay() {
+    PlaySound("click", 0.8f);
+    layout_.howToPlay.Open(Text(texts::kHowToPlay), Text(texts::HowToPlayKey(data().gameType)));
+}
+
+void MenuManager::HideHowToPlay() {
+    PlaySound("click", 0.8f);
+    layout_.howToPlay.Close();
 }
 
 void MenuManager::ShowDesignContainer() {

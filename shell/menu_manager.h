@@ -56,6 +56,9 @@ class MenuManager {
     void Awake();
     // Scene start: the app-open and interstitial chances signalled by the previous scene.
     void Start();
+    // Every frame: the back key (Esc) closes what is open, the top-most first: the rules
+    // page, then the design or the mode panel. A message box on screen takes it instead.
+    void Update();
 
     // Bound to the menu's buttons.
     void OpenNewGameContainer(int mode);
@@ -74,6 +77,9 @@ class MenuManager {
     // The statistics button: opens the statistics panel on the mode last chosen.
     void ShowStatsPanel();
     StatsPanel* statsPanel() { return statsPanel_.get(); }
+    // The rules page of the mode whose panel is open.
+    void ShowHowToPlay();
+    void HideHowToPlay();
 
     // Once per run: "stars", "bgIdx", "dominoIdx" and the owned designs ("purchases").
     void LoadSavedData();
@@ -125,6 +131,8 @@ class MenuManager {
     void PlaySound(const char* name, float volume);
     // Fills the summary beside the resume button from a usable record.
     void ShowSavedSummary(const plat::Json& record);
+    // Replaces the mode's saved match (if any) with a new one and goes to the table.
+    void BeginNewMatch();
 
     MenuContext ctx_;
     plat::Scene& scene_;

@@ -24,6 +24,10 @@ void MenuScene::Start() {
     menu_->Start();
 }
 
+void MenuScene::Update() {
+    menu_->Update();
+}
+
 void MenuScene::OnDestroy() {
     StopAllRoutines();
 }
@@ -53,4 +57,6 @@ void MenuScene::BindButtons() {
     }
     layout_.soundButton->onClick = [m] { m->ToggleSound(); };
     layout_.musicButton->onClick = [m] { m->ToggleMusic(); };
+    layout_.howToPlayButton->onClick = [m] { m->ShowHowToPlay(); };
+    layout_.howToPlay.closeButton->onClick = [m] { m->HideHowToPlay(); };
 }

@@ -20,6 +20,7 @@ class MenuScene : public plat::Scene {
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     MenuManager& menuManager() { return *menu_; }

@@ -111,14 +111,25 @@ void AlertMessageBox::Show(bool isRatePopup, std::string_view title, std::string
     }
 }
 
-void AlertMessageBox::Confirm(std::string_view title, std::string question,
-                              MessageBoxHandler onYes) {
-    if (!Instance || !Instance->CanMsgBoxShow()) {
-        Warn("Confirm() - no message box, the question is dropped");
+void AlertMessageBox::ShowConfirm(std::string_view title, std::string message,
+                                  std::string confirmLabel, std::string cancelLabel,
+                                  MessageBoxHandler onConfirm) {
+    if (!Instance || !Instance->CanMsgBoxShow() || !Instance->SendButton) {
+        Warn("ShowConfirm() - no message box to ask with");
         return;
     }
-    MessageBoxMessage m{false, Upper(title), std::move(question), nullptr, std::move(onYes)};
+    MessageBoxMessage m;
+    m.Title = Upper(title);
+    m.Message = std::move(message);
+    m.OnConfirm = std::move(onConfirm);
+    m.confirmLabel = std::move(confirmLabel);
+    m.cancelLabel = std::move(cancelLabel);
     Instance->m_MessageBoxQueue.push_back(std::move(m));
+}
+
+void AlertMessageBox::Confirm(std::string_view title, std::string question,
+                              MessageBoxHandler onYes) {
+    ShowConfirm(title, std::move(question), Text(texts::kYes), Text(texts::kNo), std::move(onYes));
 }
 
 bool AlertMessageBox::IsShowingDialog() {
@@ -136,20 +147,13 @@ void AlertMessageBox::ShowMsgDialog(MessageBoxMessage message) {
     plat::Widget* laterLabel = LaterButton->childCount() > 0 ? LaterButton->child(0) : nullptr;
     plat::Widget* sendLabel =
         SendButton && SendButton->childCount() > 0 ? SendButton->child(0) : nullptr;
+    const bool question = m.OnConfirm && !m.isRatePopup;
     if (sendLabel && sendLabel->text())
-        sendLabel->text()->text = m.OnConfirm ? Text(texts::kYes) : Text(texts::kSend);
-    if (SendButton && SendButton->image())
-        SendButton->image()->color = m.OnConfirm ? kit::kRed : kit::kBlue;
-    if (m.OnConfirm) {
-        if (laterLabel && laterLabel->text()) laterLabel->text()->text = Text(texts::kNo);
-        if (LaterButton->image()) LaterButton->image()->color = kLaterGrey;
-        if (SendButton) SendButton->SetActive(true);
-        if (NeverButton) NeverButton->SetActive(false);
-        alertLabelText->text = m.Message;
-        if (alertLabel) alertLabel->SetActive(true);
-        if (rateLabel) rateLabel->SetActive(false);
-        if (starsHolder) starsHolder->SetActive(false);
-    } else if (m.isRatePopup) {
+        sendLabel->text()->text = question ? m.confirmLabel : Text(texts::kSend);
+    // A question's two buttons sit side by side; the rating prompt's three in a row.
+    LaterButton->anchoredPosition = {question ? -100.0f : 0.0f, -150};
+    if (SendButton) SendButton->anchoredPosition = {question ? 100.0f : 165.0f, -150};
+    if (m.isRatePopup) {
         if (laterLabel && laterLabel->text()) laterLabel->text()->text = Text(texts::kLater);
         if (LaterButton->image()) LaterButton->image()->color = kLaterGrey;
         if (SendButton) SendButton->SetActive(true);
@@ -157,6 +161,16 @@ void AlertMessageBox::ShowMsgDialog(MessageBoxMessage message) {
         if (starsHolder) starsHolder->SetActive(true);
         if (alertLabel) alertLabel->SetActive(false);
         if (rateLabel) rateLabel->SetActive(true);
+    } else if (m.OnConfirm) {
+        // A question: cancel on the left of the two, the confirming choice on the right.
+        if (laterLabel && laterLabel->text()) laterLabel->text()->text = m.cancelLabel;
+        if (LaterButton->image()) LaterButton->image()->color = kLaterGrey;
+        if (SendButton) SendButton->SetActive(true);
+        if (NeverButton) NeverButton->SetActive(false);
+        alertLabelText->text = m.Message;
+        if (alertLabel) alertLabel->SetActive(true);
+        if (rateLabel) rateLabel->SetActive(false);
+        if (starsHolder) starsHolder->SetActive(false);
     } else {
         if (laterLabel && laterLabel->text()) laterLabel->text()->text = Text(texts::kOk);
         if (LaterButton->image()) LaterButton->image()->color = kit::kGreen;
@@ -203,11 +217,10 @@ void AlertMessageBox::ButtonNever_OnClick() {
 }
 
 void AlertMessageBox::ButtonSend_OnClick() {
-    if (m_CurrentMessage && m_CurrentMessage->OnConfirm) {
-        // A copy: closing the message destroys it.
-        const MessageBoxHandler yes = m_CurrentMessage->OnConfirm;
-        yes();
+    if (m_CurrentMessage && m_CurrentMessage->OnConfirm && !m_CurrentMessage->isRatePopup) {
+        const MessageBoxHandler confirm = m_CurrentMessage->OnConfirm;
         Close(MessageBoxButton::Send);
+        confirm();
         return;
     }
     Close(MessageBoxButton::Send);

@@ -30,8 +30,11 @@ struct MessageBoxMessage {
     std::string Title;  // upper case
     std::string Message;
     MessageBoxHandler CallBack;
-    // Set: the message is a question answered Yes (which runs this, before CallBack) or No.
-    MessageBoxHandler OnConfirm;
+    // A question (an alert only): the box offers confirmLabel, which runs OnConfirm after the
+    // box is closed, beside cancelLabel; the back key cancels.
+    MessageBoxHandler OnConfirm = nullptr;
+    std::string confirmLabel = {};
+    std::string cancelLabel = {};
 };
 
 // How a message on screen was closed (for whoever watches, e.g. the simulator's log).
@@ -56,8 +59,12 @@ class AlertMessageBox {
     static void Show(bool isRatePopup, std::string_view title, std::string message);
     static void Show(bool isRatePopup, std::string_view title, std::string message,
                      MessageBoxHandler callbackHandle);
-    // Queues a question on the registered box: Yes runs onYes, No or the back key nothing.
-    // Without a box nothing runs (a question nobody saw is not answered Yes).
+    // Queues a question: onConfirm runs only when the player picks confirmLabel. Without a
+    // registered box nothing is asked and nothing runs.
+    static void ShowConfirm(std::string_view title, std::string message, std::string confirmLabel,
+                            std::string cancelLabel, MessageBoxHandler onConfirm);
+    // A yes-or-no question: Yes runs onYes, No or the back key nothing. Without a box nothing
+    // runs (a question nobody saw is not answered Yes).
     static void Confirm(std::string_view title, std::string question, MessageBoxHandler onYes);
     // True when a box is registered and a message is on screen.
     static bool IsShowingDialog();

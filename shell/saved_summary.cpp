@@ -1,6 +1,7 @@
 #include "shell/saved_summary.h"
 
 #include "match/saved.h"
+#include "table/label_keys.h"
 #include "table/language.h"
 
 std::optional<plat::Json> UsableSavedRecord(std::string_view text, int mode, int playerCount) {
@@ -31,24 +32,27 @@ std::string SavedMatchSummary(const plat::Json& record) {
     const std::string opponent = IntText(plat::Member(record, "opponent"));
     const bool scores = !you.empty() && !opponent.empty();
     if (!hand.empty()) {
-        out = Text(texts::kThisRound) + " " + hand;
-        if (scores) out += " - ";
+        out = Text(texts::kRound) + " " + hand;
+        if (scores) out += " \u00B7 ";  // a middle dot
     }
-    if (scores)
-        out += Text(texts::kYou) + " " + you + " / " + opponent + " " + Text(texts::kOpponent);
+    if (scores)  // an en dash between the two scores, as a result is written
+        out += Text(texts::kYou) + " " + you + " " + std::string("\u2013") + " " + opponent + " " +
+               Text(texts::kOpponent);
     return out;
 }
 
 std::string ElapsedText(int64_t seconds) {
-    if (seconds <= 0) return "just now";
-    auto phrase = [](int64_t n, const char* unit) {
-        return std::to_string(n) + " " + unit + (n == 1 ? "" : "s") + " ago";
+    if (seconds < 60) return Text(texts::kJustNow);
+    // One of a unit has its own phrase; more put the count in for "{n}".
+    auto phrase = [](int64_t n, int one, int many) {
+        return n == 1 ? Text(one) : Text(many, "{n}", std::to_string(n));
     };
-    const int64_t minutes = (seconds + 59) / 60;
-    if (minutes < 60) return phrase(minutes, "minute");
-    const int64_t hours = (seconds + 3599) / 3600;
-    if (hours < 24) return phrase(hours, "hour");
-    return phrase((seconds + 86399) / 86400, "day");
+    // Whole units gone by, as people count them: 90 s is "1 minute ago".
+    const int64_t minutes = seconds / 60;
+    if (minutes < 60) return phrase(minutes, texts::kMinuteAgo, texts::kMinutesAgo);
+    const int64_t hours = seconds / 3600;
+    if (hours < 24) return phrase(hours, texts::kHourAgo, texts::kHoursAgo);
+    return phrase(seconds / 86400, texts::kDayAgo, texts::kDaysAgo);
 }
 
 std::string SavedElapsedText(const plat::Json& record, const plat::DateTime& nowUtc) {

@@ -1,6 +1,6 @@
 #pragma once
 // The menu's view of a saved match: whether the stored record can be resumed, and the
-// one-line summary shown beside the resume button ("This Round 3 - You 40 / 25 Opponent")
+// one-line summary shown beside the resume button ("Round 3 \u00B7 You 40 \u2013 25 Opponent")
 // with the time since it was saved ("5 minutes ago").
 
 #include <cstdint>
@@ -16,12 +16,13 @@
 // check accepts (ids, links, hands, seats). Nothing otherwise; never throws.
 std::optional<plat::Json> UsableSavedRecord(std::string_view text, int mode, int playerCount);
 
-// "This Round 3 - You 40 / 25 Opponent": the hand count part when "handcount" is present, the
-// score part when "you" and "opponent" are; empty when neither is.
+// "Round 3 \u00B7 You 40 \u2013 25 Opponent" (a middle dot and an en dash): the hand count
+// part when "handcount" is present, the score part when "you" and "opponent" are; empty when
+// neither is.
 std::string SavedMatchSummary(const plat::Json& record);
 
-// The time since "started" (UTC) as people say it: "just now", "1 minute ago", "5 minutes
-// ago", "2 hours ago", "3 days ago". Each unit is rounded up; a count that would reach the
-// next unit moves to it (59 min 30 s is "1 hour ago"). Empty without a readable "started".
+// The time since "started" (UTC) as people say it: "just now" for less than a minute (or a
+// stamp ahead of the clock), then "1 minute ago", "5 minutes ago", "2 hours ago", "3 days
+// ago", each the whole units gone by. Empty without a readable "started".
 std::string SavedElapsedText(const plat::Json& record, const plat::DateTime& nowUtc);
 std::string ElapsedText(int64_t seconds);

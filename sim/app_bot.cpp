@@ -67,6 +67,10 @@ std::optional<std::string> AppBot::Act(plat::Engine& engine) {
 void AppBot::AnswerPrompt(plat::Engine& engine) {
     AlertMessageBox* box = AlertMessageBox::Instance;
     if (!box || !box->m_CurrentMessage) return;
+    if (box->m_CurrentMessage->OnConfirm && !box->m_CurrentMessage->isRatePopup) {
+        Tap(engine, Chance(50) ? box->SendButton : box->LaterButton);  // yes or no
+        return;
+    }
     if (!box->m_CurrentMessage->isRatePopup) {
         Tap(engine, box->LaterButton);  // the alert's "OK"
         return;

@@ -177,7 +177,7 @@ void InvariantCheck::SceneComing(int scene) {
 
 void InvariantCheck::AfterFrame(const GameManager* table) {
     if (fault_) return;
-    if (table) {
+    if (table && !table->waitingForAd) {  // nothing is dealt under an ad yet
         if (const std::string f = TableFaults(*table); !f.empty()) return Fail(f);
         if (table->gameEnded && !tableEnded_) {
             tableEnded_ = true;

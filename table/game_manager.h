@@ -69,6 +69,10 @@ struct TableContext {
 
     // Where the table's log lines go, one per call; may be empty.
     std::function<void(const std::string&)> log;
+    // True while a message box is on screen (the back key is its then); may be empty.
+    std::function<bool()> modalShowing = nullptr;
+    // Turns the music on or off (the pause panel's switch); may be empty.
+    std::function<void(bool on)> setMusic = nullptr;
 };
 
 class GameManager {
@@ -192,9 +196,21 @@ class GameManager {
     // --- Shell duties (gm_shell.cpp) ---
     void SetThemeAndBackground();
     plat::Routine AnimationLoadingContainer(bool show);
+    // Deals the first hand or resumes the saved one (Start, or once the ad is closed).
+    void BeginHand();
+    plat::Routine BeginHandAfterAd();
     plat::Routine WaitAndLoadScene();
     void ShowSettings();
     void HideSettings();
+    // The back key (Esc, the browser's back): closes the rules page, else the pause panel, or
+    // opens the pause panel during play. Once per frame, before touch play.
+    void BackKeyStep();
+    // The pause panel's switches and its "How to play" page.
+    void ToggleSoundFromPause();
+    void ToggleMusicFromPause();
+    void ShowHowToPlay();
+    void HideHowToPlay();
+    void ShowSwitchStates();
     plat::Routine AnimatingContainer(bool show, plat::Widget* container, plat::Widget* body);
     void GoToMenuBtn();
     plat::Routine GoingToMenu();
@@ -310,6 +326,9 @@ class GameManager {
     stats::MatchTally matchTally;
     bool matchTallyLoaded = false;
     double tallyTimeFrom = 0;  // engine time since which play time is not yet in the tally
+    // A full-screen ad covered the new table: the hand is not dealt (or resumed) until it
+    // closes; nothing is played or saved meanwhile.
+    bool waitingForAd = false;
 
   private:
     // The steps of InputStep (gm_touch.cpp), in the order it runs them.

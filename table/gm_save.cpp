@@ -17,7 +17,7 @@ int GameManager::turnToStore() const {
 }
 
 void GameManager::SaveGame() {
-    if (gameEnded || !ctx_.prefs) return;
+    if (gameEnded || waitingForAd || !ctx_.prefs) return;
     // The seats are made when the table starts, by the deal or by rebuilding a saved match.
     // Before that (the app sent to the background in the frames after Resume was tapped) a
     // save would write an empty table over the match the store holds.

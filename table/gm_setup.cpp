@@ -100,7 +100,24 @@ void GameManager::Start() {
     textHelp_.Start();
     StartRoutine(AnimationLoadingContainer(false));
     InstantiateDominoes();
+    // An ad shown as the table came up covers it: the hand (its deal and opening message)
+    // begins only once the player has closed it.
+    if (ctx_.ads && ctx_.ads->FullScreenAdShowing()) {
+        waitingForAd = true;
+        StartRoutine(BeginHandAfterAd());
+    } else {
+        BeginHand();
+    }
+    WriteTopBar();
+}
 
+plat::Routine GameManager::BeginHandAfterAd() {
+    while (ctx_.ads && ctx_.ads->FullScreenAdShowing()) co_await plat::next_frame();
+    waitingForAd = false;
+    BeginHand();
+}
+
+void GameManager::BeginHand() {
     StaticData& sd = data();
     if (!sd.pleaseLoadMe || sd.savedGame.empty()) {
         SetRules();
@@ -118,7 +135,6 @@ void GameManager::Start() {
     } else {
         ResumeSavedGame();
     }
-    WriteTopBar();
 }
 
 void GameManager::WriteTopBar() {
@@ -139,8 +155,10 @@ void GameManager::WriteTopBar() {
 }
 
 void GameManager::Update() {
-    if (leavingTable) return;
+    // Under an ad at the table's creation there is no hand yet: nothing to play or choose.
+    if (leavingTable || waitingForAd) return;
     KeyStep();
+    BackKeyStep();
     InputStep();
     ShowTurnMarker();
 }

@@ -1,12 +1,14 @@
 // The table's shell duties: background, loading cover, the settings panel, the slide of the
 // table's panels, leaving for the menu and moving on to the next hand.
 #include "art/sprites.h"
+#include "match/text_keys.h"
 #include "platform/easing.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "table/game_manager.h"
+#include "table/language.h"
 #include "table/prefs_keys.h"
 #include "table/scene_numbers.h"
 
@@ -57,6 +59,7 @@ void GameManager::ShowSettings() {
     if (handEnded || gameEnded || animatingContainer) return;
     PlaySound("click", 0.8f);
     gamePaused = true;
+    ShowSwitchStates();
     StartRoutine(AnimatingContainer(true, layout_.settingsContainer, layout_.settingsBody));
 }
 
@@ -65,6 +68,69 @@ void GameManager::HideSettings() {
     PlaySound("click", 0.8f);
     gamePaused = false;
     StartRoutine(AnimatingContainer(false, layout_.settingsContainer, layout_.settingsBody));
+}
+
+void GameManager::BackKeyStep() {
+    if (!engine().input().backKeyDown()) return;
+    if (ctx_.modalShowing && ctx_.modalShowing()) return;
+    if (animatingContainer || waitingForAd) return;
+    engine().input().TakeBack();  // this press is the table's
+    if (layout_.howToPlay.open()) {
+        HideHowToPlay();
+    } else if (layout_.settingsContainer->activeSelf()) {
+        HideSettings();
+    } else if (!onBoneYard) {
+        // During play the back key pauses; the boneyard panel must be drawn from, and the end
+        // panels wait for their buttons (ShowSettings refuses once the hand has ended).
+        ShowSettings();
+    }
+}
+
+void GameManager::ShowSwitchStates() {
+    if (layout_.settingsSoundImg)
+        layout_.settingsSoundImg->sprite =
+            data().hasSound ? art::kSpriteSoundOn : art::kSpriteSoundOff;
+    if (layout_.settingsMusicImg)
+        layout_.settingsMusicImg->sprite =
+            data().hasMusic ? art::kSpriteMusicOn : art::kSpriteMusicOff;
+}
+
+// The same switches as the menu's, stored the same way ("nosound", "nomusic").
+void GameManager::ToggleSoundFromPause() {
+    StaticData& sd = data();
+    sd.hasSound = !sd.hasSound;
+    if (ctx_.prefs) {
+        if (!sd.hasSound)
+            ctx_.prefs->SetInt(keys::kNoSound, 1);
+        else if (ctx_.prefs->HasKey(keys::kNoSound))
+            ctx_.prefs->DeleteKey(keys::kNoSound);
+    }
+    if (sd.hasSound) PlaySound("click", 0.8f);
+    ShowSwitchStates();
+}
+
+void GameManager::ToggleMusicFromPause() {
+    StaticData& sd = data();
+    sd.hasMusic = !sd.hasMusic;
+    if (ctx_.prefs) {
+        if (!sd.hasMusic)
+            ctx_.prefs->SetInt(keys::kNoMusic, 1);
+        else if (ctx_.prefs->HasKey(keys::kNoMusic))
+            ctx_.prefs->DeleteKey(keys::kNoMusic);
+    }
+    if (ctx_.setMusic) ctx_.setMusic(sd.hasMusic);
+    PlaySound("click", 0.8f);
+    ShowSwitchStates();
+}
+
+void GameManager::ShowHowToPlay() {
+    PlaySound("click", 0.8f);
+    layout_.howToPlay.Open(Text(texts::kHowToPlay), Text(texts::HowToPlayKey(data().gameType)));
+}
+
+void GameManager::HideHowToPlay() {
+    PlaySound("click", 0.8f);
+    layout_.howToPlay.Close();
 }
 
 plat::Routine GameManager::AnimatingContainer(bool show, plat::Widget* container,

@@ -47,7 +47,7 @@ DominoManagerUI* RecordOf(const std::map<int, std::unique_ptr<DominoManagerUI>>&
 void GameManager::InputStep() {
     // While a scoring lay's pop-up runs the turn has not passed yet, but the move is made: the
     // human must not lay a second tile in it.
-    if (gamePaused || handEnded || playerTurn > 0 || allFivesPopupRunning) return;
+    if (gamePaused || handEnded || playerTurn > 0 || allFivesPopupRunning || waitingForAd) return;
 
     ReadFirstTouch();
     // Boneyard mode: a touch on a face-down panel tile draws it, and nothing else happens.

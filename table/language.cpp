@@ -82,6 +82,32 @@ void Language::LoadLanguage() {
         {texts::kBoneyardTapToDraw, "Tap a tile to draw it"},
         {texts::kDragOntoTarget, "Drag the tile onto a highlighted target"},
         {texts::kTargetLabel, "Target"},
+        {texts::kHowToPlay, "How to play"},
+        {texts::kHowToPlayDraw,
+         "Each of you gets 7 tiles; the highest double opens the first round.\n\n"
+         "Lay a tile whose end matches an open end of the line.\n\n"
+         "No match? Draw from the boneyard until you can play.\n\n"
+         "Lay your last tile to win the round: you score the dots left in the other "
+         "hands. If nobody can play, the fewest dots win.\n\n"
+         "First to 100 points wins the match."},
+        {texts::kHowToPlayBlock,
+         "Each of you gets 7 tiles; the highest double opens the first round.\n\n"
+         "Lay a tile whose end matches an open end of the line.\n\n"
+         "There is no boneyard: with no match you pass.\n\n"
+         "Lay your last tile to win the round: you score the dots left in the other "
+         "hands. If nobody can play, the fewest dots win.\n\n"
+         "First to 100 points wins the match."},
+        {texts::kHowToPlayAllFives,
+         "Play as in Draw, drawing from the boneyard when you cannot match.\n\n"
+         "The first double is the spinner: tiles join it on all four sides.\n\n"
+         "When the open ends add up to a multiple of 5, you score that sum at once. Drag a "
+         "tile onto a target to lay it.\n\n"
+         "A round won scores the dots left in the other hands, rounded to a multiple of 5.\n\n"
+         "First to 150 points wins the match."},
+        {texts::kNewMatchTitle, "New match"},
+        {texts::kReplaceSavedMatch, "A new match replaces the match saved in this mode."},
+        {texts::kReplace, "Replace"},
+        {texts::kCancel, "Cancel"},
     };
     // The screens' own labels.
     static const std::pair<int, const char*> kLabels[] = {

@@ -20,6 +20,8 @@ class TableAds {
     virtual ~TableAds() = default;
     virtual void RequestBannerAd() = 0;
     virtual void ShowInterstitialAd() = 0;
+    // True while a full-screen ad covers the game (from its show until it is closed).
+    virtual bool FullScreenAdShowing() const { return false; }
 };
 
 // The rating check: true when the prompt was queued; closing it runs onClosed.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/math.h"
+#include "kit/help_page.h"
 
 namespace plat {
 class Scene;
@@ -94,6 +95,13 @@ struct TableLayout {
     plat::Widget* settingsBody = nullptr;
     plat::Widget* settingsResumeButton = nullptr;
     plat::Widget* settingsMenuButton = nullptr;
+    // The pause panel's sound and music switches and its "How to play" button, and the page.
+    plat::Widget* settingsSoundButton = nullptr;
+    plat::Image* settingsSoundImg = nullptr;
+    plat::Widget* settingsMusicButton = nullptr;
+    plat::Image* settingsMusicImg = nullptr;
+    plat::Widget* settingsHelpButton = nullptr;
+    kit::HelpPage howToPlay;
 
     // End-of-hand panel.
     plat::Widget* endOfHandContainer = nullptr;

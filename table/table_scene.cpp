@@ -38,6 +38,10 @@ void TableScene::Awake() {
     layout_.settingsButton->onClick = [gm] { gm->ShowSettings(); };
     layout_.settingsResumeButton->onClick = [gm] { gm->HideSettings(); };
     layout_.settingsMenuButton->onClick = [gm] { gm->GoToMenuBtn(); };
+    layout_.settingsSoundButton->onClick = [gm] { gm->ToggleSoundFromPause(); };
+    layout_.settingsMusicButton->onClick = [gm] { gm->ToggleMusicFromPause(); };
+    layout_.settingsHelpButton->onClick = [gm] { gm->ShowHowToPlay(); };
+    layout_.howToPlay.closeButton->onClick = [gm] { gm->HideHowToPlay(); };
     gameManager_->Awake();
 }
 

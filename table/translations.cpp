@@ -169,6 +169,32 @@ constexpr TextEntry kSpanish[] = {
     {kNo, "No"},
     {kStatsPlayTime, "1:05"},
     {kStatsHandsPlayed, "manos: 10"},
+    {kHowToPlay, "Cómo se juega"},
+    {kHowToPlayDraw,
+     "Cada jugador recibe 7 fichas; la mula más alta abre la primera mano.\n\n"
+     "Pon una ficha cuyo extremo coincida con un extremo abierto de la fila.\n\n"
+     "¿No tienes jugada? Roba del pozo hasta que puedas jugar.\n\n"
+     "Pon tu última ficha para ganar la mano: sumas los puntos que quedan en las otras "
+     "manos. Si nadie puede jugar, gana quien tenga menos puntos.\n\n"
+     "Gana la partida quien llegue primero a 100 puntos."},
+    {kHowToPlayBlock,
+     "Cada jugador recibe 7 fichas; la mula más alta abre la primera mano.\n\n"
+     "Pon una ficha cuyo extremo coincida con un extremo abierto de la fila.\n\n"
+     "No hay pozo: si no tienes jugada, pasas.\n\n"
+     "Pon tu última ficha para ganar la mano: sumas los puntos que quedan en las otras "
+     "manos. Si nadie puede jugar, gana quien tenga menos puntos.\n\n"
+     "Gana la partida quien llegue primero a 100 puntos."},
+    {kHowToPlayAllFives,
+     "Se juega como Robar: roba del pozo cuando no puedas jugar.\n\n"
+     "La primera mula es el spinner: se le pegan fichas por sus cuatro lados.\n\n"
+     "Cuando los extremos abiertos suman un múltiplo de 5, anotas esa suma al momento. "
+     "Arrastra la ficha hasta un destino para ponerla.\n\n"
+     "Ganar una mano suma los puntos de las otras manos, redondeados a un múltiplo de 5.\n\n"
+     "Gana la partida quien llegue primero a 150 puntos."},
+    {kNewMatchTitle, "Nueva partida"},
+    {kReplaceSavedMatch, "Una partida nueva reemplaza la partida guardada de este modo."},
+    {kReplace, "Reemplazar"},
+    {kCancel, "Cancelar"},
 };
 
 // Portuguese as played in Brazil: "pedra" for a tile, "carroça" for a double, "monte" for the
@@ -330,6 +356,32 @@ constexpr TextEntry kPortuguese[] = {
     {kNo, "Não"},
     {kStatsPlayTime, "1:05"},
     {kStatsHandsPlayed, "mãos: 10"},
+    {kHowToPlay, "Como jogar"},
+    {kHowToPlayDraw,
+     "Cada jogador recebe 7 pedras; a bucha mais alta abre a primeira mão.\n\n"
+     "Jogue uma pedra cuja ponta combine com uma ponta aberta da fila.\n\n"
+     "Sem jogada? Compre do monte até poder jogar.\n\n"
+     "Jogue sua última pedra para ganhar a mão: você marca os pontos que restam nas outras "
+     "mãos. Se ninguém puder jogar, ganha quem tiver menos pontos.\n\n"
+     "Quem chegar primeiro a 100 pontos ganha a partida."},
+    {kHowToPlayBlock,
+     "Cada jogador recebe 7 pedras; a bucha mais alta abre a primeira mão.\n\n"
+     "Jogue uma pedra cuja ponta combine com uma ponta aberta da fila.\n\n"
+     "Não há monte: sem jogada, você passa.\n\n"
+     "Jogue sua última pedra para ganhar a mão: você marca os pontos que restam nas outras "
+     "mãos. Se ninguém puder jogar, ganha quem tiver menos pontos.\n\n"
+     "Quem chegar primeiro a 100 pontos ganha a partida."},
+    {kHowToPlayAllFives,
+     "Joga-se como no modo Comprar: compre do monte quando não puder jogar.\n\n"
+     "A primeira bucha é o spinner: recebe pedras nos quatro lados.\n\n"
+     "Quando as pontas abertas somam um múltiplo de 5, você marca essa soma na hora. "
+     "Arraste a pedra até um destino para jogá-la.\n\n"
+     "Ganhar uma mão marca os pontos das outras mãos, arredondados a um múltiplo de 5.\n\n"
+     "Quem chegar primeiro a 150 pontos ganha a partida."},
+    {kNewMatchTitle, "Nova partida"},
+    {kReplaceSavedMatch, "Uma nova partida substitui a partida salva neste modo."},
+    {kReplace, "Substituir"},
+    {kCancel, "Cancelar"},
 };
 
 // French: "manche" for a hand, "la pioche" for the boneyard, "bloqué" for a blocked game; a
@@ -493,6 +545,32 @@ constexpr TextEntry kFrench[] = {
     {kNo, "Non"},
     {kStatsPlayTime, "1:05"},
     {kStatsHandsPlayed, "manches : 10"},
+    {kHowToPlay, "Comment jouer"},
+    {kHowToPlayDraw,
+     "Chaque joueur reçoit 7 dominos ; le double le plus fort ouvre la première manche.\n\n"
+     "Posez un domino dont un bout correspond à un bout libre de la chaîne.\n\n"
+     "Pas de coup ? Piochez jusqu'à pouvoir jouer.\n\n"
+     "Posez votre dernier domino pour gagner la manche : vous marquez les points restés dans "
+     "les autres mains. Si personne ne peut jouer, le moins de points gagne.\n\n"
+     "Le premier à 100 points gagne la partie."},
+    {kHowToPlayBlock,
+     "Chaque joueur reçoit 7 dominos ; le double le plus fort ouvre la première manche.\n\n"
+     "Posez un domino dont un bout correspond à un bout libre de la chaîne.\n\n"
+     "Pas de pioche : sans coup, vous passez.\n\n"
+     "Posez votre dernier domino pour gagner la manche : vous marquez les points restés dans "
+     "les autres mains. Si personne ne peut jouer, le moins de points gagne.\n\n"
+     "Le premier à 100 points gagne la partie."},
+    {kHowToPlayAllFives,
+     "Comme en Pioche : piochez quand vous ne pouvez pas jouer.\n\n"
+     "Le premier double est le spinner : il prend des dominos sur ses quatre côtés.\n\n"
+     "Quand les bouts libres font un multiple de 5, vous marquez cette somme aussitôt. "
+     "Faites glisser le domino sur une cible pour le poser.\n\n"
+     "Une manche gagnée marque les points des autres mains, arrondis à un multiple de 5.\n\n"
+     "Le premier à 150 points gagne la partie."},
+    {kNewMatchTitle, "Nouvelle partie"},
+    {kReplaceSavedMatch, "Une nouvelle partie remplace la partie enregistrée de ce mode."},
+    {kReplace, "Remplacer"},
+    {kCancel, "Annuler"},
 };
 
 }  // namespace

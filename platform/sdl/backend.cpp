@@ -81,6 +81,17 @@ std::optional<Key> PlayKeyOf(SDL_Keycode key, uint16_t mod) {
     }
 }
 
+WindowPlacement PlaceWindow(const WindowConfig& config) {
+    WindowPlacement at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height};
+    SDL_Rect screen{};
+    // Full screen: the window is made as large as the screen from the start. A window manager
+    // would resize it anyway; without one (a bare X server) nobody does, and SDL would report
+    // the screen's size for a window that kept the default one.
+    if (config.fullscreen && SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0)
+        at = {screen.x, screen.y, screen.w, screen.h};
+    return at;
+}
+
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
@@ -120,9 +131,9 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
         return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const WindowPlacement at = PlaceWindow(config);
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               config.width, config.height, flags);
+    window_ = SDL_CreateWindow(config.title.c_str(), at.x, at.y, at.w, at.h, flags);
     if (!window_) {
         error = SDL_GetError();
         return false;
@@ -215,6 +226,7 @@ bool SdlBackend::Handle(const SDL_Event& ev, Engine& engine, HouseAdSdk* ads,
                         const LoopHooks& hooks) {
     switch (ev.type) {
         case SDL_QUIT:
+            if (!quit_) quitAt_ = Now();
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
@@ -235,16 +247,12 @@ bool SdlBackend::Handle(const SDL_Event& ev, Engine& engine, HouseAdSdk* ads,
                     hidden_ = false;
                     redraw_ = true;
                     break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    focused_ = false;
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    focused_ = true;
-                    break;
                 default:
+                    // A change of focus is not a pause: the game goes on behind another
+                    // window, and coming back to it is no return to the foreground.
                     break;
             }
-            SetPaused(hidden_ || !focused_, hooks, ads);
+            SetPaused(hidden_, hooks, ads);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             hidden_ = true;
@@ -252,7 +260,7 @@ bool SdlBackend::Handle(const SDL_Event& ev, Engine& engine, HouseAdSdk* ads,
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             hidden_ = false;
-            SetPaused(!focused_, hooks, ads);
+            SetPaused(false, hooks, ads);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
@@ -424,11 +432,25 @@ int SdlBackend::Run(Engine& engine, HouseAdSdk* ads, MixerAudioOutput* audio,
     // Closing the window: the app goes to the background first, so the match is kept. Also
     // when it is there already: the game went on behind another window since it was told.
     if (hooks.onPause) hooks.onPause(true);
+    const double saved = Now();
+    // Then the window goes and the sound stops at once: what is left (the app, the audio and
+    // the window's own teardown, an audio device draining its buffer) happens out of sight.
+    SDL_HideWindow(window_);
+    if (audio) SDL_PauseAudio(1);
+    if (SDL_getenv("DOMINOES_QUIT_STATS") && quitAt_ > 0) {
+        std::fprintf(stderr,
+                     "dominoes: quit: match saved %.1f ms, window hidden %.1f ms after the close\n",
+                     (saved - quitAt_) * 1000.0, (Now() - quitAt_) * 1000.0);
+    }
     return 0;
 }
 
 void DesktopAppServices::Log(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void DesktopAppServices::Info(const std::string& line) {
+    if (verbose_) Log(line);
 }
 
 void DesktopAppServices::OpenURL(const std::string& url) {

@@ -7,10 +7,12 @@
 // origin; Esc and the Android back key are the back key. A full-screen house ad takes all
 // input until it is closed (its close button or the back key).
 //
-// Pause: the window hidden or minimised, or its focus lost, is the app going to the
-// background; shown again with focus, it comes back. While hidden the game does not step;
-// behind another window it goes on. Closing the window (or the end of a screenshot run) tells
-// the game it goes to the background once more, so the match is saved as it stands.
+// Pause: the window hidden or minimised is the app going to the background; shown again, it
+// comes back. Losing the focus to another window is no pause: the game goes on behind it and
+// no app-open ad greets the player's return. While hidden the game does not step. Closing the
+// window (or the end of a screenshot run) tells the game it goes to the background once more,
+// so the match is saved as it stands; then the window is hidden and the sound paused before
+// anything is torn down, so quitting looks and sounds instant.
 
 #include <SDL.h>
 
@@ -40,6 +42,16 @@ struct WindowConfig {
     std::string title = "Dominoes";
     std::string fontPath = kDefaultFontPath;
 };
+
+// Where the window is made, in screen points: centred at the configured size, or covering the
+// first display for full screen. Needs SDL's video subsystem.
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+WindowPlacement PlaceWindow(const WindowConfig& config);
 
 // What the frame loop calls out to.
 struct LoopHooks {
@@ -101,6 +113,7 @@ class SdlBackend {
     draw::WindowLayout layout_;
     bool videoInit_ = false;
     bool quit_ = false;
+    double quitAt_ = 0;   // when the close arrived (performance-counter seconds)
     bool redraw_ = true;  // the window needs drawing even if the picture did not change
 
     // The one touch: the mouse, or the finger that went down first.
@@ -110,7 +123,6 @@ class SdlBackend {
     bool pointerToAd_ = false;  // the touch began on a full-screen ad
 
     bool hidden_ = false;
-    bool focused_ = true;
     bool paused_ = false;
 };
 
@@ -118,11 +130,17 @@ class SdlBackend {
 // browser (SDL_OpenURL, never a shell), and plain device facts.
 class DesktopAppServices final : public AppServices {
   public:
+    // verbose: routine lines (Info) are printed too; otherwise only warnings reach stderr.
+    explicit DesktopAppServices(bool verbose = false) : verbose_(verbose) {}
     void Log(const std::string& line) override;
+    void Info(const std::string& line) override;
     void OpenURL(const std::string& url) override;
     std::string deviceModel() override;
     bool networkReachable() override { return false; }
     std::string packageIdentifier() override { return "org.example.dominoes"; }
+
+  private:
+    bool verbose_;
 };
 
 }  // namespace plat::sdl

@@ -251,12 +251,21 @@ FullScreenAdLayout LayoutFullScreenAd(const draw::WindowLayout& layout) {
     const int closeSize = std::max(24, col.w / 10);
     const int margin = closeSize / 3;
     a.close = {a.card.x + a.card.w - closeSize - margin, a.card.y + margin, closeSize, closeSize};
-    const int iconSize = cardW * 42 / 100;
-    a.icon = {a.card.x + (cardW - iconSize) / 2, a.card.y + cardH * 16 / 100, iconSize, iconSize};
+    // The icon takes what the texts leave: on a wide, short column (a landscape window) the
+    // card is short for its width, and an icon sized by the width pushed the texts into the
+    // note at the foot.
+    const int iconSize = std::min(cardW * 42 / 100, cardH * 34 / 100);
+    a.icon = {a.card.x + (cardW - iconSize) / 2, a.card.y + cardH * 11 / 100, iconSize, iconSize};
     const int textX = a.card.x + cardW / 12;
     const int textW = cardW - cardW / 6;
-    a.title = {textX, a.icon.y + iconSize + cardH / 20, textW, cardH / 9};
-    a.body = {textX, a.title.y + a.title.h + cardH / 40, textW, cardH / 6};
+    const int gap = cardH / 40;
+    a.title = {textX, a.icon.y + iconSize + cardH / 25, textW, cardH / 9};
+    a.note = {a.card.x, a.card.y + cardH - cardH / 9, cardW, cardH / 12};
+    const int bodyY = a.title.y + a.title.h + gap;
+    a.body = {textX, bodyY, textW, std::max(0, a.note.y - gap - bodyY)};
+    // Two lines with their spacing (a line is about 1.2 times the text size).
+    a.bodyTextPx =
+        std::min(static_cast<float>(a.title.h) * 0.4f, static_cast<float>(a.body.h) / 2.4f);
     return a;
 }
 

@@ -77,6 +77,10 @@ struct FullScreenAdLayout {
     draw::PixelRect close;  // the close button, top-right of the panel
     draw::PixelRect title;  // the headline
     draw::PixelRect body;   // one or two lines under it
+    draw::PixelRect note;   // "Esc or x closes it", at the foot of the panel
+    // Stacked top to bottom without overlapping: icon, title, body, note. The body's text
+    // size lets two lines fit its height.
+    float bodyTextPx = 0;
 };
 FullScreenAdLayout LayoutFullScreenAd(const draw::WindowLayout& layout);
 

@@ -38,7 +38,8 @@ const char* DesktopUsage() {
            "  --no-ads             no house ads and no banner strip\n"
            "  --stats              open the statistics panel once the menu shows\n"
            "  --screenshot FILE    write a PNG of the window after --after seconds, then quit\n"
-           "  --after SECONDS      game time before the screenshot (default 0)\n";
+           "  --after SECONDS      game time before the screenshot (default 0)\n"
+           "  --verbose            print the game's routine log lines too\n";
 }
 
 ParseResult ParseDesktopOptions(const std::vector<std::string>& args) {
@@ -103,6 +104,8 @@ ParseResult ParseDesktopOptions(const std::vector<std::string>& args) {
             o.noAds = true;
         } else if (a == "--stats") {
             o.openStats = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--screenshot") {
             auto v = value();
             if (!v) return r;

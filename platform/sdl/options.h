@@ -25,6 +25,7 @@ struct DesktopOptions {
     // The level the autoplay bot plays seat 0 at ("easy", "medium" or "hard", given as
     // "--autoplay LEVEL"); empty for plain --autoplay, whose bot picks its moves at random.
     std::string autoplayLevel;
+    bool verbose = false;  // routine log lines on stderr too, not only warnings
 };
 
 // Either options or the reason they are refused (one line, for the usage message).

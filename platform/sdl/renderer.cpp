@@ -141,18 +141,15 @@ void SceneRenderer::DrawFullScreenAd(const HouseAdView& ads) {
     const HouseCard card = HouseCardText(ads.card, *ads.fullScreen);
     list_.TextRect(card.title, a.title, static_cast<float>(a.title.h) * 0.7f,
                    {1.0f, 0.84f, 0.35f, 1});
-    list_.TextRect(card.body, a.body, static_cast<float>(a.title.h) * 0.4f,
-                   {0.92f, 0.95f, 0.93f, 1});
+    list_.TextRect(card.body, a.body, a.bodyTextPx, {0.92f, 0.95f, 0.93f, 1});
     list_.BlitRect(art::kSpriteRoundButton, a.close, {0.85f, 0.3f, 0.3f, 1});
     const int inset = a.close.w / 4;
     list_.BlitRect(
         art::kSpriteIconClose,
         {a.close.x + inset, a.close.y + inset, a.close.w - 2 * inset, a.close.h - 2 * inset},
         kWhite);
-    const draw::PixelRect note{a.card.x, a.card.y + a.card.h - a.card.h / 9, a.card.w,
-                               a.card.h / 12};
-    list_.TextRect("House ad \u00b7 Esc or \u00d7 closes it", note,
-                   static_cast<float>(note.h) * 0.55f, {1, 1, 1, 0.6f});
+    list_.TextRect("House ad \u00b7 Esc or \u00d7 closes it", a.note,
+                   static_cast<float>(a.note.h) * 0.55f, {1, 1, 1, 0.6f});
 }
 
 }  // namespace plat::sdl

@@ -184,12 +184,12 @@ TEST_F(Backend, AFullScreenAdTakesTheInputUntilClosed) {
     EXPECT_FALSE(engine->input().backKeyDown());
 }
 
-TEST_F(Backend, HiddenOrUnfocusedIsThePause) {
+TEST_F(Backend, HiddenOrMinimisedIsThePause) {
     std::vector<AppState> states;
     ads.SetAppStateListener([&](AppState s) { states.push_back(s); });
-    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Window(SDL_WINDOWEVENT_MINIMIZED);
     EXPECT_TRUE(backend.paused());
-    Window(SDL_WINDOWEVENT_MINIMIZED);  // still paused: no second notification
+    Window(SDL_WINDOWEVENT_HIDDEN);  // still paused: no second notification
     Window(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_TRUE(backend.paused()) << "still minimised";
     Window(SDL_WINDOWEVENT_RESTORED);
@@ -200,6 +200,29 @@ TEST_F(Backend, HiddenOrUnfocusedIsThePause) {
     ads.Pump();
     EXPECT_EQ(states, (std::vector<AppState>{AppState::Background, AppState::Foreground,
                                              AppState::Background, AppState::Foreground}));
+}
+
+// Another window taking the focus (for any time) is no trip to the background: no pause, no
+// app-state change for the ads (which would greet the return with an app-open ad), and the
+// game keeps stepping.
+TEST_F(Backend, AFocusChangeIsNotAPause) {
+    std::vector<AppState> states;
+    ads.SetAppStateListener([&](AppState s) { states.push_back(s); });
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_FALSE(backend.paused());
+    Window(SDL_WINDOWEVENT_EXPOSED);
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(backend.paused());
+    // Minimised while unfocused is a pause, and restoring it ends the pause although the
+    // focus is elsewhere.
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(backend.paused());
+    Window(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_FALSE(backend.paused());
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    ads.Pump();
+    EXPECT_EQ(states, (std::vector<AppState>{AppState::Background, AppState::Foreground}));
 }
 
 TEST_F(Backend, ResizingChangesTheEnginesScreen) {

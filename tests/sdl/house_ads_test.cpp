@@ -165,8 +165,8 @@ TEST_F(HouseAds, AppOpenAdAndAdsThatOutliveTheSdk) {
 }
 
 TEST(FullScreenAdLayout, CloseButtonSitsOnTheCardInsideTheColumn) {
-    for (auto [w, h] :
-         {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{200, 260}}) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1920, 1080},
+                        std::pair{390, 844}, std::pair{800, 600}, std::pair{200, 260}}) {
         const draw::WindowLayout L = draw::ComputeWindowLayout(w, h, true);
         const FullScreenAdLayout a = LayoutFullScreenAd(L);
         auto inside = [](const draw::PixelRect& in, const draw::PixelRect& out) {
@@ -177,7 +177,16 @@ TEST(FullScreenAdLayout, CloseButtonSitsOnTheCardInsideTheColumn) {
         EXPECT_TRUE(inside(a.close, a.card)) << w << "x" << h;
         EXPECT_TRUE(inside(a.icon, a.card)) << w << "x" << h;
         EXPECT_TRUE(inside(a.body, a.card)) << w << "x" << h;
+        EXPECT_TRUE(inside(a.note, a.card)) << w << "x" << h;
         EXPECT_GE(a.close.w, 24) << "a button one can hit";
+        // Top to bottom, each part clear of the next: the body's lines never run into the
+        // closing note (they did on a landscape window).
+        auto bottom = [](const draw::PixelRect& r) { return r.y + r.h; };
+        EXPECT_LE(bottom(a.icon), a.title.y) << w << "x" << h;
+        EXPECT_LE(bottom(a.title), a.body.y) << w << "x" << h;
+        EXPECT_LT(bottom(a.body), a.note.y) << w << "x" << h;
+        EXPECT_GT(a.bodyTextPx, 0) << w << "x" << h;
+        EXPECT_LE(2 * 1.2f * a.bodyTextPx, static_cast<float>(a.body.h)) << w << "x" << h;
     }
 }
 
@@ -225,6 +234,10 @@ TEST_F(PolicyOnHouseAds, BannerInterstitialAndAppOpenReachTheScreen) {
         if (c.rfind("LoadAppOpen", 0) == 0) ++appOpenLoads;
     EXPECT_EQ(appOpenLoads, 2);
 
+    // The app-open ad counts in the interstitials' 20 s: none right after it.
+    ads->ShowInterstitialAd();
+    EXPECT_FALSE(sdk.View().fullScreen.has_value());
+    Frames(20 * 60);
     ads->ShowInterstitialAd();
     EXPECT_EQ(sdk.View().fullScreen, AdKind::Interstitial);
     sdk.CloseFullScreen();

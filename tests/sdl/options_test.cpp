@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/backend.h"
+
 namespace plat::sdl {
 namespace {
 
@@ -122,6 +124,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"after_alone", {"--after", "2"}, "--screenshot"},
                       BadCase{"screenshot_missing", {"--screenshot"}, "--screenshot"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The terminal stays quiet unless asked: --verbose turns the routine log lines on, and the
+// desktop services print warnings either way.
+TEST(DesktopOptions, VerboseIsOffUnlessAsked) {
+    EXPECT_FALSE(ParseDesktopOptions({}).options.verbose);
+    const ParseResult r = ParseDesktopOptions({"--mute", "--verbose"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.verbose && r.options.mute);
+    EXPECT_NE(std::string(DesktopUsage()).find("--verbose"), std::string::npos);
+
+    struct Case {
+        bool verbose;
+        const char* printed;
+    };
+    for (const Case c : {Case{false, "warn\n"}, Case{true, "info\nwarn\n"}}) {
+        DesktopAppServices services(c.verbose);
+        ::testing::internal::CaptureStderr();
+        services.Info("info");
+        services.Log("warn");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.printed) << c.verbose;
+    }
+}
 
 }  // namespace
 }  // namespace plat::sdl

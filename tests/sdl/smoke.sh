@@ -21,9 +21,11 @@ fail() { echo "smoke: $*" >&2; exit 1; }
 
 if [ "${DOMINOES_SMOKE_VIDEO:-}" != offscreen ] && command -v xvfb-run >/dev/null && command -v xauth >/dev/null; then
   echo "smoke: on Xvfb"
+  video=xvfb
   run() { timeout 180 xvfb-run -a -s "-screen 0 1080x1920x24" "$@"; }
 else
   echo "smoke: on the offscreen video driver"
+  video=offscreen
   run() { SDL_VIDEODRIVER=offscreen timeout 180 "$@"; }
 fi
 
@@ -133,6 +135,60 @@ printf '{"bgIdx":2,"dominoIdx":2}' >"$out/prefs-wood.json"
 run "$game" --prefs "$out/prefs-wood.json" --seed 7 --no-ads --autoplay \
   --screenshot "$out/tablux-hand-end.png" --after 28.2
 "$check" "$out/tablux-hand-end.png" --region panel 0.10 0.35 0.90 0.75 0.05
+# --fullscreen on a bare X server (no window manager to resize the window): the window is made
+# as large as the screen, so the whole menu shows across it, not a quarter of a larger layout.
+if [ "$video" = xvfb ]; then
+  run "$game" --prefs "$out/prefs-full.json" --seed 7 --no-ads --fullscreen \
+      --screenshot "$out/fullscreen.png" --after 2
+  "$check" "$out/fullscreen.png" \
+    --region title   0.25 0.08 0.75 0.32 0.10 \
+    --region modes   0.15 0.36 0.85 0.70 0.25
+fi
+
+# The house ad on a landscape window (1920 x 1080): the app-open card over the first menu,
+# its text clear of the "Esc or x closes it" line at its foot.
+run "$game" --prefs "$out/prefs-ad.json" --seed 7 --size 1920x1080 \
+    --screenshot "$out/house-ad-1920x1080.png" --after 1.5
+"$check" "$out/house-ad-1920x1080.png" \
+  --region ad_title 0.34 0.48 0.66 0.56 0.05 \
+  --region ad_body  0.34 0.60 0.66 0.69 0.03 \
+  --region ad_note  0.36 0.73 0.64 0.79 0.03
+
+# Keyboard and mouse through xdotool (on Xvfb, 1080 x 1920, no ads): Esc on the table opens
+# the pause panel with its sound and music switches and "How to play"; its rules page; then,
+# with that match saved, the mode panel's summary and "How to play", the question before New
+# Match replaces the saved match, and the menu's rules page. Window pixels: Block at (540, 1032),
+# New Match at (540, 1068), Resume at (540, 1293), the mode panel's "How to play" at
+# (540, 1581), the pause panel's at (540, 1221).
+if [ "$video" = xvfb ] && command -v xdotool >/dev/null; then
+  drive="$(dirname "$0")/drive.sh"
+  keys="$out/prefs-keys.json"
+  play() { # STEPS NAME AFTER
+    run "$drive" "$1" "$game" --prefs "$keys" --seed 7 --no-ads --size 1080x1920 \
+        --screenshot "$out/$2.png" --after "$3"
+  }
+  play "2:click:540:1032 3:click:540:1068 6:key:Escape" pause-panel 7.5
+  "$check" "$out/pause-panel.png" \
+    --region buttons  0.25 0.43 0.75 0.60 0.20 \
+    --region switches 0.18 0.61 0.82 0.66 0.15
+  grep -q "savedgame_1" "$keys" || fail "the match behind the pause panel was not saved"
+  play "2:click:540:1032 3:click:540:1293 6:key:Escape 7:click:540:1221" rules-table 8.5
+  "$check" "$out/rules-table.png" \
+    --region title 0.30 0.19 0.70 0.25 0.05 \
+    --region rules 0.12 0.30 0.88 0.70 0.05
+  play "2:click:540:1032" mode-panel-saved 3.5
+  "$check" "$out/mode-panel-saved.png" \
+    --region summary 0.15 0.73 0.85 0.76 0.04 \
+    --region rules   0.30 0.81 0.70 0.84 0.10
+  play "2:click:540:1032 3:click:540:1068" new-match-question 4.5
+  "$check" "$out/new-match-question.png" \
+    --region text    0.12 0.40 0.88 0.50 0.04 \
+    --region answers 0.20 0.61 0.80 0.67 0.20
+  grep -q "savedgame_1" "$keys" || fail "the question alone replaced the saved match"
+  play "2:click:540:1032 3:click:540:1581" rules-menu 4.5
+  "$check" "$out/rules-menu.png" \
+    --region rules 0.12 0.30 0.88 0.70 0.05
+fi
 
 # The statistics panel over the menu, from a store holding a record of play (three Draw
 # matches): the table of figures, the win-rate bars and the history list all show, and the

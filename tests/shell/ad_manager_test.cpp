@@ -121,6 +121,61 @@ TEST_F(AdManagerTest, InterstitialsAreShownAtMostOncePerTwentySeconds) {
     EXPECT_EQ(sdk.CountCalls("ShowInterstitial"), 1);
 }
 
+// A launch: the app-open ad at the first menu, then the chance of the new table a few seconds
+// later. The app-open ad starts the 20 s like an interstitial would, so nothing covers the
+// first hand; the first chance after the 20 s shows the preloaded interstitial.
+TEST_F(AdManagerTest, AnAppOpenAdCountsInTheSpacingOfInterstitials) {
+    StartAndPreload();
+    RunTo(1);
+    ads->ShowAppOpenAd();
+    ASSERT_EQ(sdk.CountCalls("ShowAppOpen"), 1);
+    EXPECT_NEAR(ads->lastIntAdTime, 21, 1e-3);
+    RunTo(3);
+    CloseShownAd();
+    struct Chance {
+        double at;
+        int shownSoFar;
+    };
+    for (const Chance c : {Chance{5, 0}, Chance{12, 0}, Chance{20.75, 0}, Chance{21.25, 1}}) {
+        RunTo(c.at);
+        ads->ShowInterstitialAd();
+        EXPECT_EQ(sdk.CountCalls("ShowInterstitial"), c.shownSoFar) << "at " << c.at << " s";
+    }
+    // And the other way round: an interstitial holds back nothing but interstitials, yet the
+    // app-open ad after it restarts the 20 s.
+    CloseShownAd();
+    RunTo(30);
+    ads->ShowAppOpenAd();
+    ASSERT_EQ(sdk.CountCalls("ShowAppOpen"), 2);
+    EXPECT_NEAR(ads->lastIntAdTime, 50, 1e-3);
+}
+
+// The table asks whether a full-screen ad covers it: from the show until the closed
+// notification reaches the main thread, for both kinds.
+TEST_F(AdManagerTest, AFullScreenAdIsShowingFromItsShowUntilItsCloseArrives) {
+    StartAndPreload();
+    EXPECT_FALSE(ads->FullScreenAdShowing());
+    ads->ShowAppOpenAd();
+    EXPECT_TRUE(ads->FullScreenAdShowing()) << "at once, before the SDK answers";
+    Frames(2);
+    EXPECT_TRUE(ads->FullScreenAdShowing());
+    ASSERT_TRUE(sdk.CloseFullScreenAd());
+    ASSERT_TRUE(sdk.WaitIdle());
+    EXPECT_TRUE(ads->FullScreenAdShowing()) << "the close has not reached the main thread";
+    Frame();
+    EXPECT_FALSE(ads->FullScreenAdShowing());
+
+    RunTo(40);
+    ads->ShowInterstitialAd();
+    ASSERT_EQ(sdk.CountCalls("ShowInterstitial"), 1);
+    EXPECT_TRUE(ads->FullScreenAdShowing());
+    CloseShownAd();
+    EXPECT_FALSE(ads->FullScreenAdShowing());
+    // A chance that shows nothing (too soon) covers nothing.
+    ads->ShowInterstitialAd();
+    EXPECT_FALSE(ads->FullScreenAdShowing());
+}
+
 TEST_F(AdManagerTest, AChanceWithNothingLoadedRequestsOneLoadThenWaits) {
     sdk.SetLoadBehaviour(plat::AdKind::Interstitial, {plat::LoadOutcome::Fail, 0, "no fill"});
     StartAndPreload();

@@ -76,20 +76,28 @@ class AppFixture {
     int scene() { return backend.engine().scenes().currentIndex(); }
     MenuScene& menu() { return *static_cast<MenuScene*>(backend.engine().scenes().current()); }
     TableScene& table() { return *static_cast<TableScene*>(backend.engine().scenes().current()); }
-    // Launches and runs until the menu has started.
+    // The player closes the full-screen ad on screen, if any (its close reaches the app in
+    // the frames after).
+    void CloseShownAd() {
+        if (sdk.CloseFullScreenAd()) Step(2);
+    }
+    // Launches and runs until the menu has started; the app-open ad shown there is closed, as
+    // a player does before touching the menu.
     void LaunchToMenu() {
         app->Launch();
         RunUntil([this] { return scene() == 1; }, 5);
         Step();
+        CloseShownAd();
     }
-    // From the menu: opens mode and starts a new match; runs until the table has started and
-    // its loading cover has faded out.
+    // From the menu: opens mode and starts a new match; runs until the table has started (an
+    // ad over it closed) and its loading cover has faded out.
     void NewMatch(int mode) {
         Tap(menu().layout().modeButtons[static_cast<size_t>(mode)]);
         RunFor(0.5);
         Tap(menu().layout().newGameButton);
         RunUntil([this] { return scene() == 2; }, 5);
         Step();
+        CloseShownAd();
         RunUntil([this] { return !table().layout().loadingContainer->activeSelf(); }, 2);
     }
 

@@ -148,6 +148,35 @@ TEST_F(AppFlowTest, MenuToTableAndBackThroughTheSettingsPanel) {
     EXPECT_FALSE(app->data().pleaseLoadMe) << "the table took the record";
 }
 
+// An interstitial shown as the table comes up covers the start of the hand: nothing is dealt,
+// played or saved under it, and the deal follows its close.
+TEST_F(AppFlowTest, AHandBeginsOnlyOnceTheAdOverItsTableIsClosed) {
+    LaunchToMenu();
+    RunFor(21);  // past the spacing the launch's app-open ad started
+    Tap(menu().layout().modeButtons[0]);
+    RunFor(0.5);
+    Tap(menu().layout().newGameButton);
+    ASSERT_TRUE(RunUntil([this] { return scene() == 2; }, 5));
+    Step(2);
+    ASSERT_TRUE(sdk.fullScreenAdShowing());
+    ASSERT_EQ(sdk.CountCalls("ShowInterstitial"), 1);
+    RunFor(3);
+    GameManager& gm = table().gameManager();
+    EXPECT_TRUE(gm.waitingForAd);
+    EXPECT_TRUE(gm.players.empty()) << "no deal under the ad";
+    services.NotifyPause(true);
+    EXPECT_FALSE(app->prefs().HasKey("savedgame_0")) << "no half-made match is saved";
+    services.NotifyPause(false);
+
+    CloseShownAd();
+    Step();
+    EXPECT_FALSE(gm.waitingForAd);
+    ASSERT_EQ(gm.players.size(), 2u);
+    for (const PlayerManager& p : gm.players) EXPECT_EQ(p.idsInHand.size(), 7u);
+    services.NotifyPause(true);
+    EXPECT_TRUE(app->prefs().HasKey("savedgame_0"));
+}
+
 TEST_F(AppFlowTest, GoingToTheBackgroundAtTheTableSavesTheMatch) {
     LaunchToMenu();
     NewMatch(1);
@@ -302,6 +331,7 @@ TEST_F(ContinueTest, RestartAtTheMatchEndReloadsTheTableAtOnceWithAFreshMatch) {
                 Tap(app->messageBox()->LaterButton);
                 return false;
             }
+            CloseShownAd();  // a new hand waits for the interstitial over its table
             if (scene() != 2) return false;
             GameManager& gm = table().gameManager();
             if (gm.gameEnded && table().layout().endOfGameContainer->activeSelf() &&

@@ -171,7 +171,7 @@ TEST_F(MenuTest, TheResumeButtonReflectsOnlyTheOpenedModesRecord) {
     OpenMode(0);
     EXPECT_TRUE(ResumeOffered());
     EXPECT_EQ(data.savedGame, kGood) << "the record written back compactly";
-    EXPECT_EQ(layout().savedSummaryText->text, "This Round 3 - You 40 / 25 Opponent");
+    EXPECT_EQ(layout().savedSummaryText->text, "Round 3 \u00B7 You 40 \u2013 25 Opponent");
     CloseMode();
     OpenMode(1);
     EXPECT_EQ(data.gameType, 1);
@@ -191,7 +191,7 @@ TEST_F(MenuTest, TheSummaryTellsHowLongAgoTheMatchWasSaved) {
     Load();
     OpenMode(2);
     ASSERT_TRUE(ResumeOffered());
-    EXPECT_EQ(layout().savedSummaryText->text, "This Round 2 - You 15 / 30 Opponent");
+    EXPECT_EQ(layout().savedSummaryText->text, "Round 2 \u00B7 You 15 \u2013 30 Opponent");
     EXPECT_EQ(layout().savedElapsedText->text, "5 minutes ago");
 }
 
@@ -366,11 +366,22 @@ TEST_F(MenuTest, TheMenuAsksForABannerAndTakesTheSignalledChances) {
     Load();
     EXPECT_EQ(sdk.CountCalls("CreateBanner b"), 1);
     EXPECT_EQ(sdk.CountCalls("ShowAppOpen"), 1);
-    EXPECT_EQ(sdk.CountCalls("ShowInterstitial"), 1);
+    EXPECT_EQ(sdk.CountCalls("ShowInterstitial"), 0) << "the app-open ad just shown counts";
     Load();  // a later visit: no flags set, no full-screen chance
     EXPECT_EQ(sdk.CountCalls("CreateBanner b"), 2);
     EXPECT_EQ(sdk.CountCalls("ShowAppOpen"), 1);
-    EXPECT_EQ(sdk.CountCalls("ShowInterstitial"), 1);
+    EXPECT_EQ(sdk.CountCalls("ShowInterstitial"), 0);
+    // Both chances again once the 20 s have run: the app-open ad first, so still no
+    // interstitial.
+    for (int i = 0; i < 21 * 60; ++i) {
+        ASSERT_TRUE(sdk.WaitIdle());
+        backend.Step();
+    }
+    ASSERT_TRUE(sdk.CloseFullScreenAd());
+    prefs->SetInt("ShowFullScreen", 1);
+    Load();
+    Step();  // a reload starts in the frame after it
+    EXPECT_EQ(sdk.CountCalls("ShowInterstitial"), 1) << "20 s after the app-open ad";
     backend.engine().scenes().UnloadCurrent();
     ads.reset();
 }

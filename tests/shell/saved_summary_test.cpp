@@ -77,12 +77,11 @@ TEST(SavedSummary, NamesTheHandAndBothScores) {
     ASSERT_TRUE(language.Register());
     const auto record = UsableSavedRecord(kGood, 0, 2);
     ASSERT_TRUE(record);
-    EXPECT_EQ(SavedMatchSummary(*record), "This Round 3 - You 40 / 25 Opponent");
-    EXPECT_EQ(SavedMatchSummary(*plat::ParseJson(R"({"handcount":"7"})")), "This Round 7");
+    EXPECT_EQ(SavedMatchSummary(*record), "Round 3 \u00B7 You 40 \u2013 25 Opponent");
+    EXPECT_EQ(SavedMatchSummary(*plat::ParseJson(R"({"handcount":"7"})")), "Round 7");
     EXPECT_EQ(SavedMatchSummary(*plat::ParseJson(R"({"you":"5","opponent":"0"})")),
-              "You 5 / 0 Opponent");
-    EXPECT_EQ(SavedMatchSummary(*plat::ParseJson(R"({"handcount":"2","you":"5"})")),
-              "This Round 2");
+              "You 5 \u2013 0 Opponent");
+    EXPECT_EQ(SavedMatchSummary(*plat::ParseJson(R"({"handcount":"2","you":"5"})")), "Round 2");
     EXPECT_EQ(SavedMatchSummary(*plat::ParseJson("{}")), "");
 }
 
@@ -90,7 +89,11 @@ struct ElapsedCase {
     int64_t seconds;
     const char* text;
 };
-class ElapsedTest : public ::testing::TestWithParam<ElapsedCase> {};
+class ElapsedTest : public ::testing::TestWithParam<ElapsedCase> {
+  protected:
+    void SetUp() override { ASSERT_TRUE(language.Register()); }
+    Language language;  // the phrases are the text table's
+};
 
 TEST_P(ElapsedTest, ReadsAsPeopleSayIt) {
     EXPECT_EQ(ElapsedText(GetParam().seconds), GetParam().text) << GetParam().seconds;
@@ -99,15 +102,18 @@ TEST_P(ElapsedTest, ReadsAsPeopleSayIt) {
 INSTANTIATE_TEST_SUITE_P(
     Ages, ElapsedTest,
     ::testing::Values(ElapsedCase{-30, "just now"}, ElapsedCase{0, "just now"},
-                      ElapsedCase{1, "1 minute ago"}, ElapsedCase{60, "1 minute ago"},
-                      ElapsedCase{61, "2 minutes ago"}, ElapsedCase{5 * 60, "5 minutes ago"},
-                      ElapsedCase{59 * 60, "59 minutes ago"},
-                      ElapsedCase{59 * 60 + 30, "1 hour ago"}, ElapsedCase{3600, "1 hour ago"},
-                      ElapsedCase{2 * 3600, "2 hours ago"}, ElapsedCase{23 * 3600, "23 hours ago"},
-                      ElapsedCase{23 * 3600 + 1, "1 day ago"}, ElapsedCase{3 * 86400, "3 days ago"},
-                      ElapsedCase{3 * 86400 + 1, "4 days ago"}));
+                      ElapsedCase{4, "just now"}, ElapsedCase{59, "just now"},
+                      ElapsedCase{60, "1 minute ago"}, ElapsedCase{119, "1 minute ago"},
+                      ElapsedCase{120, "2 minutes ago"}, ElapsedCase{5 * 60, "5 minutes ago"},
+                      ElapsedCase{59 * 60 + 59, "59 minutes ago"}, ElapsedCase{3600, "1 hour ago"},
+                      ElapsedCase{2 * 3600, "2 hours ago"},
+                      ElapsedCase{24 * 3600 - 1, "23 hours ago"},
+                      ElapsedCase{24 * 3600, "1 day ago"}, ElapsedCase{3 * 86400, "3 days ago"},
+                      ElapsedCase{4 * 86400 - 1, "3 days ago"}));
 
 TEST(SavedSummary, ElapsedTimeCountsFromTheUtcSaveStamp) {
+    Language language;
+    ASSERT_TRUE(language.Register());
     const auto record = plat::ParseJson(R"({"started":"2026-01-02 03:04:05"})");
     const plat::DateTime now{2026, 1, 2, 5, 4, 5};
     EXPECT_EQ(SavedElapsedText(*record, now), "2 hours ago");

@@ -41,6 +41,8 @@ bool PlayUntil(AppFixture& f, TableBot& bot, const std::function<bool(GameManage
                 last = &gm;
             }
             if (done(gm)) return true;
+            // An interstitial between hands is closed, as a player would; the table waits for it.
+            if (f.sdk.CloseFullScreenAd()) return false;
             // The rating prompt may come up between hands: it is answered "later".
             if (AlertMessageBox::IsShowingDialog()) {
                 f.Tap(f.app->messageBox()->LaterButton);

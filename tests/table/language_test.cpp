@@ -109,6 +109,37 @@ const Entry kAddedTexts[] = {
     {139, "Target"},
 };
 
+// And the menu's and the table's own: the rules pages, and the question before a saved match is
+// replaced.
+const Entry kShellTexts[] = {
+    {101, "How to play"},
+    {102,
+     "Each of you gets 7 tiles; the highest double opens the first round.\n\n"
+     "Lay a tile whose end matches an open end of the line.\n\n"
+     "No match? Draw from the boneyard until you can play.\n\n"
+     "Lay your last tile to win the round: you score the dots left in the other "
+     "hands. If nobody can play, the fewest dots win.\n\n"
+     "First to 100 points wins the match."},
+    {103,
+     "Each of you gets 7 tiles; the highest double opens the first round.\n\n"
+     "Lay a tile whose end matches an open end of the line.\n\n"
+     "There is no boneyard: with no match you pass.\n\n"
+     "Lay your last tile to win the round: you score the dots left in the other "
+     "hands. If nobody can play, the fewest dots win.\n\n"
+     "First to 100 points wins the match."},
+    {104,
+     "Play as in Draw, drawing from the boneyard when you cannot match.\n\n"
+     "The first double is the spinner: tiles join it on all four sides.\n\n"
+     "When the open ends add up to a multiple of 5, you score that sum at once. Drag a "
+     "tile onto a target to lay it.\n\n"
+     "A round won scores the dots left in the other hands, rounded to a multiple of 5.\n\n"
+     "First to 150 points wins the match."},
+    {105, "New match"},
+    {106, "A new match replaces the match saved in this mode."},
+    {107, "Replace"},
+    {108, "Cancel"},
+};
+
 // What the player is told about the store.
 const Entry kStoreTexts[] = {
     {200, "Not saved"},
@@ -129,12 +160,14 @@ TEST(Language, EveryKeyHoldsItsExactText) {
     for (const Entry& e : kTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
     for (const Entry& e : kAddedTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
     for (const Entry& e : kStoreTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
+    for (const Entry& e : kShellTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
     // The screens' labels (300 up) are counted apart, and so are the 30 texts of the record of
     // play (keys 170..199), none of them empty.
     const std::vector<int> keys = lang.Keys();
     EXPECT_EQ(static_cast<size_t>(std::count_if(
                   keys.begin(), keys.end(), [](int k) { return k < 170 || (k > 199 && k < 300); })),
-              std::size(kTexts) + std::size(kAddedTexts) + std::size(kStoreTexts));
+              std::size(kTexts) + std::size(kAddedTexts) + std::size(kStoreTexts) +
+                  std::size(kShellTexts));
     for (int key = 170; key <= 199; ++key) EXPECT_NE(lang.Get(key), "") << "key " << key;
 }
 
@@ -145,6 +178,8 @@ TEST(Language, KeysBetweenTheTextsAreAbsent) {
         for (const Entry& e : kTexts)
             if (e.key == key) return true;
         for (const Entry& e : kAddedTexts)
+            if (e.key == key) return true;
+        for (const Entry& e : kShellTexts)
             if (e.key == key) return true;
         return false;
     };

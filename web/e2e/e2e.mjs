@@ -108,12 +108,20 @@ async function openPage() {
 
 const menuReady = (s) => s.scene === 1 && s.ready && !s.busy && s.buttons.block && s;
 
+// After a tap on New Match: a new match over a saved one is asked about first; replace it.
+async function replaceIfAsked() {
+  const next = await waitFor('the table or the question', (s) =>
+    ((s.scene === 2 && s.ready && s.table) || (s.dialog && s.buttons.dialogConfirm)) && s);
+  if (next.scene !== 2) await tap(next.buttons.dialogConfirm);
+}
+
 // From the menu: the Block mode panel, then its new-match (or resume) button.
 async function startBlockMatch(button) {
   const menu = await waitFor('the menu', menuReady);
   await tap(menu.buttons.block);
   const panel = await waitFor('the Block panel', (s) => menuReady(s) && s.buttons[button] && s);
   await tap(panel.buttons[button]);
+  await replaceIfAsked();
   return waitFor('the table', (s) => s.scene === 2 && s.ready && s.table && s);
 }
 
@@ -254,6 +262,7 @@ describe('the mode panel on a phone', () => {
     // A tap sets the choice in the store; the store is written out when the match starts.
     panel = await waitFor('the Block panel', (s) => menuReady(s) && s.buttons.newGame && s);
     await tap(panel.buttons.newGame);
+    await replaceIfAsked();
     const table = (await waitFor('a four-seat table', (s) => s.scene === 2 && s.ready &&
       s.table && s.table.seats === 4 && s)).table;
     assert.equal(table.hand.length, 5, 'five tiles each at four seats');
@@ -294,6 +303,7 @@ describe('keyboard play and screen readers', () => {
     await page.evaluate(() => {
       for (const b of document.querySelectorAll('#buttons button')) if (b.textContent === 'New Match') b.click();
     });
+    await replaceIfAsked();
     await waitFor('the table', (s) => s.scene === 2 && s.ready && s.table && s);
   });
 
@@ -491,6 +501,80 @@ describe('the record of play in the browser', () => {
     const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('dominoes.prefs')));
     assert.ok(typeof stored.stats === 'string', 'the record is in the page storage');
     assert.equal(JSON.parse(stored.stats).history.length, 1);
+  });
+
+  test('the page logged no errors on the way', () => {
+    assert.deepEqual(problems, []);
+  });
+});
+
+describe('the back key, the pause panel and the rules pages on a phone', () => {
+  const idle = (s) => s.ready && !s.busy && !s.dialog;
+
+  test('on the menu the back key closes the rules page, then the mode panel', async () => {
+    await page.goto(base);
+    const menu = await waitFor('the menu', menuReady);
+    await tap(menu.buttons.block);
+    const panel = await waitFor('the Block panel', (s) => menuReady(s) && s.modePanel && s);
+    await shot('phone-mode-panel');
+    await tap(panel.buttons.howToPlay);
+    await waitFor('the rules page', (s) => s.rules && s);
+    await shot('phone-rules-menu');
+    await page.keyboard.press('Escape');
+    await waitFor('the rules page closed', (s) => idle(s) && !s.rules && s.modePanel && s);
+    await page.keyboard.press('Escape');
+    await waitFor('the mode panel closed', (s) => idle(s) && !s.modePanel && s);
+  });
+
+  test('New Match over a saved match asks first, and Cancel keeps it', async () => {
+    // A match to save: start one, then leave the page hidden (which saves it) and come back.
+    await startBlockMatch('newGame');
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.reload();
+    const menu = await waitFor('the menu', menuReady);
+    await tap(menu.buttons.block);
+    const panel = await waitFor('the Block panel with a saved match',
+      (s) => menuReady(s) && s.buttons.resume && s);
+    const saved = await page.evaluate(() => JSON.parse(localStorage.getItem('dominoes.prefs'))
+      .savedgame_1);
+    await tap(panel.buttons.newGame);
+    const asked = await waitFor('the question', (s) => s.dialog && s.buttons.dialogCancel && s);
+    await shot('phone-new-match-question');
+    await tap(asked.buttons.dialogCancel);
+    await waitFor('the question answered', (s) => idle(s) && s.scene === 1 && s.modePanel && s);
+    const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('dominoes.prefs'))
+      .savedgame_1);
+    assert.equal(kept, saved, 'the saved match stays');
+  });
+
+  test('on the table Esc and the browser back open and close the pause panel', async () => {
+    const panel = await waitFor('the Block panel', (s) => menuReady(s) && s.buttons.resume && s);
+    await tap(panel.buttons.resume);
+    await waitFor('the table', (s) => s.scene === 2 && idle(s) && s.table && s);
+    await page.keyboard.press('Escape');
+    const paused = await waitFor('the pause panel', (s) => idle(s) && s.pausePanel && s);
+    assert.ok(paused.table.paused, 'the game is paused');
+    await shot('phone-pause-panel');
+    // The switches: sound off and on again.
+    await tap(paused.buttons.settingsSound);
+    await waitFor('sound off', (s) => s.sound === false && s);
+    await tap(paused.buttons.settingsSound);
+    await waitFor('sound on', (s) => s.sound === true && s);
+    // The rules page over the pause panel; the browser's back closes it first.
+    await tap(paused.buttons.settingsHelp);
+    await waitFor('the rules page', (s) => s.rules && s);
+    await shot('phone-rules-table');
+    await page.evaluate(() => history.back());
+    await waitFor('the rules page closed', (s) => idle(s) && !s.rules && s.pausePanel && s);
+    await page.evaluate(() => history.back());
+    await waitFor('the pause panel closed', (s) => idle(s) && !s.pausePanel && !s.table.paused && s);
+    await page.keyboard.press('Escape');
+    await waitFor('the pause panel again', (s) => idle(s) && s.pausePanel && s);
+    await page.keyboard.press('Escape');
+    await waitFor('the pause panel closed again', (s) => idle(s) && !s.pausePanel && s);
   });
 
   test('the page logged no errors on the way', () => {
