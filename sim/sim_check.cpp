@@ -60,6 +60,10 @@ void StatsFollower::OnHand(int hand, const std::vector<std::vector<int>>&, const
         inPlay_[static_cast<std::size_t>(data_.gameType)] = {};
 }
 
+void StatsFollower::StartFrom(int mode, const stats::HandTotals& earlier) {
+    if (mode >= 0 && mode < stats::kModes) inPlay_[static_cast<std::size_t>(mode)].hands = earlier;
+}
+
 void StatsFollower::OnScore(int seat, int points) {
     if (data_.gameType < 0 || data_.gameType >= stats::kModes) return;
     if (SideOfSeat(seat, data_.playerCount) != 0) return;
@@ -163,8 +167,17 @@ InvariantCheck::InvariantCheck(plat::Engine& engine, plat::PrefsStore& prefs,
       stats_(data, stats::StatsFromJson(prefs.GetString(keys::kStats)).value_or(stats::Stats{})) {
     // What the menu will load: a stored integer, else the start value.
     baseStars_ = starsFromStore ? prefs.GetInt(keys::kStars, data.stars) : data.stars;
-    for (int mode = 0; mode < 3; ++mode)
+    for (int mode = 0; mode < 3; ++mode) {
         savedSeen_[static_cast<std::size_t>(mode)] = prefs.GetString(keys::SavedGameKey(mode));
+        // A match an earlier run left in play goes on here with the hands it already has.
+        if (!prefs.HasKey(keys::SavedGameKey(mode))) continue;
+        if (std::optional<stats::MatchTally> t =
+                stats::TallyFromJson(prefs.GetString(keys::MatchTallyKey(mode)))) {
+            stats::HandTotals earlier = stats::Totals(*t);
+            earlier.biggestCount = std::max(earlier.biggestCount, t->currentBest);
+            stats_.StartFrom(mode, earlier);
+        }
+    }
 }
 
 void InvariantCheck::SceneComing(int scene) {

@@ -50,6 +50,8 @@ class StatsFollower final : public TableObserver {
     // What is wrong with `stored` (the statistics in the store), one fault per line; empty
     // when nothing is.
     std::string Compare(const stats::Stats& stored) const;
+    // A match of mode resumed from the store: its earlier hands, as the store's tally has them.
+    void StartFrom(int mode, const stats::HandTotals& earlier);
     bool matchEnded = false;  // a match ended since the last comparison
     long matches() const { return matches_; }
 
