@@ -80,6 +80,8 @@ void DominoesApp::EnsureServices() {
         language_->SetLanguage(LanguageForLocale(env_.locale));
     }
     if (language_) env_.services->LanguageChanged(std::string(language_->code()));
+    // Less motion, when the player asked for it (the system may ask too, on the web).
+    env_.engine->SetReducedMotion(prefs_->HasKey(keys::kReducedMotion));
 
     music_ = MusicManager::Create(*env_.engine, audio_, data_, *prefs_, *env_.random, clips_.music);
     if (music_) music_->Start();
@@ -147,6 +149,9 @@ void DominoesApp::Launch() {
         ctx.observer = env_.tableObserver;
         plat::AppServices* services = env_.services;
         ctx.announce = [services](const std::string& text) { services->Announce(text); };
+        ctx.languageChanged = [services](const std::string& code) {
+            services->LanguageChanged(code);
+        };
         ctx.log = [services](const std::string& line) { services->Log(line); };
         ctx.modalShowing = [] { return AlertMessageBox::IsShowingDialog(); };
         ctx.setMusic = [](bool on) {

@@ -71,6 +71,8 @@ struct TableContext {
     std::function<void(const std::string&)> log;
     // True while a message box is on screen (the back key is its then); may be empty.
     std::function<bool()> modalShowing = nullptr;
+    // The player chose another language (its code); may be empty.
+    std::function<void(const std::string&)> languageChanged = nullptr;
     // Turns the music on or off (the pause panel's switch); may be empty.
     std::function<void(bool on)> setMusic = nullptr;
 };
@@ -207,6 +209,8 @@ class GameManager {
     void BackKeyStep();
     // The pause panel's switches and its "How to play" page.
     void ToggleSoundFromPause();
+    void ToggleReducedMotionFromPause();
+    void CycleLanguageFromPause();
     void ToggleMusicFromPause();
     void ShowHowToPlay();
     void HideHowToPlay();

@@ -37,7 +37,9 @@ plat::Routine GameManager::MoveDominoToNewPlace(int id, Float3 pos, Float3 rot) 
     DominoManager& dm = dominoManagers[id];
     Glide glide = StartGlide(dm, pos, rot);
     TilePose shown;
-    while (StepGlide(glide, dm, engine().deltaTime(), shown)) {
+    // With reduced motion the tile is at its place in the next frame.
+    const auto step = [this] { return engine().reducedMotion() ? 1.0f : engine().deltaTime(); };
+    while (StepGlide(glide, dm, step(), shown)) {
         dm.trans->localPosition = ToVec3(shown.position);
         dm.trans->localEulerAngles = ToVec3(shown.rotation);
         co_await plat::next_frame();
@@ -68,7 +70,7 @@ plat::Routine GameManager::AdjustCameraSize() {
     if (adjustingCamera) co_return;
     adjustingCamera = true;
     plat::Camera& cam = scene_.camera();
-    while (true) {
+    while (!engine().reducedMotion()) {
         bool done = false;
         float next = EaseCameraSize(cameraSize, targetCameraSize, engine().deltaTime(), done);
         if (done) break;
@@ -86,6 +88,10 @@ plat::Routine GameManager::AdjustCameraPos() {
     adjustingCameraPos = true;
     plat::Camera& cam = scene_.camera();
     while (true) {
+        if (engine().reducedMotion()) {
+            cam.position = targetCameraPos;
+            break;
+        }
         bool done = false;
         Float3 p{cam.position.x, cam.position.y, cam.position.z};
         Float3 target{targetCameraPos.x, targetCameraPos.y, targetCameraPos.z};
@@ -138,7 +144,7 @@ plat::Routine GameManager::DisplayAllFivePoints() {
     plat::Group* cg = layout_.topPartAllFivePtGroup;
 
     while (t2 < 1) {
-        float k = plat::smoothOut(5 * t2);
+        float k = plat::smoothOut(5 * engine().MotionProgress(t2));
         color.a = 1 - t2;
         cg->alpha = t2;
         for (size_t i = 0; i < shadows.size(); ++i) {
@@ -156,7 +162,7 @@ plat::Routine GameManager::DisplayAllFivePoints() {
     t2 = 0;
     const plat::Vec2 initPos = labelW->anchoredPosition;
     while (t2 < 1) {
-        float c = plat::smoothInSmoothOut(t2);
+        float c = plat::smoothInSmoothOut(engine().MotionProgress(t2));
         labelW->anchoredPosition = initPos * (1 - c);
         float sc = 1 - 0.8f * c;
         labelW->localScale = {sc, sc, sc};

@@ -93,7 +93,8 @@ plat::Routine GameManager::ShowingHidingBoneYard(bool show) {
         container->SetActive(true);
         float t = 0;
         while (t < 1) {
-            container->anchoredPosition = {kHiddenX - plat::bloopOut(t) * kHiddenX, 0};
+            const float e = plat::bloopOut(engine().MotionProgress(t));
+            container->anchoredPosition = {kHiddenX - e * kHiddenX, 0};
             t += engine().deltaTime() * 3;
             co_await plat::next_frame();
         }
@@ -101,7 +102,8 @@ plat::Routine GameManager::ShowingHidingBoneYard(bool show) {
     } else {
         float t = 1;
         while (t > 0) {
-            container->anchoredPosition = {kHiddenX - plat::bloopOut(t) * kHiddenX, 0};
+            const float e = plat::bloopOut(1 - engine().MotionProgress(1 - t));
+            container->anchoredPosition = {kHiddenX - e * kHiddenX, 0};
             t -= engine().deltaTime() * 3;
             co_await plat::next_frame();
         }

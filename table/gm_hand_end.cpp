@@ -253,7 +253,7 @@ plat::Routine GameManager::showEndOfGameContainer() {
         const plat::Vec2 to = from - plat::Vec2{0, 0.87f * wMain};
         float t = 0;
         while (t < 1) {
-            const float e = plat::bloopOut(t);
+            const float e = plat::bloopOut(engine().MotionProgress(t));
             holder->anchoredPosition = from + (to - from) * e;
             t += 2 * engine().deltaTime();
             co_await plat::next_frame();
@@ -274,7 +274,8 @@ plat::Routine GameManager::showEndOfGameContainer() {
     panel->SetActive(true);
     float t = 0;
     while (t < 1) {
-        panel->anchoredPosition = {0, 800 * plat::smoothInSmoothOut(t) - 800};
+        panel->anchoredPosition = {0,
+                                   800 * plat::smoothInSmoothOut(engine().MotionProgress(t)) - 800};
         t += 2 * engine().deltaTime();
         co_await plat::next_frame();
     }

@@ -182,7 +182,7 @@ plat::Routine GameManager::OpponnentPickFromBoneYard() {
             plat::Vec2 diffPos = dest - initPos;
             float t = 0;
             while (t < 1) {
-                w->SetLocalPosition(initPos + diffPos * t);
+                w->SetLocalPosition(initPos + diffPos * engine().MotionProgress(t));
                 t += engine().deltaTime() * 3;
                 co_await plat::next_frame();
             }

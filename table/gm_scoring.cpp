@@ -6,7 +6,8 @@
 #include "table/game_manager.h"
 
 int GameManager::CalculateAllFivesPoints(bool estimation, int connected_id) {
-    if (estimation) return EstimateAllFives(board, connected_id, touchedDM ? touchedDM->domino_id : -1);
+    if (estimation)
+        return EstimateAllFives(board, connected_id, touchedDM ? touchedDM->domino_id : -1);
     if (layed_ids.empty()) return 0;
     OpenEnds ends = CountOpenEnds(board);
     allFivesEndsToAnimate.clear();

@@ -1,5 +1,7 @@
 // The table's shell duties: background, loading cover, the settings panel, the slide of the
 // table's panels, leaving for the menu and moving on to the next hand.
+#include <algorithm>
+
 #include "art/sprites.h"
 #include "match/text_keys.h"
 #include "platform/easing.h"
@@ -11,6 +13,7 @@
 #include "table/language.h"
 #include "table/prefs_keys.h"
 #include "table/scene_numbers.h"
+#include "table/translations.h"
 
 namespace {
 
@@ -21,6 +24,14 @@ void SetFlushed(plat::PrefsStore* prefs, const char* key, int value) {
     prefs->Save();
 }
 
+}  // namespace
+
+namespace {
+void SetButtonText(plat::Widget* button, const std::string& text) {
+    if (!button) return;
+    for (plat::Widget* part : button->children())
+        if (part->text()) part->text()->text = text;
+}
 }  // namespace
 
 void GameManager::SetThemeAndBackground() {
@@ -87,12 +98,51 @@ void GameManager::BackKeyStep() {
 }
 
 void GameManager::ShowSwitchStates() {
+    SetButtonText(
+        layout_.settingsMotionButton,
+        Text(engine().reducedMotion() ? texts::kReducedMotionOn : texts::kReducedMotionOff));
+    SetButtonText(layout_.settingsLanguageButton, Text(texts::kLanguageName));
     if (layout_.settingsSoundImg)
         layout_.settingsSoundImg->sprite =
             data().hasSound ? art::kSpriteSoundOn : art::kSpriteSoundOff;
     if (layout_.settingsMusicImg)
         layout_.settingsMusicImg->sprite =
             data().hasMusic ? art::kSpriteMusicOn : art::kSpriteMusicOff;
+}
+
+// Less motion, kept in the store; the browser's own wish counts as well.
+void GameManager::ToggleReducedMotionFromPause() {
+    const bool on = !(ctx_.prefs && ctx_.prefs->HasKey(keys::kReducedMotion));
+    if (ctx_.prefs) {
+        if (on)
+            ctx_.prefs->SetInt(keys::kReducedMotion, 1);
+        else
+            ctx_.prefs->DeleteKey(keys::kReducedMotion);
+    }
+    engine().SetReducedMotion(on);
+    PlaySound("click", 0.8f);
+    ShowSwitchStates();
+}
+
+// The next language of the game, kept in the store. The pause panel speaks it at once; the
+// rest of the table's labels follow from the next hand's table on.
+void GameManager::CycleLanguageFromPause() {
+    Language* lang = Language::instance;
+    if (!lang) return;
+    auto at = std::find(kLanguageCodes.begin(), kLanguageCodes.end(), lang->code());
+    const std::string_view next = at == kLanguageCodes.end() || at + 1 == kLanguageCodes.end()
+                                      ? kLanguageCodes[0]
+                                      : *(at + 1);
+    lang->SetLanguage(next);
+    if (ctx_.prefs) ctx_.prefs->SetString(keys::kLanguage, next);
+    if (ctx_.languageChanged) ctx_.languageChanged(std::string(next));
+    PlaySound("click", 0.8f);
+    SetButtonText(layout_.settingsResumeButton, Text(texts::kResume));
+    SetButtonText(layout_.settingsMenuButton, Text(texts::kMenu));
+    SetButtonText(layout_.settingsHelpButton, Text(texts::kHowToPlay));
+    if (plat::Widget* title = layout_.settingsBody->Find("settings_title"); title && title->text())
+        title->text()->text = Text(texts::kPaused);
+    ShowSwitchStates();
 }
 
 // The same switches as the menu's, stored the same way ("nosound", "nomusic").
@@ -144,7 +194,8 @@ plat::Routine GameManager::AnimatingContainer(bool show, plat::Widget* container
     const float y = h + (screenSizeUI.y - h) * 0.5f;
     float t = 0;
     while (t < 1) {
-        const float e = plat::smoothInSmoothOut(show ? t : 1 - t);
+        const float m = engine().MotionProgress(t);
+        const float e = plat::smoothInSmoothOut(show ? m : 1 - m);
         body->anchoredPosition = {0, -y + e * y};
         if (dim) dim->color = {colour.r, colour.g, colour.b, 0.75f * e};
         t += engine().deltaTime() * 3;

@@ -37,14 +37,16 @@ inline constexpr int32_t kHourAgo = 326;
 inline constexpr int32_t kHoursAgo = 327;
 inline constexpr int32_t kDayAgo = 328;
 inline constexpr int32_t kDaysAgo = 329;
-inline constexpr int32_t kLanguageName = 330;   // the language's own name, in itself
-inline constexpr int32_t kLanguageLabel = 331;  // the settings switch's label
+inline constexpr int32_t kLanguageName = 330;      // the language's own name, in itself
+inline constexpr int32_t kLanguageLabel = 331;     // the settings switch's label
+inline constexpr int32_t kReducedMotionOn = 332;   // the less-motion switch, on
+inline constexpr int32_t kReducedMotionOff = 333;  // ... off
 
 // What a screen reader is told (the table's announcements). "{a}", "{b}", "{n}", "{m}", "{tile}",
 // "{count}" are filled in.
-inline constexpr int32_t kSayPip0 = 340;  // the pip counts' names: 340 + pips
-inline constexpr int32_t kSayTile = 347;             // a tile by its two halves
-inline constexpr int32_t kSayDouble = 348;           // a double
+inline constexpr int32_t kSayPip0 = 340;    // the pip counts' names: 340 + pips
+inline constexpr int32_t kSayTile = 347;    // a tile by its two halves
+inline constexpr int32_t kSayDouble = 348;  // a double
 inline constexpr int32_t kSayYouLaid = 349;
 inline constexpr int32_t kSayOpponentLaid = 350;
 inline constexpr int32_t kSayPartnerLaid = 351;
@@ -62,14 +64,14 @@ inline constexpr int32_t kSayOpponentsTurn = 362;
 inline constexpr int32_t kSayPartnersTurn = 363;
 inline constexpr int32_t kSayYouScore = 364;
 inline constexpr int32_t kSayOpponentScores = 365;
-inline constexpr int32_t kSayScores = 366;           // the match score after a hand
+inline constexpr int32_t kSayScores = 366;  // the match score after a hand
 inline constexpr int32_t kSayMatchWon = 367;
 inline constexpr int32_t kSayMatchLost = 368;
-inline constexpr int32_t kSayCanGo = 369;            // a focused tile with one target
-inline constexpr int32_t kSayCanGoEither = 370;      // ... with two
-inline constexpr int32_t kSayCanGoPlaces = 371;      // ... with more
-inline constexpr int32_t kSayStartsTheBoard = 372;   // a focused tile on an empty board
-inline constexpr int32_t kSayOnThe = 373;            // a focused target
-inline constexpr int32_t kSayBoneyardTile = 374;     // a focused boneyard tile
+inline constexpr int32_t kSayCanGo = 369;           // a focused tile with one target
+inline constexpr int32_t kSayCanGoEither = 370;     // ... with two
+inline constexpr int32_t kSayCanGoPlaces = 371;     // ... with more
+inline constexpr int32_t kSayStartsTheBoard = 372;  // a focused tile on an empty board
+inline constexpr int32_t kSayOnThe = 373;           // a focused target
+inline constexpr int32_t kSayBoneyardTile = 374;    // a focused boneyard tile
 
 }  // namespace texts

@@ -143,6 +143,8 @@ void Language::LoadLanguage() {
         {texts::kDaysAgo, "{n} days ago"},
         {texts::kLanguageName, "English"},
         {texts::kLanguageLabel, "Language"},
+        {texts::kReducedMotionOn, "Less motion: on"},
+        {texts::kReducedMotionOff, "Less motion: off"},
         {texts::kSayPip0, "blank"},
         {texts::kSayPip0 + 1, "one"},
         {texts::kSayPip0 + 2, "two"},
@@ -269,7 +271,9 @@ const Language& Current() {
 }
 }  // namespace
 
-std::string Text(int key) { return Current().Get(key); }
+std::string Text(int key) {
+    return Current().Get(key);
+}
 
 std::string Text(int key, std::string_view replace, std::string_view by) {
     return Current().Get(key, replace, by);

@@ -18,8 +18,9 @@ inline constexpr const char* kShowFullScreen = "ShowFullScreen";  // int 0/1: in
 inline constexpr const char* kAppOpenAds = "AppOpneAds";  // int 0/1: app-open chance after launch
 inline constexpr const char* kRating = "Rating";          // int 1: never ask for a rating again
 inline constexpr const char* kRateCalls = "ratecalls";    // int 0..5: chances since last prompt
-inline constexpr const char* kLanguage = "language";      // string "en", "es", "pt", "fr": chosen
-inline constexpr const char* kStats = "stats";  // string: the record of play (match/stats.h)
+inline constexpr const char* kReducedMotion = "reducedMotion";  // int 1: less motion asked
+inline constexpr const char* kLanguage = "language";  // string "en", "es", "pt", "fr": chosen
+inline constexpr const char* kStats = "stats";        // string: the record of play (match/stats.h)
 
 // "savedgame_" followed by the mode number: the saved match of that mode.
 inline std::string SavedGameKey(int mode) {

@@ -101,6 +101,9 @@ struct TableLayout {
     plat::Widget* settingsMusicButton = nullptr;
     plat::Image* settingsMusicImg = nullptr;
     plat::Widget* settingsHelpButton = nullptr;
+    // The language (tapped: the next one) and the less-motion switch.
+    plat::Widget* settingsLanguageButton = nullptr;
+    plat::Widget* settingsMotionButton = nullptr;
     kit::HelpPage howToPlay;
 
     // End-of-hand panel.

@@ -41,6 +41,8 @@ void TableScene::Awake() {
     layout_.settingsSoundButton->onClick = [gm] { gm->ToggleSoundFromPause(); };
     layout_.settingsMusicButton->onClick = [gm] { gm->ToggleMusicFromPause(); };
     layout_.settingsHelpButton->onClick = [gm] { gm->ShowHowToPlay(); };
+    layout_.settingsLanguageButton->onClick = [gm] { gm->CycleLanguageFromPause(); };
+    layout_.settingsMotionButton->onClick = [gm] { gm->ToggleReducedMotionFromPause(); };
     layout_.howToPlay.closeButton->onClick = [gm] { gm->HideHowToPlay(); };
     gameManager_->Awake();
 }

@@ -52,7 +52,7 @@ plat::Routine TextHelp::DisplayCoroutine(std::string msg, bool extraLong) {
         color.a = v;
         shadow->color = color;
         line->sizeDelta = {440 * v, 1};
-        textRect->anchoredPosition = {0, kHintTextSlide * (v - 1)};
+        textRect->anchoredPosition = {0, engine_.reducedMotion() ? 0 : kHintTextSlide * (v - 1)};
         fadeText(v);
         t4 += engine_.deltaTime() * 2;
         co_await plat::next_frame();
@@ -84,7 +84,7 @@ plat::Routine TextHelp::DisplayCoroutine(std::string msg, bool extraLong) {
         color.a = 1 - v;
         shadow->color = color;
         line->sizeDelta = {440 - 440 * v, 1};
-        textRect->anchoredPosition = {0, -kHintTextSlide * v};
+        textRect->anchoredPosition = {0, engine_.reducedMotion() ? 0 : -kHintTextSlide * v};
         fadeText(1 - v);
         t4 += engine_.deltaTime() * 2;
         co_await plat::next_frame();

@@ -169,10 +169,11 @@ if [ "$video" = xvfb ] && command -v xdotool >/dev/null; then
   }
   play "2:click:540:1032 3:click:540:1068 6:key:Escape" pause-panel 7.5
   "$check" "$out/pause-panel.png" \
-    --region buttons  0.25 0.43 0.75 0.60 0.20 \
-    --region switches 0.18 0.61 0.82 0.66 0.15
+    --region buttons  0.25 0.38 0.75 0.55 0.20 \
+    --region switches 0.18 0.56 0.82 0.61 0.15 \
+    --region settings 0.18 0.70 0.82 0.76 0.05
   grep -q "savedgame_1" "$keys" || fail "the match behind the pause panel was not saved"
-  play "2:click:540:1032 3:click:540:1293 6:key:Escape 7:click:540:1221" rules-table 8.5
+  play "2:click:540:1032 3:click:540:1293 6:key:Escape 7:click:540:1131" rules-table 8.5
   "$check" "$out/rules-table.png" \
     --region title 0.30 0.19 0.70 0.25 0.05 \
     --region rules 0.12 0.30 0.88 0.70 0.05
