@@ -284,10 +284,11 @@ void BuildPausePanel(TableLayout& L) {
                                       kGrey, Text(texts::kLanguageName));
     L.settingsMotionButton = Button(L.settingsBody, "settings_motion", {200, 72}, {105, -195},
                                     kGrey, Text(texts::kReducedMotionOff));
-    // Their texts run longer in some languages: a smaller size, two lines at most.
+    // Their texts run longer in some languages: the smallest size a phone reads well, two
+    // lines at most.
     for (Widget* b : {L.settingsLanguageButton, L.settingsMotionButton})
         for (Widget* part : b->children())
-            if (part->text()) part->text()->fontSize = 20;
+            if (part->text()) part->text()->fontSize = 22;
     L.howToPlay = kit::BuildHelpPage(L.root, "how_to_play");
 }
 
