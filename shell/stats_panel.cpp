@@ -93,6 +93,9 @@ void StatsPanel::Build(Widget* root, float uiHeight) {
     // Under the mode buttons, above the design, sound and music row.
     openButton =
         Button(root, "stats_button", {300, 66}, {0, -275}, kGrey, Text(texts::kStatsTitle));
+    // A menu button like the mode buttons: drawn (and touched) under the menu's panels.
+    if (Widget* modePanel = root->Find("mode_panel"))
+        openButton->SetSiblingIndex(modePanel->GetSiblingIndex());
 
     plat::Image* dim = nullptr;
     container =
