@@ -186,6 +186,8 @@ class GameManager {
     void KeyStep();
     // True while the keys play the table (the human's turn, nothing paused or ending).
     bool TakesKeys() const;
+    // True while the key focus rests on a tile of the hand that can be laid and is on screen.
+    bool KeyFocusStillPlayable() const;
     void HighLightPossibleMoves(bool set);
     void HighLightClosestMove();
 

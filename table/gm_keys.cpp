@@ -69,6 +69,15 @@ int Walk(const std::vector<int>& ids, int current, int step) {
 
 }  // namespace
 
+bool GameManager::KeyFocusStillPlayable() const {
+    if (std::find(players[0].idsInHand.begin(), players[0].idsInHand.end(), keyFocusTile) ==
+            players[0].idsInHand.end() ||
+        !possibleMoves.find(keyFocusTile))
+        return false;
+    auto it = dominosUIRects.find(keyFocusTile);
+    return it != dominosUIRects.end() && it->second->activeInHierarchy();
+}
+
 bool GameManager::TakesKeys() const {
     return !leavingTable && !gamePaused && !handEnded && playerTurn == 0 && !allFivesPopupRunning &&
            !animatingContainer;
@@ -88,7 +97,12 @@ void GameManager::KeyStep() {
     }
     if (keyChosen && input.TakeBack()) PutBackKeyChoice();
 
-    if (onBoneYard) {
+    if (input.keys().empty()) {
+        // No key this frame: only a focused tile that stopped being playable lets go, without
+        // building the walk's lists (an idle frame stays free of allocations).
+        if (!onBoneYard && !keyChosen && keyFocusTile >= 0 && !KeyFocusStillPlayable())
+            keyFocusTile = -1;
+    } else if (onBoneYard) {
         const std::vector<int> tiles = LeftToRight(boneyardDominoes, dominosUIRects);
         for (plat::Key key : input.keys()) {
             if (key == plat::Key::Activate) {
