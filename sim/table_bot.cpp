@@ -68,7 +68,8 @@ std::optional<std::string> TableBot::Act(plat::Engine& engine, GameManager& gm) 
             TapButton(engine, L.continueButton);
         return std::nullopt;
     }
-    if (gm.gamePaused || gm.playerTurn != 0 || gm.allFivesPopupRunning) {
+    // A player waits for a closing panel (the pause panel's dim still covers the table).
+    if (gm.gamePaused || gm.playerTurn != 0 || gm.allFivesPopupRunning || gm.animatingContainer) {
         idleSince_ = -1;
         return std::nullopt;
     }
