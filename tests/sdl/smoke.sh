@@ -205,4 +205,41 @@ run "$game" --prefs "$out/prefs-stats.json" --seed 7 --no-ads --stats --screensh
   --plain   gap     0.05 0.535 0.95 0.565 0.02
 grep -q '"stats"' "$out/prefs-stats.json" || fail "the record of play was not kept"
 
+# The menu in each of the other languages, chosen in the store: at the default size and at the
+# phone's (390 x 844), the mode panel the autoplay opens and the pause panel at the phone's size
+# too (Esc on the table, just after the deal; xdotool on Xvfb). Each menu shows its title and
+# mode buttons and differs from the English menu and from the other languages' (a language
+# left unread would draw the English one). The panels' texts are the longest: look at these
+# shots when a translation changes.
+for lang in es pt fr; do
+  printf '{"language":"%s"}' "$lang" >"$out/prefs-$lang.json"
+  run "$game" --prefs "$out/prefs-$lang.json" --seed 7 --no-ads \
+    --screenshot "$out/menu-$lang.png" --after 2
+  "$check" "$out/menu-$lang.png" \
+    --region title   0.25 0.08 0.75 0.32 0.10 \
+    --region modes   0.15 0.36 0.85 0.70 0.25
+  ! cmp -s "$out/menu.png" "$out/menu-$lang.png" || fail "the menu in $lang is the English one"
+  run "$game" --prefs "$out/prefs-$lang.json" --seed 7 --no-ads --size 390x844 \
+    --screenshot "$out/menu-$lang-phone.png" --after 2
+  "$check" "$out/menu-$lang-phone.png" \
+    --region title   0.20 0.07 0.80 0.25 0.10 \
+    --region modes   0.18 0.39 0.82 0.66 0.25
+  run "$game" --prefs "$out/prefs-$lang.json" --seed 7 --no-ads --autoplay --size 390x844 \
+    --screenshot "$out/mode-panel-$lang-phone.png" --after 1.7
+  "$check" "$out/mode-panel-$lang-phone.png" \
+    --region choices 0.14 0.33 0.86 0.49 0.10 \
+    --region new     0.22 0.52 0.78 0.57 0.08
+  if [ "$video" = xvfb ] && command -v xdotool >/dev/null; then
+    run "$(dirname "$0")/drive.sh" "4:key:Escape" "$game" --prefs "$out/prefs-$lang.json" \
+      --seed 7 --no-ads --autoplay --size 390x844 \
+      --screenshot "$out/pause-panel-$lang-phone.png" --after 5.2
+    "$check" "$out/pause-panel-$lang-phone.png" \
+      --region buttons  0.25 0.41 0.75 0.54 0.20 \
+      --region switches 0.16 0.55 0.84 0.67 0.15
+  fi
+done
+! cmp -s "$out/menu-es.png" "$out/menu-pt.png" || fail "the menus in es and pt are the same"
+! cmp -s "$out/menu-es.png" "$out/menu-fr.png" || fail "the menus in es and fr are the same"
+! cmp -s "$out/menu-pt.png" "$out/menu-fr.png" || fail "the menus in pt and fr are the same"
+
 echo "smoke: ok"
