@@ -5,8 +5,8 @@
 //
 // The page also gets one small read-only hook for its browser test,
 // window.__dominoes.state(): the scene, the menu's buttons (and the statistics panel's history
-// while it is open), the table's turn, the local hand with each tile's place on the page, and
-// where the first legal move would be dropped.
+// while it is open), the table's turn, the local hand with each tile's place on the page,
+// where the first legal move would be dropped, and how far the pause panel still has to rise.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -170,6 +170,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_state() {
         AddButton(buttons, "settingsMusic", L.settingsMusicButton);
         AddButton(buttons, "rulesClose", L.howToPlay.closeButton);
         s["pausePanel"] = L.settingsContainer->activeSelf();
+        // How far the pause panel's body is below its resting place (0 at rest), so a test
+        // can follow its slide frame by frame.
+        s["pausePanelBelow"] = L.settingsBody ? 0.0f - L.settingsBody->anchoredPosition.y : 0.0f;
         s["rules"] = L.howToPlay.open();
         s["busy"] = table->gameManager().animatingContainer;
     }

@@ -581,3 +581,122 @@ describe('the back key, the pause panel and the rules pages on a phone', () => {
     assert.deepEqual(problems, []);
   });
 });
+
+// Less motion as the browser asks for it, and the game in Spanish at the phone's size. Each
+// page here has a context of its own (its own store, media features and languages), so the
+// shared page above is left as it was.
+describe('less motion from the browser, and Spanish on a phone', () => {
+  const phone = {
+    hasTouch: true,
+    isMobile: true,
+    viewport: { width: 390, height: 844 },
+    deviceScaleFactor: 2,
+  };
+  const own = [];  // contexts made here, closed at the end
+
+  // A page in a context of its own; it becomes the page the helpers above drive.
+  async function ownPage(options) {
+    const c = await browser.newContext({ ...phone, ...options });
+    own.push(c);
+    page = await c.newPage();
+    page.on('console', (m) => {
+      if (m.type() === 'error') problems.push(`console: ${m.text()}`);
+    });
+    page.on('pageerror', (e) => problems.push(`exception: ${e.message}`));
+    cdp = await c.newCDPSession(page);
+    await page.goto(base);
+    return page;
+  }
+  const mirrored = () => page.evaluate(() =>
+    Array.from(document.querySelectorAll('#buttons button')).map((b) => b.textContent));
+  const idle = (s) => s.ready && !s.busy && !s.dialog;
+
+  // Presses Esc on the table and follows the pause panel's rise frame by frame, sampled on
+  // the page's own animation frames, until it is open and still: how far below its resting
+  // place the body was on each frame it showed.
+  async function pauseAndFollow() {
+    await waitFor('the table, idle', (s) => s.scene === 2 && idle(s) && s.table &&
+      !s.pausePanel && s);
+    const follow = page.evaluate(() => new Promise((done) => {
+      const below = [];
+      let frames = 0;
+      const step = () => {
+        const s = window.__dominoes.state();
+        if (s && s.pausePanel) below.push(s.pausePanelBelow);
+        if ((below.length > 0 && s && !s.busy) || ++frames > 600) done(below);
+        else requestAnimationFrame(step);
+      };
+      requestAnimationFrame(step);
+    }));
+    await page.keyboard.press('Escape');
+    const below = await follow;
+    assert.ok(below.length > 0, 'the pause panel opened');
+    assert.equal(below[below.length - 1], 0, 'the pause panel came to rest');
+    return below;
+  }
+  async function unpause() {
+    await page.keyboard.press('Escape');
+    await waitFor('the pause panel closed', (s) => idle(s) && !s.pausePanel && s);
+  }
+
+  test('with prefers-reduced-motion the pause panel is at rest from its first frame',
+    async () => {
+      await ownPage({ reducedMotion: 'reduce' });
+      await startBlockMatch('newGame');
+      const below = await pauseAndFollow();
+      assert.ok(below.every((y) => y === 0), `no frame below its place: ${below}`);
+      const names = await mirrored();
+      assert.ok(names.includes('Less motion: on'), `the switch says so: ${names}`);
+      await shot('reduced-motion-pause');
+      // The player's own switch stays off in the store: the browser's wish is not written.
+      const stored = JSON.parse(await page.evaluate(() =>
+        localStorage.getItem('dominoes.prefs') || '{}'));
+      assert.equal(stored.reducedMotion, undefined);
+    });
+
+  test('with no preference the panel slides, and a later wish for less motion is followed',
+    async () => {
+      await ownPage({ reducedMotion: 'no-preference' });
+      await startBlockMatch('newGame');
+      const below = await pauseAndFollow();
+      assert.ok(below.filter((y) => y > 0).length >= 2, `the panel rose over frames: ${below}`);
+      assert.ok((await mirrored()).includes('Less motion: off'));
+      await unpause();
+      // The system setting changed while the game runs.
+      await page.emulateMedia({ reducedMotion: 'reduce' });
+      const again = await pauseAndFollow();
+      assert.ok(again.every((y) => y === 0), `no slide after the change: ${again}`);
+      assert.ok((await mirrored()).includes('Less motion: on'));
+      await unpause();
+    });
+
+  test('a Spanish phone gets the menu and the pause panel in Spanish', async () => {
+    await ownPage({ locale: 'es-ES' });
+    await waitFor('the menu', menuReady);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'es');
+    const end = Date.now() + 10000;
+    let names = [];
+    while (Date.now() < end && !names.includes('Bloqueo')) {
+      names = await mirrored();
+      await page.waitForTimeout(50);
+    }
+    for (const mode of ['Robar', 'Bloqueo', 'Múltiplos de 5']) {
+      assert.ok(names.includes(mode), `${mode} in ${names}`);
+    }
+    await page.waitForTimeout(500);  // the menu's entrance has settled
+    await shot('phone-es-menu');
+    await startBlockMatch('newGame');
+    await pauseAndFollow();
+    const inPanel = await mirrored();
+    for (const name of ['Continuar', 'Menú', 'Español', 'Menos movimiento: no']) {
+      assert.ok(inPanel.includes(name), `${name} in ${inPanel}`);
+    }
+    await shot('phone-es-pause-panel');
+    await unpause();
+  });
+
+  test('the pages logged no errors here', async () => {
+    for (const c of own) await c.close();
+    assert.deepEqual(problems, []);
+  });
+});
