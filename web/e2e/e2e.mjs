@@ -688,7 +688,7 @@ describe('less motion from the browser, and Spanish on a phone', () => {
     await startBlockMatch('newGame');
     await pauseAndFollow();
     const inPanel = await mirrored();
-    for (const name of ['Continuar', 'Menú', 'Español', 'Menos movimiento: no']) {
+    for (const name of ['Continuar', 'Menú', 'Cómo jugar', 'Español', 'Movimiento: normal']) {
       assert.ok(inPanel.includes(name), `${name} in ${inPanel}`);
     }
     await shot('phone-es-pause-panel');
