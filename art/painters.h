@@ -19,7 +19,7 @@ int PipLayout(int pip, Vec* centres, float* radius);
 // Scenery (scenery.cpp).
 void PaintBackground(Canvas& c, int idx);
 void PaintVignette(Canvas& c);
-void PaintModeTitle(Canvas& c, int mode);
+void PaintModeTitle(Canvas& c, int mode, bool lettered = true);
 
 // Widgets and icons (widgets.cpp); id is one of the single sprites of the catalogue.
 void PaintWidget(Canvas& c, int id);

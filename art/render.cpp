@@ -19,6 +19,8 @@ Image RenderSprite(int id, int pixelHeight) {
         draw::PaintBackground(canvas, id - kBackgroundBase);
     } else if (id >= kModeTitleBase && id < kModeTitleBase + kModeCount) {
         draw::PaintModeTitle(canvas, id - kModeTitleBase);
+    } else if (id >= kModePlaqueBase && id < kModePlaqueBase + kModeCount) {
+        draw::PaintModeTitle(canvas, id - kModePlaqueBase, false);
     } else if (id == kSpriteTileShadow) {
         draw::PaintTileShadow(canvas);
     } else if (id == kSpriteHighlightGlow) {

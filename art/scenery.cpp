@@ -273,7 +273,7 @@ void PaintVignette(Canvas& c) {
     });
 }
 
-void PaintModeTitle(Canvas& c, int mode) {
+void PaintModeTitle(Canvas& c, int mode, bool lettered) {
     static constexpr std::string_view kWords[kModeCount] = {"DRAW", "BLOCK", "ALL FIVES"};
     static constexpr Color kPlaques[kModeCount] = {Rgb(44, 146, 88), Rgb(48, 104, 182),
                                                    Rgb(222, 124, 28)};
@@ -299,6 +299,7 @@ void PaintModeTitle(Canvas& c, int mode) {
             float line = std::fabs(RoundBox(p, centre, half - Vec{0.085f, 0.085f}, 0.14f)) - 0.008f;
             return Mix(col, Rgb(255, 255, 255), 0.45f * Clamp01(0.5f - line / px));
         });
+    if (!lettered) return;
     // The word, fitted to the plaque, with a drop shadow.
     std::string_view word = kWords[m];
     float h = std::min(0.42f, (2 * half.x - 0.5f) / TextWidth(word));

@@ -45,6 +45,9 @@ struct Catalogue {
         Set(ModeTitleSprite(0), "title_draw", 4.0f, 96);
         Set(ModeTitleSprite(1), "title_block", 4.0f, 96);
         Set(ModeTitleSprite(2), "title_all_fives", 4.0f, 96);
+        Set(ModePlaqueSprite(0), "plaque_draw", 4.0f, 96);
+        Set(ModePlaqueSprite(1), "plaque_block", 4.0f, 96);
+        Set(ModePlaqueSprite(2), "plaque_all_fives", 4.0f, 96);
         Set(kSpriteSoundOn, "icon_sound_on", 1.0f, 72, true);
         Set(kSpriteSoundOff, "icon_sound_off", 1.0f, 72, true);
         Set(kSpriteMusicOn, "icon_music_on", 1.0f, 72, true);

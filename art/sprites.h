@@ -55,9 +55,12 @@ inline constexpr int kSpriteIconHome = 87;        // house
 inline constexpr int kSpriteIconRestart = 88;     // circular arrow
 inline constexpr int kSpriteVignette = 89;        // transparent centre, darker edges; stretch over
 inline constexpr int kSpriteSelectionFrame = 90;  // gold frame around the chosen design button
+// The mode titles' plaques without their English word (91..93): other languages letter them
+// with the font, over the plaque.
+inline constexpr int kModePlaqueBase = 91;
 
 // One past the last id: valid ids are 1 .. kSpriteCount - 1.
-inline constexpr int kSpriteCount = 91;
+inline constexpr int kSpriteCount = kModePlaqueBase + kModeCount;
 
 // Body of a face-up tile in design 0..5 (no pips).
 constexpr int TileBodySprite(int design) {
@@ -78,6 +81,10 @@ constexpr int BackgroundSprite(int idx) {
 // Title of the mode panel for mode 0 (Draw), 1 (Block) or 2 (All Fives).
 constexpr int ModeTitleSprite(int mode) {
     return kModeTitleBase + mode;
+}
+// The plaque of mode 0..2's title with no word on it.
+constexpr int ModePlaqueSprite(int mode) {
+    return kModePlaqueBase + mode;
 }
 
 constexpr bool IsValidSprite(int id) {

@@ -82,6 +82,9 @@ MenuLayout BuildMenuLayout(plat::Scene& scene, Vec2 screenPixels) {
         Widget* title =
             ImageNode(body, "mode_title", art::ModeTitleSprite(0), {400, 100}, {0, 295});
         L.newGameTitleImage = title->image();
+        L.newGameTitleText =
+            TextNode(title, "mode_title_text", {350, 76}, {0, 2}, 46, plat::kWhite);
+        L.newGameTitleText->enabled = false;
         // The choices of the next new match: a row of two table sizes, a row of three levels.
         L.playersTitle = TextNode(body, "players_title", {400, 36}, {0, 205}, 26, kGold,
                                   Text(texts::kPlayersChoice));

@@ -33,6 +33,8 @@ struct MenuLayout {
     plat::Image* newGameContainerImg = nullptr;  // the dimming background
     plat::Widget* newGameBody = nullptr;
     plat::Image* newGameTitleImage = nullptr;
+    // The mode's name lettered over a wordless plaque, in languages other than English.
+    plat::Text* newGameTitleText = nullptr;
     plat::Widget* newGameButton = nullptr;
     plat::Widget* newGameLoadSaveGameBtn = nullptr;  // the resume button
     plat::Text* savedSummaryText = nullptr;          // beside the resume button

@@ -55,6 +55,7 @@ MenuManager::MenuManager(MenuContext ctx, plat::Scene& scene, MenuLayout& layout
     newGameContainer = layout.newGameContainer;
     newGameBody = layout.newGameBody;
     newGameTitleImage = layout.newGameTitleImage;
+    newGameTitleText = layout.newGameTitleText;
     for (int m = 0; m < 3; ++m) newtitleSprites[static_cast<size_t>(m)] = art::ModeTitleSprite(m);
     newGameLoadSaveGameBtn = layout.newGameLoadSaveGameBtn;
     designContainer = layout.designContainer;
@@ -165,6 +166,18 @@ void MenuManager::OpenNewGameContainer(int mode) {
     StaticData& sd = data();
     sd.gameType = mode;
     newGameTitleImage->sprite = newtitleSprites[static_cast<size_t>(mode)];
+    // The painted title is lettered in English; another language writes the mode's own name
+    // over the same plaque without its word.
+    const bool english = !Language::instance || Language::instance->code() == "en";
+    if (newGameTitleText) {
+        newGameTitleText->enabled = !english;
+        if (!english) {
+            static constexpr int kNames[3] = {texts::kModeDraw, texts::kModeBlock,
+                                              texts::kModeAllFives};
+            newGameTitleImage->sprite = art::ModePlaqueSprite(mode);
+            newGameTitleText->text = Text(kNames[mode]);
+        }
+    }
 
     const std::string key = keys::SavedGameKey(mode);
     std::optional<plat::Json> record;

@@ -105,6 +105,7 @@ class MenuManager {
     plat::Widget* newGameContainer = nullptr;
     plat::Widget* newGameBody = nullptr;
     plat::Image* newGameTitleImage = nullptr;
+    plat::Text* newGameTitleText = nullptr;
     std::array<int, 3> newtitleSprites{};
     plat::Widget* newGameLoadSaveGameBtn = nullptr;
     plat::Widget* designContainer = nullptr;

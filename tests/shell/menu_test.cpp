@@ -5,11 +5,13 @@
 
 #include "art/sprites.h"
 #include "kit/widgets.h"
+#include "match/text_keys.h"
 #include "menu_fixture.h"
 #include "platform/ads.h"
 #include "platform/app.h"
 #include "shell/ad_manager.h"
 #include "shell/music_manager.h"
+#include "table/language.h"
 
 namespace {
 
@@ -77,6 +79,27 @@ TEST_F(MenuTest, FirstRunWithAnEmptyStore) {
         EXPECT_FALSE(layout().newGameContainer->activeSelf());
     }
     EXPECT_FALSE(prefs->HasKey("bgIdx")) << "loading writes nothing";
+}
+
+// The painted title carries the English word; in another language the mode's name from the
+// text table is lettered over the same plaque without it.
+TEST_F(MenuTest, TheModeTitleSpeaksTheTablesLanguage) {
+    ASSERT_TRUE(language.SetLanguage("es"));
+    Load();
+    const int names[3] = {texts::kModeDraw, texts::kModeBlock, texts::kModeAllFives};
+    for (int mode = 0; mode < 3; ++mode) {
+        OpenMode(mode);
+        EXPECT_EQ(layout().newGameTitleImage->sprite, art::ModePlaqueSprite(mode)) << mode;
+        ASSERT_TRUE(layout().newGameTitleText->enabled) << mode;
+        EXPECT_EQ(layout().newGameTitleText->text, Text(names[mode])) << mode;
+        CloseMode();
+    }
+    EXPECT_EQ(layout().newGameTitleText->text, "M\u00FAltiplos de 5");
+
+    ASSERT_TRUE(language.SetLanguage("en"));
+    OpenMode(1);
+    EXPECT_EQ(layout().newGameTitleImage->sprite, art::ModeTitleSprite(1));
+    EXPECT_FALSE(layout().newGameTitleText->enabled);
 }
 
 TEST_F(MenuTest, StoredChoicesAreReadOncePerRun) {
