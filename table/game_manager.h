@@ -174,14 +174,14 @@ class GameManager {
     void DisplayPlayerHands();
     plat::Vec2 pixelToBottomCenterUI(plat::Vec2 vec) const;
     void SetHandWidgetColours(int id, bool playable);
-    // The faces and the glow of a hand tile widget, lit or greyed with its body; a playable
-    // tile of the human's row also stands raised.
+    // The faces and the glow of a hand tile widget, lit or greyed with its body; a tile of the
+    // human's row that cannot be laid also sinks below the playable ones.
     void MarkPlayable(plat::Widget* w, bool playable);
-    // The rest height of a tile in the human's row: playable tiles stand kPlayableLift tile
-    // widths above the others.
+    // The rest height of a tile in the human's row: the others sit kUnplayableDrop tile widths
+    // below the playable ones, which stay where a dealt tile rests.
     float HandRowY(bool playable) const;
     static constexpr float kHandRestY = -0.87f;
-    static constexpr float kPlayableLift = 0.2f;
+    static constexpr float kUnplayableDrop = 0.2f;
     // Puts a tile widget into a hand row at rest height y, turned upright in the row.
     void PlaceInRow(plat::Widget* w, plat::Widget* row, float y);
     // Builds a tile widget under parent: face-up (with faces, line and touch record) or plain.

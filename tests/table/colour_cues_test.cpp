@@ -128,8 +128,8 @@ TEST_P(DragFrames, ThickFrameFollowsTheNearestTargetAndGoesWithTheLay) {
 INSTANTIATE_TEST_SUITE_P(Modes, DragFrames, ::testing::Values(Draw, Block, AllFives),
                          [](const auto& info) { return std::string(ModeName(info.param)); });
 
-// A drag given up below the line: the tile goes back to its raised place in the row and the
-// frames go with it.
+// A drag given up below the line: the tile goes back to its place in the row, raised as before,
+// and the frames go with it.
 TEST(DragFrames, GoWhenTheTileIsPutBack) {
     TableFixture f(Draw);
     f.Load();
@@ -200,8 +200,8 @@ TEST(KeyFrames, FollowTheirTilesWhileTheyMove) {
 }
 
 // The hand: the playable tiles stand raised by a fifth of a tile width above the others (their
-// size unchanged), come down together when the turn passes, and a raised tile picks up where
-// it is shown.
+// size unchanged, all inside the hand's area), the whole row sinks to one line when the turn
+// passes, and a raised tile picks up where it is shown.
 TEST(HandCue, PlayableTilesStandRaised) {
     TableFixture f(Draw);
     f.Load();
@@ -214,7 +214,7 @@ TEST(HandCue, PlayableTilesStandRaised) {
     EXPECT_NEAR(up1.min.y, up2.min.y, 1e-3);
     EXPECT_NEAR(up1.min.y - down.min.y, 0.2f * w, 1e-3);
     EXPECT_NEAR(up1.max.y - up1.min.y, down.max.y - down.min.y, 1e-3);
-    // Raised, the tile still lies inside the hand's area.
+    // Raised or sunk, the tiles lie inside the hand's area.
     const plat::Rect area = gm.layout().mainPlayerHandParent->CanvasRect();
     EXPECT_LE(up1.max.y, area.max.y);
     EXPECT_GE(down.min.y, area.min.y);
