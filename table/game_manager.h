@@ -34,6 +34,7 @@
 #include "platform/ui.h"
 #include "table/services.h"
 #include "table/table_layout.h"
+#include "table/target_marks.h"
 
 class TextHelp;
 
@@ -173,8 +174,14 @@ class GameManager {
     void DisplayPlayerHands();
     plat::Vec2 pixelToBottomCenterUI(plat::Vec2 vec) const;
     void SetHandWidgetColours(int id, bool playable);
-    // The faces and the glow of a hand tile widget, lit or greyed with its body.
+    // The faces and the glow of a hand tile widget, lit or greyed with its body; a tile of the
+    // human's row that cannot be laid also sinks below the playable ones.
     void MarkPlayable(plat::Widget* w, bool playable);
+    // The rest height of a tile in the human's row: the others sit kUnplayableDrop tile widths
+    // below the playable ones, which stay where a dealt tile rests.
+    float HandRowY(bool playable) const;
+    static constexpr float kHandRestY = -0.87f;
+    static constexpr float kUnplayableDrop = 0.2f;
     // Puts a tile widget into a hand row at rest height y, turned upright in the row.
     void PlaceInRow(plat::Widget* w, plat::Widget* row, float y);
     // Builds a tile widget under parent: face-up (with faces, line and touch record) or plain.
@@ -311,8 +318,9 @@ class GameManager {
     // lit, currentClosestMove the marked one).
     int keyFocusTile = -1;
     bool keyChosen = false;
-    std::array<plat::Color, 2> hightLightColor{plat::Color{0.55f, 1.0f, 0.55f, 1},
-                                               plat::Color{0.85f, 0.95f, 0.6f, 1}};
+    std::array<plat::Color, 2> hightLightColor{kTargetTint, kOtherTargetTint};
+    // The frames round the targets: thin on each, thick on the nearest.
+    TargetMarks targetMarks;
     std::array<plat::Color, 2> lineColors{plat::Color{0.85f, 0.2f, 0.2f, 1},
                                           plat::Color{0.35f, 0.35f, 0.35f, 1}};
     std::vector<plat::Widget*> raycastResults;

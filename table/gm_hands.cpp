@@ -105,12 +105,21 @@ plat::Widget* GameManager::MakeTileWidget(plat::Widget* parent, int id, bool fac
     return w;
 }
 
+float GameManager::HandRowY(bool playable) const {
+    return (kHandRestY - (playable ? 0.0f : kUnplayableDrop)) * widthDominoMainPlayerUI;
+}
+
 void GameManager::MarkPlayable(plat::Widget* w, bool playable) {
     const auto& parts = w->children();
     for (size_t i = 0; i < 2 && i < parts.size(); ++i)
         if (parts[i]->image())
             parts[i]->image()->color = playable ? kit::kTileLit : kit::kFaceDimmed;
     if (parts.size() >= 4) parts[3]->SetActive(playable);
+    // A tile that cannot be laid also sits lower in the row, so the playable ones stand raised
+    // above it, which reads without any colour. The held tile is left where the finger or the
+    // keys have it.
+    if (w->parent() == layout_.mainPlayerHand && w != touchedDomino)
+        w->anchoredPosition.y = HandRowY(playable);
 }
 
 void GameManager::InstantiateDominoesInHand(int picked_id, int i) {
@@ -126,7 +135,7 @@ void GameManager::InstantiateDominoesInHand(int picked_id, int i) {
     dominosUIRects[picked_id] = w;
     if (i == 0) {
         w->sizeDelta = {2 * widthDominoMainPlayerUI, widthDominoMainPlayerUI};
-        w->anchoredPosition = {0, -0.87f * widthDominoMainPlayerUI};
+        w->anchoredPosition = {0, HandRowY(true)};
     } else {
         w->sizeDelta = {2 * widthDominoOpponentsUI, widthDominoOpponentsUI};
         w->anchoredPosition = {0, 0.27f * widthDominoMainPlayerUI};

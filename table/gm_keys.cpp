@@ -96,6 +96,7 @@ void GameManager::KeyStep() {
         return;
     }
     if (keyChosen && input.TakeBack()) PutBackKeyChoice();
+    if (keyChosen) targetMarks.Follow();
 
     if (input.keys().empty()) {
         // No key this frame: only a focused tile that stopped being playable lets go, without

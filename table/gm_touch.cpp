@@ -191,6 +191,7 @@ void GameManager::DragStep() {
         p -= initDiffFingerDomino *
              static_cast<float>((kCatchUpSeconds - elapsed) / kCatchUpSeconds);
     touchedDomino->SetLocalPosition(p);
+    targetMarks.Follow();
     if (board.layed_increment_id < 1) return;  // fewer than two laid tiles: nothing to choose
 
     closestMove = -1;
@@ -277,6 +278,8 @@ void GameManager::LayHeldTile(int target) {
 void GameManager::HighLightPossibleMoves(bool set) {
     const bool allFives = data().gameType == static_cast<int>(GameType::AllFives);
     size_t nextLabel = 0;
+    size_t nextMark = 0;
+    if (set) targetMarks.Build(layout_.boardFrame);
     const std::vector<int>* targets =
         touchedDM ? possibleMoves.find(touchedDM->domino_id) : nullptr;
     if (targets) {
@@ -289,6 +292,8 @@ void GameManager::HighLightPossibleMoves(bool set) {
                 continue;
             }
             if (dm.dominoBody) dm.dominoBody->color = hightLightColor[0];
+            // Every target is framed thinly until one is nearest.
+            targetMarks.Show(nextMark++, dm.trans, false);
             if (!allFives) continue;
 
             const int estimate = EstimateLabel(board, touchedDM->domino_id, target);
@@ -324,16 +329,22 @@ void GameManager::HighLightPossibleMoves(bool set) {
     if (allFives)
         for (size_t i = nextLabel; i < allFivesTextRect.size(); ++i)
             allFivesTextRect[i]->SetActive(false);
+    targetMarks.HideFrom(nextMark);
 }
 
 void GameManager::HighLightClosestMove() {
     const std::vector<int>* targets =
         touchedDM ? possibleMoves.find(touchedDM->domino_id) : nullptr;
     if (!targets) return;
+    size_t nextMark = 0;
     for (int k = 0; k < static_cast<int>(targets->size()); ++k) {
         const int target = (*targets)[static_cast<size_t>(k)];
-        if (target == kStartOfBoard || !dominoManagers[target].dominoBody) continue;
+        if (target == kStartOfBoard) continue;
+        const DominoManager& dm = dominoManagers[target];
+        // The nearest target gets the thick frame; with none nearest all stay thin.
+        targetMarks.Show(nextMark++, dm.trans, k == currentClosestMove);
+        if (!dm.dominoBody) continue;
         const bool nearest = currentClosestMove < 0 || k == currentClosestMove;
-        dominoManagers[target].dominoBody->color = hightLightColor[nearest ? 0 : 1];
+        dm.dominoBody->color = hightLightColor[nearest ? 0 : 1];
     }
 }

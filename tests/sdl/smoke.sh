@@ -242,4 +242,19 @@ done
 ! cmp -s "$out/menu-es.png" "$out/menu-fr.png" || fail "the menus in es and fr are the same"
 ! cmp -s "$out/menu-pt.png" "$out/menu-fr.png" || fail "the menus in pt and fr are the same"
 
+# A key choice held for the screenshot (on Xvfb, 1080 x 1920, no ads): a Block match where the
+# player opens with the keys, the opponent answers, and the player chooses a tile with two
+# targets: the nearest target framed thickly and tinted bright, the other framed thinly and
+# darker, the playable tile raised above the greyed ones in the row.
+if [ "$video" = xvfb ] && command -v xdotool >/dev/null; then
+  printf '{}' >"$out/prefs-marks.json"
+  run "$(dirname "$0")/drive.sh" \
+      "2:click:540:1032 3:click:540:1068 8:key:Right 8.5:key:Return 9:key:Return 13:key:Right 13.5:key:Return" \
+      "$game" --prefs "$out/prefs-marks.json" --seed 7 --no-ads --size 1080x1920 \
+      --screenshot "$out/target-marks.png" --after 14.5
+  "$check" "$out/target-marks.png" \
+    --region board 0.08 0.35 0.92 0.52 0.10 \
+    --region hand  0.05 0.78 0.95 0.96 0.05
+fi
+
 echo "smoke: ok"

@@ -309,7 +309,8 @@ TEST(BoneyardDraw, DrawsOneTilePerTouchUntilOneFits) {
     EXPECT_EQ(gm.players[0].dominoes_in_hand, 3);
     EXPECT_EQ(blank->parent(), gm.layout().mainPlayerHand);
     EXPECT_EQ(blank->sizeDelta, (plat::Vec2{2 * w, w}));
-    EXPECT_FLOAT_EQ(blank->anchoredPosition.y, -0.87f * w);
+    // It cannot be laid, so it sits a fifth of a width below a dealt tile's rest.
+    EXPECT_FLOAT_EQ(blank->anchoredPosition.y, -1.07f * w);
     for (plat::Widget* part : blank->children()) EXPECT_TRUE(part->image()->enabled);
     EXPECT_EQ(f.observer.draws, (std::vector<std::pair<int, int>>{{0, TileId(0, 0)}}));
     EXPECT_EQ(CountSounds(f, "domino"), 1);
