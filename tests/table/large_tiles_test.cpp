@@ -24,12 +24,11 @@ struct Screen {
 };
 
 // Phones at three device pixels to the CSS pixel (360 x 640 is also the desktop window at
-// 1080 x 1920), and the desktop window at its default size.
+// 1080 x 1920), the desktop window at its default size, and a narrow folding phone's outer
+// screen, the tallest for its width, where the hand area's band limits the growth.
 const Screen kScreens[] = {
-    {"Phone360x640", {1080, 1920}},
-    {"Phone390x844", {1170, 2532}},
-    {"Phone412x915", {1236, 2745}},
-    {"Desktop540x960", {540, 960}},
+    {"Phone360x640", {1080, 1920}}, {"Phone390x844", {1170, 2532}},  {"Phone412x915", {1236, 2745}},
+    {"Desktop540x960", {540, 960}}, {"Narrow344x882", {1032, 2646}},
 };
 
 void PrintTo(const Screen& s, std::ostream* os) {
