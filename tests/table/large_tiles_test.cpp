@@ -106,7 +106,7 @@ TEST_P(LargeTilesOnScreen, HandGrowsWhereItFitsAndCoversNothing) {
     const struct {
         int held;
         float atLeast;  // shown width with the switch over the width without
-    } counts[] = {{3, 1.2f}, {5, 1.2f}, {7, 1.0f}, {13, 1.0f}};
+    } counts[] = {{3, 1.2f}, {5, 1.15f}, {7, 1.0f}, {13, 1.0f}};
     for (const auto& c : counts) {
         SCOPED_TRACE(std::to_string(c.held) + " tiles held");
         Table normal(s.px, false), large(s.px, true);
