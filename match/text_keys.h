@@ -50,6 +50,10 @@ inline constexpr int32_t kStoreSaveFailed = 201;  // a save could not be written
 inline constexpr int32_t kStoreNotSaving = 202;   // damaged or no store: nothing saved
 inline constexpr int32_t kStoreReadOnly = 203;    // the store file is read-only
 
+// The pause panel's larger-tiles switch.
+inline constexpr int32_t kLargeTilesOn = 220;
+inline constexpr int32_t kLargeTilesOff = 221;
+
 // The key of a level's name as the player reads it ("Easy", "Medium", "Hard").
 inline constexpr int32_t LevelNameKey(Level level) {
     switch (level) {

@@ -170,6 +170,10 @@ class GameManager {
 
     // --- Screen layout and hands (gm_hands.cpp) ---
     void SetUISizes();
+    // The human's tile width (normal, or larger when the player asked for it), the row's rest
+    // height and the drop limit that follows it. Part of SetUISizes; the larger-tiles switch
+    // calls it again.
+    void SetHandTileWidth();
     void InstantiateDominoesInHand(int picked_id, int i);
     void DisplayPlayerHands();
     plat::Vec2 pixelToBottomCenterUI(plat::Vec2 vec) const;
@@ -219,6 +223,8 @@ class GameManager {
     // The pause panel's switches and its "How to play" page.
     void ToggleSoundFromPause();
     void ToggleReducedMotionFromPause();
+    // Larger tiles for the human's hand, kept in the store; the hand is laid again at once.
+    void ToggleLargeTilesFromPause();
     void CycleLanguageFromPause();
     void ToggleMusicFromPause();
     void ShowHowToPlay();
@@ -285,6 +291,9 @@ class GameManager {
     // Screen layout values.
     float widthDominoMainPlayerUI = 75;
     float widthDominoOpponentsUI = 50;
+    // The width of the human's hand tiles (and of a tile drawn from the boneyard): the main
+    // width, or larger with the larger-tiles switch on. The other rows keep the main width.
+    float widthDominoHandUI = 75;
     float paddingDownUI = 0;
     float boardHeightUI = 1;
     float centerBoardFromCenterScreenUI = 0;

@@ -34,7 +34,7 @@ void GameManager::InstantiateBoneyard() {
     if (n == 0) return;
 
     const plat::Vec2 area = layout_.boneYard->rectSize();
-    float w = widthDominoMainPlayerUI;
+    float w = widthDominoHandUI;
     // The first row takes the larger half; tiles stand upright, 2w tall and w wide, with equal
     // gaps between and around them.
     const int e = (n + 1) / 2;
@@ -45,7 +45,14 @@ void GameManager::InstantiateBoneyard() {
         f = kTightGap;
         w = (area.x - f * static_cast<float>(e + 1)) / static_cast<float>(e);
     }
-    const float g = (area.y - 4 * w) / 3;
+    float g = (area.y - 4 * w) / 3;
+    if (g < 0) {
+        // Larger hand tiles on a short screen: the two rows would overlap, so they shrink to the
+        // panel's height.
+        g = kTightGap;
+        w = (area.y - 3 * g) / 4;
+        f = (area.x - w * static_cast<float>(e)) / static_cast<float>(e + 1);
+    }
     const float firstX = -area.x / 2 + f + w / 2;
     float x = firstX;
     float y = area.y / 2 - g - w;

@@ -8,8 +8,22 @@
 #include "board/layout.h"
 #include "kit/widgets.h"
 #include "match/deal.h"
+#include "platform/prefs.h"
 #include "platform/ui.h"
 #include "table/game_manager.h"
+#include "table/prefs_keys.h"
+
+namespace {
+
+// Larger hand tiles grow by this much where the hand area leaves room for it.
+constexpr float kLargeTileScale = 1.3f;
+// The band a larger tile stands in: a small margin over the screen's bottom edge, and under the
+// player's turn marker at the top of the hand area (38 high, 3 under the area's top edge, and 3
+// more to spare).
+constexpr float kHandBottomMargin = 6;
+constexpr float kTurnMarkerRoom = 44;
+
+}  // namespace
 
 void GameManager::SetUISizes() {
     if (gameEnded || handEnded) return;
@@ -20,8 +34,6 @@ void GameManager::SetUISizes() {
     const float wMain = widthDominoMainPlayerUI, wOpp = widthDominoOpponentsUI;
 
     layout_.mainPlayerHandParent->sizeDelta = {0, s + 100};  // stretched across the width
-    // The human's row: tiles rest at -0.87 wMain, so their centres sit mid-area.
-    layout_.mainPlayerHandHolder->anchoredPosition = {0, (s + 100) * 0.5f + 0.87f * wMain};
     layout_.textHelpRoot->anchoredPosition = {0, s + 100 + 20};
     const float topY = screenRatio * 100 - 175;
     layout_.topOpponentHandHolder->anchoredPosition = {0, topY};
@@ -31,6 +43,7 @@ void GameManager::SetUISizes() {
     layout_.topOpponentHand->anchoredPosition = {0, rowY};
     boardRatio = (uix - 2 * wOpp) / (uiy - 100 - 3 * wOpp);
     paddingDownUI = s + 100;
+    SetHandTileWidth();
     // The board area lies between the top row and the human's hand; with four players the same
     // band is used, and the framing narrows it by the side rows.
     boardHeightUI = uiy - paddingDownUI - std::fabs(topY);
@@ -51,8 +64,32 @@ void GameManager::SetUISizes() {
     layoutState.maxX = 20;
     double q = 20.0 / boardRatio;
     layoutState.maxY = std::isfinite(q) ? RoundHalfToEven(q) : std::numeric_limits<int32_t>::min();
-    minValidDropY = paddingDownUI + wMain * -0.5f;
     if (board.layed_increment_id > 0) AdjustCamera();
+}
+
+// Normal tiles are the main width, centred mid-area. Larger ones are kLargeTileScale times it,
+// at most what the band between the bottom margin and the turn marker holds with the lowered
+// tiles that cannot be laid, and stand from the band's top, so they cover neither the board nor
+// the marker and the lowered ones stay on screen.
+// A row too long for the screen shrinks as a whole (DisplayPlayerHands), so with many tiles held
+// larger tiles fall back to the row's width, never below the normal size's.
+void GameManager::SetHandTileWidth() {
+    const float wMain = widthDominoMainPlayerUI;
+    float w = wMain;
+    float centreY = paddingDownUI * 0.5f;
+    const float bandLow = kHandBottomMargin, bandHigh = paddingDownUI - kTurnMarkerRoom;
+    // The band holds a playable tile (2 w tall) and, beside it, one that cannot be laid and
+    // sits kUnplayableDrop w lower: 2 + kUnplayableDrop tile widths in all.
+    const float largest =
+        std::min(kLargeTileScale * wMain, (bandHigh - bandLow) / (2 + kUnplayableDrop));
+    if (ctx_.prefs && ctx_.prefs->HasKey(keys::kLargeTiles) && largest > wMain) {
+        w = largest;
+        centreY = bandHigh - w;  // a playable tile's top on the band's upper edge
+    }
+    widthDominoHandUI = w;
+    // Tiles rest at -0.87 w in the row, so at full scale their centres sit on centreY.
+    layout_.mainPlayerHandHolder->anchoredPosition = {0, centreY + 0.87f * w};
+    minValidDropY = paddingDownUI + w * -0.5f;
 }
 
 void GameManager::PlaceInRow(plat::Widget* w, plat::Widget* row, float y) {
@@ -64,7 +101,7 @@ void GameManager::PlaceInRow(plat::Widget* w, plat::Widget* row, float y) {
 }
 
 plat::Widget* GameManager::MakeTileWidget(plat::Widget* parent, int id, bool faceUp) {
-    const float wMain = widthDominoMainPlayerUI;
+    const float wMain = widthDominoHandUI;
     plat::Widget* w = parent->CreateChild("tile_" + std::to_string(id));
     w->localRotation = 90;  // long side upright on screen
     plat::Image* img = w->AddImage();
@@ -106,7 +143,7 @@ plat::Widget* GameManager::MakeTileWidget(plat::Widget* parent, int id, bool fac
 }
 
 float GameManager::HandRowY(bool playable) const {
-    return (kHandRestY - (playable ? 0.0f : kUnplayableDrop)) * widthDominoMainPlayerUI;
+    return (kHandRestY - (playable ? 0.0f : kUnplayableDrop)) * widthDominoHandUI;
 }
 
 void GameManager::MarkPlayable(plat::Widget* w, bool playable) {
@@ -134,7 +171,7 @@ void GameManager::InstantiateDominoesInHand(int picked_id, int i) {
     plat::Widget* w = MakeTileWidget(hand, picked_id, i == 0);
     dominosUIRects[picked_id] = w;
     if (i == 0) {
-        w->sizeDelta = {2 * widthDominoMainPlayerUI, widthDominoMainPlayerUI};
+        w->sizeDelta = {2 * widthDominoHandUI, widthDominoHandUI};
         w->anchoredPosition = {0, HandRowY(true)};
     } else {
         w->sizeDelta = {2 * widthDominoOpponentsUI, widthDominoOpponentsUI};
@@ -144,7 +181,7 @@ void GameManager::InstantiateDominoesInHand(int picked_id, int i) {
 
 void GameManager::DisplayPlayerHands() {
     for (int i = 0; i < data().playerCount && i < static_cast<int>(players.size()); ++i) {
-        const float w = i == 0 ? widthDominoMainPlayerUI : widthDominoOpponentsUI;
+        const float w = i == 0 ? widthDominoHandUI : widthDominoOpponentsUI;
         const int n = players[i].dominoes_in_hand;
         const float b = w * n + 5.0f * (n - 1);
         const float c = (i <= 1 && b > 595) ? 595 / b : 1.0f;

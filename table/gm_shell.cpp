@@ -102,6 +102,9 @@ void GameManager::ShowSwitchStates() {
         layout_.settingsMotionButton,
         Text(engine().reducedMotion() ? texts::kReducedMotionOn : texts::kReducedMotionOff));
     SetButtonText(layout_.settingsLanguageButton, Text(texts::kLanguageName));
+    const bool large = ctx_.prefs && ctx_.prefs->HasKey(keys::kLargeTiles);
+    SetButtonText(layout_.settingsLargeTilesButton,
+                  Text(large ? texts::kLargeTilesOn : texts::kLargeTilesOff));
     if (layout_.settingsSoundImg)
         layout_.settingsSoundImg->sprite =
             data().hasSound ? art::kSpriteSoundOn : art::kSpriteSoundOff;
@@ -122,6 +125,48 @@ void GameManager::ToggleReducedMotionFromPause() {
     engine().SetReducedMotion(on);
     PlaySound("click", 0.8f);
     ShowSwitchStates();
+}
+
+namespace {
+// Sizes every part of a tile widget by r: faces, line, glow and whatever else it carries.
+void ScaleTileParts(plat::Widget* tile, float r) {
+    for (plat::Widget* part : tile->children()) {
+        part->sizeDelta = part->sizeDelta * r;
+        part->anchoredPosition = part->anchoredPosition * r;
+        ScaleTileParts(part, r);
+    }
+}
+}  // namespace
+
+// Larger tiles for the human's hand, kept in the store. The hand's tiles take the new size at
+// once, and so do the parts of the boneyard's tiles, so a tile drawn later matches the hand; the
+// boneyard panel keeps its tiles' places until the next hand.
+void GameManager::ToggleLargeTilesFromPause() {
+    if (!ctx_.prefs) return;
+    if (ctx_.prefs->HasKey(keys::kLargeTiles))
+        ctx_.prefs->DeleteKey(keys::kLargeTiles);
+    else
+        ctx_.prefs->SetInt(keys::kLargeTiles, 1);
+    PlaySound("click", 0.8f);
+    ShowSwitchStates();
+    if (handEnded || gameEnded) return;  // the next hand's table reads the switch
+    const float before = widthDominoHandUI;
+    SetHandTileWidth();
+    const float w = widthDominoHandUI;
+    if (w == before || players.empty()) return;
+    for (int id : players[0].idsInHand) {
+        auto it = dominosUIRects.find(id);
+        if (it == dominosUIRects.end()) continue;
+        plat::Widget* tile = it->second;
+        ScaleTileParts(tile, w / before);
+        tile->sizeDelta = {2 * w, w};
+        // Its height in the row (raised or lowered) is a multiple of the tile's width.
+        tile->anchoredPosition = {tile->anchoredPosition.x, tile->anchoredPosition.y * w / before};
+    }
+    for (int id : boneyardDominoes)
+        if (auto it = dominosUIRects.find(id); it != dominosUIRects.end())
+            ScaleTileParts(it->second, w / before);
+    DisplayPlayerHands();
 }
 
 // The next language of the game, kept in the store. The pause panel speaks it at once; the

@@ -114,7 +114,7 @@ void GameManager::DrawBoneyardTile(plat::Widget* tile, int id) {
     for (plat::Widget* part : tile->children())
         if (part->image()) part->image()->enabled = true;
     if (tile->image()) tile->image()->sprite = art::TileBodySprite(data().dominoIdx);
-    const float wMain = widthDominoMainPlayerUI;
+    const float wMain = widthDominoHandUI;
     PlaceInRow(tile, layout_.mainPlayerHand, -0.87f * wMain);
     tile->sizeDelta = {2 * wMain, wMain};
     DisplayPlayerHands();

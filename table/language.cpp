@@ -65,6 +65,8 @@ void Language::LoadLanguage() {
         {texts::kStoreReadOnly,
          "Your progress file is read-only. It is kept as it is, and nothing will be saved "
          "this time."},
+        {texts::kLargeTilesOn, "Larger tiles: on"},
+        {texts::kLargeTilesOff, "Larger tiles: off"},
         {texts::kYouStartWithDouble, "You start with 6-6"},
         {texts::kOpponentStartsWithDouble, "Your opponent starts with 6-6"},
         {texts::kPartnerStartsWithDouble, "Your partner starts with 6-6"},

@@ -21,6 +21,7 @@ inline constexpr const char* kRateCalls = "ratecalls";    // int 0..5: chances s
 inline constexpr const char* kReducedMotion = "reducedMotion";  // int 1: less motion asked
 inline constexpr const char* kLanguage = "language";  // string "en", "es", "pt", "fr": chosen
 inline constexpr const char* kStats = "stats";        // string: the record of play (match/stats.h)
+inline constexpr const char* kLargeTiles = "largeTiles";  // int 1: the player's hand tiles larger
 
 // "savedgame_" followed by the mode number: the saved match of that mode.
 inline std::string SavedGameKey(int mode) {

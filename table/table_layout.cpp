@@ -256,18 +256,18 @@ void BuildBoneyardPanel(TableLayout& L, float uiy) {
 
 // Settings (pause) panel: resume or leave for the menu.
 void BuildPausePanel(TableLayout& L) {
-    L.settingsContainer = Panel(L.root, "settings_container", "settings_body", {460, 520}, {0, 0},
+    L.settingsContainer = Panel(L.root, "settings_container", "settings_body", {460, 610}, {0, 0},
                                 &L.settingsContainerImg, &L.settingsBody);
-    TextNode(L.settingsBody, "settings_title", {400, 50}, {0, 180}, 34, kGold,
+    TextNode(L.settingsBody, "settings_title", {400, 50}, {0, 225}, 34, kGold,
              Text(texts::kPaused));
-    L.settingsResumeButton =
-        Button(L.settingsBody, "settings_resume", {300, 70}, {0, 80}, kGreen, Text(texts::kResume));
+    L.settingsResumeButton = Button(L.settingsBody, "settings_resume", {300, 70}, {0, 125}, kGreen,
+                                    Text(texts::kResume));
     L.settingsMenuButton =
-        Button(L.settingsBody, "settings_menu", {300, 70}, {0, -20}, kBlue, Text(texts::kMenu));
+        Button(L.settingsBody, "settings_menu", {300, 70}, {0, 25}, kBlue, Text(texts::kMenu));
     // A row under the two: sound, "How to play", music; targets large enough for a thumb on a
     // phone (72 units are 47 CSS px at 390 px wide).
     auto roundIcon = [&L](const char* name, float x, int icon, plat::Image** iconOut) {
-        Widget* b = ImageNode(L.settingsBody, name, art::kSpriteRoundButton, {72, 72}, {x, -105},
+        Widget* b = ImageNode(L.settingsBody, name, art::kSpriteRoundButton, {72, 72}, {x, -60},
                               kGrey, true);
         Widget* i = ImageNode(b, std::string(name) + "_icon", icon, {44, 44}, {0, 0});
         if (iconOut) *iconOut = i->image();
@@ -275,18 +275,20 @@ void BuildPausePanel(TableLayout& L) {
     };
     L.settingsSoundButton =
         roundIcon("settings_sound", -150, art::kSpriteSoundOn, &L.settingsSoundImg);
-    L.settingsHelpButton = Button(L.settingsBody, "settings_help", {190, 72}, {0, -105}, kGrey,
+    L.settingsHelpButton = Button(L.settingsBody, "settings_help", {190, 72}, {0, -60}, kGrey,
                                   Text(texts::kHowToPlay));
     L.settingsMusicButton =
         roundIcon("settings_music", 150, art::kSpriteMusicOn, &L.settingsMusicImg);
-    // The last row: the language (named in itself) and less motion.
-    L.settingsLanguageButton = Button(L.settingsBody, "settings_language", {200, 72}, {-105, -195},
+    // Then the language (named in itself) and less motion, and under them larger tiles.
+    L.settingsLanguageButton = Button(L.settingsBody, "settings_language", {200, 72}, {-105, -150},
                                       kGrey, Text(texts::kLanguageName));
-    L.settingsMotionButton = Button(L.settingsBody, "settings_motion", {200, 72}, {105, -195},
+    L.settingsMotionButton = Button(L.settingsBody, "settings_motion", {200, 72}, {105, -150},
                                     kGrey, Text(texts::kReducedMotionOff));
+    L.settingsLargeTilesButton = Button(L.settingsBody, "settings_large_tiles", {410, 72},
+                                        {0, -240}, kGrey, Text(texts::kLargeTilesOff));
     // Their texts run longer in some languages: the smallest size a phone reads well, two
     // lines at most.
-    for (Widget* b : {L.settingsLanguageButton, L.settingsMotionButton})
+    for (Widget* b : {L.settingsLanguageButton, L.settingsMotionButton, L.settingsLargeTilesButton})
         for (Widget* part : b->children())
             if (part->text()) part->text()->fontSize = 22;
     L.howToPlay = kit::BuildHelpPage(L.root, "how_to_play");

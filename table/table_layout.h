@@ -104,6 +104,7 @@ struct TableLayout {
     // The language (tapped: the next one) and the less-motion switch.
     plat::Widget* settingsLanguageButton = nullptr;
     plat::Widget* settingsMotionButton = nullptr;
+    plat::Widget* settingsLargeTilesButton = nullptr;
     kit::HelpPage howToPlay;
 
     // End-of-hand panel.

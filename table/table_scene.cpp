@@ -43,6 +43,7 @@ void TableScene::Awake() {
     layout_.settingsHelpButton->onClick = [gm] { gm->ShowHowToPlay(); };
     layout_.settingsLanguageButton->onClick = [gm] { gm->CycleLanguageFromPause(); };
     layout_.settingsMotionButton->onClick = [gm] { gm->ToggleReducedMotionFromPause(); };
+    layout_.settingsLargeTilesButton->onClick = [gm] { gm->ToggleLargeTilesFromPause(); };
     layout_.howToPlay.closeButton->onClick = [gm] { gm->HideHowToPlay(); };
     gameManager_->Awake();
 }

@@ -125,6 +125,8 @@ constexpr TextEntry kSpanish[] = {
     {kStoreReadOnly,
      "Tu archivo de progreso es de solo lectura. Se conserva tal cual y esta vez no se "
      "guardará nada."},
+    {kLargeTilesOn, "Fichas grandes: sí"},
+    {kLargeTilesOff, "Fichas grandes: no"},
     {kYouStartWithDouble, "Empiezas tú con el 6-6"},
     {kOpponentStartsWithDouble, "Empieza tu rival con el 6-6"},
     {kPartnerStartsWithDouble, "Empieza tu pareja con el 6-6"},
@@ -314,6 +316,8 @@ constexpr TextEntry kPortuguese[] = {
     {kStoreReadOnly,
      "O seu ficheiro de progresso é só de leitura. Fica como está e desta vez nada será "
      "guardado."},
+    {kLargeTilesOn, "Pedras grandes: sim"},
+    {kLargeTilesOff, "Pedras grandes: não"},
     {kYouStartWithDouble, "Você começa com a 6-6"},
     {kOpponentStartsWithDouble, "O adversário começa com a 6-6"},
     {kPartnerStartsWithDouble, "Seu parceiro começa com a 6-6"},
@@ -503,6 +507,8 @@ constexpr TextEntry kFrench[] = {
     {kStoreReadOnly,
      "Votre fichier de progression est en lecture seule. Il est conservé tel quel et rien ne "
      "sera enregistré cette fois."},
+    {kLargeTilesOn, "Grands dominos : oui"},
+    {kLargeTilesOff, "Grands dominos : non"},
     {kYouStartWithDouble, "Vous commencez avec le 6-6"},
     {kOpponentStartsWithDouble, "Votre adversaire commence avec le 6-6"},
     {kPartnerStartsWithDouble, "Votre partenaire commence avec le 6-6"},

@@ -159,7 +159,7 @@ run "$game" --prefs "$out/prefs-ad.json" --seed 7 --size 1920x1080 \
 # with that match saved, the mode panel's summary and "How to play", the question before New
 # Match replaces the saved match, and the menu's rules page. Window pixels: Block at (540, 1032),
 # New Match at (540, 1068), Resume at (540, 1293), the mode panel's "How to play" at
-# (540, 1581), the pause panel's at (540, 1221).
+# (540, 1581), the pause panel's at (540, 1068).
 if [ "$video" = xvfb ] && command -v xdotool >/dev/null; then
   drive="$(dirname "$0")/drive.sh"
   keys="$out/prefs-keys.json"
@@ -169,11 +169,11 @@ if [ "$video" = xvfb ] && command -v xdotool >/dev/null; then
   }
   play "2:click:540:1032 3:click:540:1068 6:key:Escape" pause-panel 7.5
   "$check" "$out/pause-panel.png" \
-    --region buttons  0.25 0.38 0.75 0.55 0.20 \
-    --region switches 0.18 0.56 0.82 0.61 0.15 \
-    --region settings 0.18 0.70 0.82 0.76 0.05
+    --region buttons  0.25 0.34 0.75 0.51 0.20 \
+    --region switches 0.18 0.53 0.82 0.59 0.15 \
+    --region settings 0.18 0.61 0.82 0.67 0.05
   grep -q "savedgame_1" "$keys" || fail "the match behind the pause panel was not saved"
-  play "2:click:540:1032 3:click:540:1293 6:key:Escape 7:click:540:1131" rules-table 8.5
+  play "2:click:540:1032 3:click:540:1293 6:key:Escape 7:click:540:1068" rules-table 8.5
   "$check" "$out/rules-table.png" \
     --region title 0.30 0.19 0.70 0.25 0.05 \
     --region rules 0.12 0.30 0.88 0.70 0.05
@@ -234,8 +234,8 @@ for lang in es pt fr; do
       --seed 7 --no-ads --autoplay --size 390x844 \
       --screenshot "$out/pause-panel-$lang-phone.png" --after 5.2
     "$check" "$out/pause-panel-$lang-phone.png" \
-      --region buttons  0.25 0.41 0.75 0.54 0.20 \
-      --region switches 0.16 0.55 0.84 0.67 0.15
+      --region buttons  0.25 0.37 0.75 0.51 0.20 \
+      --region switches 0.16 0.52 0.84 0.72 0.15
   fi
 done
 ! cmp -s "$out/menu-es.png" "$out/menu-pt.png" || fail "the menus in es and pt are the same"
@@ -255,6 +255,31 @@ if [ "$video" = xvfb ] && command -v xdotool >/dev/null; then
   "$check" "$out/target-marks.png" \
     --region board 0.08 0.35 0.92 0.52 0.10 \
     --region hand  0.05 0.78 0.95 0.96 0.05
+fi
+
+# Larger hand tiles. On the phone's size (390 x 844) with the switch stored, the autoplay's
+# hand late in the first round (three tiles, the player on turn): the tiles reach down to the
+# screen's bottom edge, where normal ones leave the hand area's shade bare, and stay under the
+# turn marker. Then on the desktop window (1080 x 1920, xdotool): Esc on the table and a click on
+# the pause panel's "Larger tiles" switch, which lays the hand behind the panel larger at once
+# and keeps the choice in the store.
+printf '{"largeTiles":1}' >"$out/prefs-large-phone.json"
+run "$game" --prefs "$out/prefs-large-phone.json" --seed 7 --no-ads --autoplay --size 390x844 \
+  --screenshot "$out/large-tiles-phone.png" --after 20
+"$check" "$out/large-tiles-phone.png" \
+  --region hand   0.05 0.80 0.95 0.99 0.10 \
+  --region lower  0.20 0.965 0.80 0.99 0.10 \
+  --region marker 0.35 0.79 0.65 0.81 0.05
+if [ "$video" = xvfb ] && command -v xdotool >/dev/null; then
+  printf '{}' >"$out/prefs-large-switch.json"
+  run "$(dirname "$0")/drive.sh" "2:click:540:1032 3:click:540:1068 6:key:Escape 7:click:540:1392" \
+      "$game" --prefs "$out/prefs-large-switch.json" --seed 7 --no-ads --size 1080x1920 \
+      --screenshot "$out/large-tiles-pause-panel.png" --after 8
+  "$check" "$out/large-tiles-pause-panel.png" \
+    --region switch 0.18 0.70 0.82 0.75 0.05 \
+    --region lower  0.20 0.96 0.80 0.99 0.05
+  grep -q '"largeTiles":1' "$out/prefs-large-switch.json" ||
+    fail "the larger-tiles switch was not kept in the store"
 fi
 
 echo "smoke: ok"

@@ -154,6 +154,12 @@ const Entry kStoreTexts[] = {
      "time."},
 };
 
+// The pause panel's larger-tiles switch.
+const Entry kSwitchTexts[] = {
+    {220, "Larger tiles: on"},
+    {221, "Larger tiles: off"},
+};
+
 TEST(Language, EveryKeyHoldsItsExactText) {
     Language lang;
     lang.LoadLanguage();
@@ -161,13 +167,14 @@ TEST(Language, EveryKeyHoldsItsExactText) {
     for (const Entry& e : kAddedTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
     for (const Entry& e : kStoreTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
     for (const Entry& e : kShellTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
+    for (const Entry& e : kSwitchTexts) EXPECT_EQ(lang.Get(e.key), e.text) << "key " << e.key;
     // The screens' labels (300 up) are counted apart, and so are the 30 texts of the record of
     // play (keys 170..199), none of them empty.
     const std::vector<int> keys = lang.Keys();
     EXPECT_EQ(static_cast<size_t>(std::count_if(
                   keys.begin(), keys.end(), [](int k) { return k < 170 || (k > 199 && k < 300); })),
               std::size(kTexts) + std::size(kAddedTexts) + std::size(kStoreTexts) +
-                  std::size(kShellTexts));
+                  std::size(kShellTexts) + std::size(kSwitchTexts));
     for (int key = 170; key <= 199; ++key) EXPECT_NE(lang.Get(key), "") << "key " << key;
 }
 
