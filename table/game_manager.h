@@ -102,6 +102,8 @@ class GameManager {
     void WriteTopBar();
     // Shows the lasting marker of whose turn it is (every frame, from the turn state).
     void ShowTurnMarker();
+    // Shows or hides a side seat's marker under its row (`left`: the left row).
+    void ShowSideTurnMarker(plat::Widget* marker, const plat::Widget* row, bool left, bool show);
 
     // --- Chain (gm_chain.cpp) ---
     void LayDomino(int id, int connectedId);
