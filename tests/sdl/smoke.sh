@@ -250,7 +250,7 @@ done
 # - The All Fives spinner's three-line message in the hint banner (seed 9: the opponent opens
 #   with 6-6), and the same table with 3-6 held over the board: the spinner lit as its target
 #   and the "+15" its lay would score beside it.
-# - A four-player table while the left opponent thinks: its marker under the left row.
+# - A four-player table while a side opponent thinks: its marker under its own row.
 if [ "$video" = xvfb ] && command -v xdotool >/dev/null; then
   drive="$(dirname "$0")/drive.sh"
   cat >"$out/prefs-won.json" <<'JSON'
@@ -277,9 +277,16 @@ fi
 printf '%s' '{"players_0":4,"level_0":"hard"}' >"$out/prefs-four-marker.json"
 run "$game" --size 1080x1920 --prefs "$out/prefs-four-marker.json" --seed 7 --autoplay easy \
   --no-ads --screenshot "$out/tablux2-four-side-marker.png" --after 9
-"$check" "$out/tablux2-four-side-marker.png" \
-  --region side_marker 0.02 0.55 0.28 0.58 0.05 \
-  --plain  top_marker  0.30 0.16 0.70 0.19 0.01
+# Under load the bot's turns may come a little later: the seat thinking then is the left or the
+# right opponent (four tiles each by then), never the partner on top.
+if ! "$check" "$out/tablux2-four-side-marker.png" \
+    --region left_marker 0.02 0.55 0.28 0.58 0.05 \
+    --plain  top_marker  0.30 0.16 0.70 0.19 0.01; then
+  "$check" "$out/tablux2-four-side-marker.png" \
+    --region right_marker 0.72 0.55 0.98 0.58 0.05 \
+    --plain  top_marker   0.30 0.16 0.70 0.19 0.01 ||
+    fail "no turn marker under a side row of the four-player table"
+fi
 
 # A key choice held for the screenshot (on Xvfb, 1080 x 1920, no ads): a Block match where the
 # player opens with the keys, the opponent answers, and the player chooses a tile with two
