@@ -129,4 +129,7 @@ inline constexpr int32_t kNo = 197;
 inline constexpr int32_t kStatsPlayTime = 198;     // history: "1:05" is replaced by the play time
 inline constexpr int32_t kStatsHandsPlayed = 199;  // history: "10" is replaced by the count
 
+// Under a side seat's row at a table of four: that seat is thinking.
+inline constexpr int32_t kTurnMarkerSide = 240;
+
 }  // namespace texts

@@ -32,6 +32,7 @@
 #include "platform/routine.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
+#include "table/estimate_look.h"
 #include "table/services.h"
 #include "table/table_layout.h"
 #include "table/target_marks.h"
@@ -101,6 +102,8 @@ class GameManager {
     void WriteTopBar();
     // Shows the lasting marker of whose turn it is (every frame, from the turn state).
     void ShowTurnMarker();
+    // Shows or hides a side seat's marker under its row (`left`: the left row).
+    void ShowSideTurnMarker(plat::Widget* marker, const plat::Widget* row, bool left, bool show);
 
     // --- Chain (gm_chain.cpp) ---
     void LayDomino(int id, int connectedId);
@@ -114,6 +117,11 @@ class GameManager {
 
     // --- All Fives (gm_scoring.cpp) ---
     int CalculateAllFivesPoints(bool estimation, int connected_id);
+    // The screen pixel at which the estimate label of `target` (`sizeUI` canvas units) stands:
+    // beside the target's open end, off every laid tile's face and the boxes in `placed`, to
+    // which it adds its own.
+    plat::Vec2 PlaceEstimateLabelFor(int target, plat::Vec2 sizeUI,
+                                     std::vector<PixelBox>& placed) const;
 
     // --- Hand and match end (gm_hand_end.cpp) ---
     void EndOfHand();

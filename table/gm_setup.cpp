@@ -1,4 +1,6 @@
 // Scene creation and start, the tile set, the players, the deal and the first player.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "art/sprites.h"
@@ -165,8 +167,14 @@ void GameManager::Update() {
 
 void GameManager::ShowTurnMarker() {
     const TurnMarker marker = TurnMarkerFor(playerTurn, data().playerCount, handEnded, gameEnded);
+    const TurnMarkerPlace place =
+        TurnMarkerPlaceFor(playerTurn, data().playerCount, handEnded, gameEnded);
     const bool you = marker == TurnMarker::You;
-    const bool other = marker == TurnMarker::Opponent || marker == TurnMarker::Partner;
+    const bool other = place == TurnMarkerPlace::TopRow;
+    ShowSideTurnMarker(layout_.turnMarkerLeft, layout_.leftOpponentHand, true,
+                       place == TurnMarkerPlace::LeftRow);
+    ShowSideTurnMarker(layout_.turnMarkerRight, layout_.rightOpponentHand, false,
+                       place == TurnMarkerPlace::RightRow);
     if (layout_.turnMarkerYou) {
         layout_.turnMarkerYou->SetActive(you);
         if (you && layout_.turnMarkerYouText)
@@ -177,6 +185,20 @@ void GameManager::ShowTurnMarker() {
         if (other && layout_.turnMarkerOtherText)
             layout_.turnMarkerOtherText->text = TurnMarkerText(marker);
     }
+}
+
+void GameManager::ShowSideTurnMarker(plat::Widget* marker, const plat::Widget* row, bool left,
+                                     bool show) {
+    if (!marker) return;
+    marker->SetActive(show);
+    if (!show) return;
+    // Just under the row's last tile, its outer edge a little in from the screen's edge.
+    float reach = 0;
+    for (const plat::Widget* tile : row->children())
+        if (tile->activeSelf())
+            reach = std::max(reach, std::fabs(tile->anchoredPosition.x) + tile->sizeDelta.y / 2);
+    const float inward = -0.75f * widthDominoOpponentsUI + 8 + kSideTurnMarkerWidth / 2;
+    marker->anchoredPosition = {left ? inward : -inward, -reach - 30};
 }
 
 void GameManager::OnApplicationPause(bool paused) {

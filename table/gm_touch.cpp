@@ -283,7 +283,7 @@ void GameManager::HighLightPossibleMoves(bool set) {
     const std::vector<int>* targets =
         touchedDM ? possibleMoves.find(touchedDM->domino_id) : nullptr;
     if (targets) {
-        const plat::Camera& cam = scene_.camera();
+        std::vector<PixelBox> placedLabels;
         for (int target : *targets) {
             if (target == kStartOfBoard) continue;
             DominoManager& dm = dominoManagers[target];
@@ -298,30 +298,21 @@ void GameManager::HighLightPossibleMoves(bool set) {
 
             const int estimate = EstimateLabel(board, touchedDM->domino_id, target);
             if (estimate == 0 || nextLabel >= allFivesTextRect.size()) continue;
-            // The label sits beside the target, off its long side, far enough out to stay off
-            // the pips of the tiles beside it.
-            float dx = 0, dz = 0;
-            if (dm.top_pos.y == dm.bottom_pos.y) {
-                dx = static_cast<float>(dm.top_pos.x - dm.bottom_pos.x) * 0.5f;
-                dz = kEstimateLabelOffset;
-            } else {
-                dz = static_cast<float>(dm.top_pos.y - dm.bottom_pos.y) * 0.5f;
-                dx = dm.top_pos.x >= 0 ? -kEstimateLabelOffset : kEstimateLabelOffset;
-            }
-            const plat::Vec3 at = dm.trans ? dm.trans->position() : plat::Vec3{};
-            const plat::Vec3 s = cam.WorldToScreenPoint({at.x + dx, at.y, at.z + dz});
+            // A lay that would score shows its points in the scoring colour; any other shows
+            // the open ends' sum it would leave, greyed. The label sits beside the target's
+            // open end, off the pips of every laid tile and the labels placed before it.
+            const EstimateLook look = EstimateLookFor(estimate);
+            const plat::Vec2 size = look.scores ? plat::Vec2{64, 44} : plat::Vec2{44, 44};
+            const plat::Vec2 s = PlaceEstimateLabelFor(target, size, placedLabels);
             plat::Widget* label = allFivesTextRect[nextLabel];
             label->anchoredPosition = {s.x / screenSize.x * screenSizeUI.x,
                                        s.y / screenSize.y * screenSizeUI.y};
-            // A lay that would score shows its points in the scoring colour; any other shows
-            // the open ends' sum it would leave, greyed.
-            const EstimateLook look = EstimateLookFor(estimate);
             if (allFivesTextText[nextLabel]) {
                 allFivesTextText[nextLabel]->text = look.text;
                 allFivesTextText[nextLabel]->color = look.textColor;
             }
             if (label->image()) label->image()->color = look.backColor;
-            label->sizeDelta = look.scores ? plat::Vec2{64, 44} : plat::Vec2{44, 44};
+            label->sizeDelta = size;
             label->SetActive(true);
             ++nextLabel;
         }

@@ -81,6 +81,7 @@ void Language::LoadLanguage() {
         {texts::kTurnMarkerYou, "Your turn"},
         {texts::kTurnMarkerOpponent, "Opponent is thinking..."},
         {texts::kTurnMarkerPartner, "Partner is thinking..."},
+        {texts::kTurnMarkerSide, "Thinking..."},
         {texts::kBoneyardTapToDraw, "Tap a tile to draw it"},
         {texts::kDragOntoTarget, "Drag the tile onto a highlighted target"},
         {texts::kTargetLabel, "Target"},

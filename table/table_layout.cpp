@@ -199,6 +199,18 @@ void BuildTurnMarkers(TableLayout& L) {
     L.turnMarkerOtherText =
         TextNode(L.turnMarkerOther, "turn_marker_other_text", {290, 34}, {0, 0}, 22, plat::kWhite);
     L.turnMarkerOther->SetActive(false);
+    // The side seats' markers: the same grey pill, shorter, in each side row's holder.
+    for (plat::Widget** side : {&L.turnMarkerLeft, &L.turnMarkerRight}) {
+        const bool left = side == &L.turnMarkerLeft;
+        plat::Widget* holder = left ? L.leftOpponentHandHolder : L.rightOpponentHandHolder;
+        *side =
+            ImageNode(holder, left ? "turn_marker_left" : "turn_marker_right", art::kSpriteButton,
+                      {kSideTurnMarkerWidth, 38}, {0, 0}, {0.1f, 0.12f, 0.15f, 0.9f});
+        TextNode(*side, left ? "turn_marker_left_text" : "turn_marker_right_text",
+                 {kSideTurnMarkerWidth - 10, 34}, {0, 0}, 22, plat::kWhite,
+                 Text(texts::kTurnMarkerSide));
+        (*side)->SetActive(false);
+    }
 }
 
 // Hint banner (placed above the hand area by SetUISizes; origin is the bottom centre). Its band

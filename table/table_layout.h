@@ -23,6 +23,9 @@ inline constexpr float kTopBarHeight = 64;
 inline constexpr float kHintBandHeight = 116;
 inline constexpr float kHintTextSlide = 8;
 
+// Width of the side seats' turn marker, in UI units.
+inline constexpr float kSideTurnMarkerWidth = 170;
+
 struct TableLayout {
     // Table layer.
     plat::Transform* boardFrame = nullptr;   // the board's frame; tiles are its children
@@ -69,6 +72,9 @@ struct TableLayout {
     plat::Text* turnMarkerYouText = nullptr;
     plat::Widget* turnMarkerOther = nullptr;
     plat::Text* turnMarkerOtherText = nullptr;
+    // At a table of four, under the side row of the opponent who thinks (placed as it shows).
+    plat::Widget* turnMarkerLeft = nullptr;
+    plat::Widget* turnMarkerRight = nullptr;
 
     // Hint banner.
     plat::Widget* textHelpRoot = nullptr;

@@ -70,3 +70,13 @@ std::string TurnMarkerText(TurnMarker marker) {
     }
     return "";
 }
+
+TurnMarkerPlace TurnMarkerPlaceFor(int playerTurn, int playerCount, bool handEnded,
+                                   bool gameEnded) {
+    if (TurnMarkerFor(playerTurn, playerCount, handEnded, gameEnded) == TurnMarker::None)
+        return TurnMarkerPlace::None;
+    if (playerTurn == 0) return TurnMarkerPlace::YourRow;
+    if (playerCount == 4 && playerTurn == 2) return TurnMarkerPlace::LeftRow;
+    if (playerCount == 4 && playerTurn == 3) return TurnMarkerPlace::RightRow;
+    return TurnMarkerPlace::TopRow;
+}

@@ -28,3 +28,9 @@ enum class TurnMarker : uint8_t { None, You, Opponent, Partner };
 TurnMarker TurnMarkerFor(int playerTurn, int playerCount, bool handEnded, bool gameEnded);
 // The marker's words (empty for None).
 std::string TurnMarkerText(TurnMarker marker);
+
+// Where the marker stands: over the player's row, under the top row (the opponent at a table of
+// two, the partner at a table of four), or under the side row of the opponent who thinks at a
+// table of four (seat 2 on the left, seat 3 on the right), where it says only "Thinking...".
+enum class TurnMarkerPlace : uint8_t { None, YourRow, TopRow, LeftRow, RightRow };
+TurnMarkerPlace TurnMarkerPlaceFor(int playerTurn, int playerCount, bool handEnded, bool gameEnded);

@@ -8,7 +8,8 @@
 #   2. dominoes-sim: hands per second of the real table at --dt 1 and at the default frame step.
 #   3. The desktop game under Xvfb: time from start to its first drawn frame and to the first
 #      drawn menu frame, peak memory, CPU per frame while the bot plays, and CPU over ten idle
-#      seconds on the table (driven there with X11 clicks), muted and with music.
+#      seconds on the table (driven there with X11 clicks), muted and with music; the time from
+#      a window close request to the process's end, with a match on the table.
 #   ./dominoes bench --stage   a quick run of the benchmarks that fails when one reports an
 #                              error (the check of ./dominoes test, tools/test.d/50-bench.sh)
 # Environment: BENCH_SKIP_SIM=1 or BENCH_SKIP_DESKTOP=1 leave those parts out.
@@ -236,7 +237,35 @@ idle() { # label, extra game args...
 }
 idle muted --mute
 idle music
+
+# Quitting: a window manager's close request to the window (WM_DELETE_WINDOW, sent by
+# quit-timer) with a match on the table, the bot playing it, until the process has ended; the
+# match must be in the store afterwards. Five runs.
+if [ -x "$work/quit-timer" ]; then
+  for i in 1 2 3 4 5; do
+    rm -f "$work/q.json"
+    "$game" --no-ads --seed "$i" --autoplay --prefs "$work/q.json" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 300); do grep -qF savedgame_0 "$work/q.json" 2>/dev/null && break; sleep 0.1; done
+    sleep 1
+    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    t=""
+    [ -n "$wid" ] && t=$("$work/quit-timer" "$wid" "$pid")
+    wait "$pid"
+    rc=$?
+    if [ -n "$t" ] && [ "$rc" -eq 0 ] && grep -qF savedgame_0 "$work/q.json"; then
+      echo "$t" >>"$work/quit"
+    else
+      kill -KILL "$pid" 2>/dev/null
+    fi
+  done
+  [ -s "$work/quit" ] && echo "quit_median $(median <"$work/quit")" &&
+    echo "quit_max $(sort -g "$work/quit" | tail -n 1)" && echo "quit_runs $(wc -l <"$work/quit")"
+fi
 EOS
+  # The close request's sender: a few lines of Xlib, built here (SDL's headers bring Xlib's).
+  "${CXX:-c++}" -std=c++20 -O2 -o "$work/quit-timer" tools/quit-timer.cpp -lX11 2>"$work/quit-timer.log" ||
+    echo "dominoes bench: quit-timer did not build (no quit figures)" >&2
   xvfb-run -a -s "-screen 0 1080x1920x24" bash "$work/desktop.sh" "$dir/app/dominoes" \
     "$dir/bench/dominoes-menu-points" "$work" >"$work/desktop.out" 2>"$work/desktop.err" || true
   get() { awk -v k="$1" '$1 == k { print $2 }' "$work/desktop.out"; }
@@ -251,6 +280,9 @@ EOS
       "ms (with Mesa's software rasteriser)"
   fi
   v="$(get play_rss_kb)"; [ -n "$v" ] && row "desktop: peak RSS, bot playing 10 s" "$((v / 1024))" "MiB"
+  v="$(get quit_median)"
+  [ -n "$v" ] && row "desktop: close request to process end" "$(printf '%.3f' "$v")" \
+    "s (median of $(get quit_runs), max $(printf '%.3f' "$(get quit_max)"), match saved)"
   for label in muted music; do
     c="$(get "idle_${label}_cpu")"; w="$(get "idle_${label}_wall")"
     [ -n "$c" ] && row "desktop: CPU over 10 idle s on the table, $label" \

@@ -241,6 +241,52 @@ done
 ! cmp -s "$out/menu-es.png" "$out/menu-pt.png" || fail "the menus in es and pt are the same"
 ! cmp -s "$out/menu-es.png" "$out/menu-fr.png" || fail "the menus in es and fr are the same"
 ! cmp -s "$out/menu-pt.png" "$out/menu-fr.png" || fail "the menus in pt and fr are the same"
+# What a player sees at moments the runs above do not reach (window pixels on 1080 x 1920,
+# no ads; the menu's All Fives button at (540, 1260), Block at (540, 1032), a fresh mode
+# panel's New Match at (540, 1068), a mode panel's Resume at (540, 1292)).
+# - A won match: a saved Block match at 95 to 40 whose last tiles block the line (the player
+#   holds 1-1, the opponent 6-6, only 0-0 is laid): both pass, the player wins the hand and the
+#   match; the end-of-match panel with the confetti still falling beside it.
+# - The All Fives spinner's three-line message in the hint banner (seed 9: the opponent opens
+#   with 6-6), and the same table with 3-6 held over the board: the spinner lit as its target
+#   and the "+15" its lay would score beside it.
+# - A four-player table while a side opponent thinks: its marker under its own row.
+if [ "$video" = xvfb ] && command -v xdotool >/dev/null; then
+  drive="$(dirname "$0")/drive.sh"
+  cat >"$out/prefs-won.json" <<'JSON'
+{"savedgame_1":"{\"started\":\"2026-12-24 04:00:00\",\"laid\":[[\"0\",\"0\"]],\"players\":[{\"ids\":[\"7\"]},{\"ids\":[\"27\"]}],\"handcount\":\"3\",\"you\":\"95\",\"opponent\":\"40\",\"playercount\":\"2\",\"turn\":\"1\"}"}
+JSON
+  run "$drive" "2:click:540:1032 3:click:540:1292" "$game" --prefs "$out/prefs-won.json" \
+      --seed 7 --no-ads --size 1080x1920 --screenshot "$out/tablux2-won-match.png" --after 6.4
+  "$check" "$out/tablux2-won-match.png" \
+    --region panel    0.10 0.25 0.90 0.73 0.05 \
+    --region confetti 0.00 0.05 0.07 0.74 0.003
+  run "$drive" "2:click:540:1260 3:click:540:1068" "$game" --prefs "$out/prefs-spinner.json" \
+      --seed 9 --no-ads --size 1080x1920 --screenshot "$out/tablux2-spinner-banner.png" --after 5.5
+  "$check" "$out/tablux2-spinner-banner.png" \
+    --region spinner 0.40 0.33 0.60 0.55 0.10 \
+    --region banner  0.05 0.64 0.95 0.74 0.03
+  rm -f "$out/prefs-drag.json"
+  run "$drive" "2:click:540:1260 3:click:540:1068 6.5:down:110:1700 6.8:move:300:1500 7:move:700:1300" \
+      "$game" --prefs "$out/prefs-drag.json" --seed 9 --no-ads --size 1080x1920 \
+      --screenshot "$out/tablux2-allfives-drag.png" --after 7.5
+  "$check" "$out/tablux2-allfives-drag.png" \
+    --region estimate 0.18 0.41 0.32 0.46 0.10 \
+    --region target   0.40 0.33 0.60 0.55 0.10
+fi
+printf '%s' '{"players_0":4,"level_0":"hard"}' >"$out/prefs-four-marker.json"
+run "$game" --size 1080x1920 --prefs "$out/prefs-four-marker.json" --seed 7 --autoplay easy \
+  --no-ads --screenshot "$out/tablux2-four-side-marker.png" --after 9
+# Under load the bot's turns may come a little later: the seat thinking then is the left or the
+# right opponent (four tiles each by then), never the partner on top.
+if ! "$check" "$out/tablux2-four-side-marker.png" \
+    --region left_marker 0.02 0.55 0.28 0.58 0.05 \
+    --plain  top_marker  0.30 0.16 0.70 0.19 0.01; then
+  "$check" "$out/tablux2-four-side-marker.png" \
+    --region right_marker 0.72 0.55 0.98 0.58 0.05 \
+    --plain  top_marker   0.30 0.16 0.70 0.19 0.01 ||
+    fail "no turn marker under a side row of the four-player table"
+fi
 
 # A key choice held for the screenshot (on Xvfb, 1080 x 1920, no ads): a Block match where the
 # player opens with the keys, the opponent answers, and the player chooses a tile with two

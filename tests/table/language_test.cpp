@@ -107,6 +107,7 @@ const Entry kAddedTexts[] = {
     {137, "Tap a tile to draw it"},
     {138, "Drag the tile onto a highlighted target"},
     {139, "Target"},
+    {240, "Thinking..."},
 };
 
 // And the menu's and the table's own: the rules pages, and the question before a saved match is
