@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
+#include <map>
 #include <mutex>
 
 namespace plat {
@@ -67,6 +69,13 @@ struct SimulatedAdSdk::Core {
     }
     void Log(std::string line) {
         std::lock_guard lock(mutex);
+        LogLocked(std::move(line));
+    }
+    // Caller holds mutex.
+    void LogLocked(std::string line) {
+        ++callCount;
+        ++callTally[line];
+        if (callLog.size() >= SimulatedAdSdk::kCallLogLimit) callLog.pop_front();
         callLog.push_back(std::move(line));
     }
     LoadBehaviour Behaviour(AdKind kind) {
@@ -111,7 +120,9 @@ struct SimulatedAdSdk::Core {
     bool stop = false;
     bool running = false;
 
-    std::vector<std::string> callLog;
+    std::deque<std::string> callLog;                    // the latest calls, oldest first
+    std::map<std::string, int, std::less<>> callTally;  // every call since the start, by line
+    std::size_t callCount = 0;
     LoadBehaviour behaviour[3];
     int initDelayMs = 0;
     bool pauseOnFullScreen = false;
@@ -324,7 +335,7 @@ SimulatedAdSdk::~SimulatedAdSdk() {
 void SimulatedAdSdk::SetAppPauseOnFullScreen(bool pause) {
     std::lock_guard lock(core_->mutex);
     core_->pauseOnFullScreen = pause;
-    core_->callLog.push_back(pause ? "SetAppPauseOnFullScreen on" : "SetAppPauseOnFullScreen off");
+    core_->LogLocked(pause ? "SetAppPauseOnFullScreen on" : "SetAppPauseOnFullScreen off");
 }
 
 void SimulatedAdSdk::SetRequestConfiguration(const RequestConfiguration& configuration) {
@@ -334,12 +345,12 @@ void SimulatedAdSdk::SetRequestConfiguration(const RequestConfiguration& configu
     }
     std::lock_guard lock(core_->mutex);
     core_->configuration = configuration;
-    core_->callLog.push_back(std::move(line));
+    core_->LogLocked(std::move(line));
 }
 
 void SimulatedAdSdk::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
     std::lock_guard lock(core_->mutex);
-    core_->callLog.push_back("Initialize");
+    core_->LogLocked("Initialize");
     core_->ScheduleLocked(core_->initDelayMs, [cb = std::move(onComplete)] {
         if (cb) cb(InitializationStatus{});
     });
@@ -405,14 +416,22 @@ bool SimulatedAdSdk::CloseFullScreenAd() {
 
 std::vector<std::string> SimulatedAdSdk::calls() const {
     std::lock_guard lock(core_->mutex);
-    return core_->callLog;
+    return {core_->callLog.begin(), core_->callLog.end()};
+}
+
+std::size_t SimulatedAdSdk::callCount() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->callCount;
 }
 
 int SimulatedAdSdk::CountCalls(std::string_view prefix) const {
     std::lock_guard lock(core_->mutex);
-    return static_cast<int>(std::count_if(
-        core_->callLog.begin(), core_->callLog.end(),
-        [prefix](const std::string& line) { return std::string_view(line).starts_with(prefix); }));
+    int n = 0;
+    // Lines sort by their text, so those starting with prefix are one run from its lower bound.
+    for (auto it = core_->callTally.lower_bound(prefix);
+         it != core_->callTally.end() && std::string_view(it->first).starts_with(prefix); ++it)
+        n += it->second;
+    return n;
 }
 
 bool SimulatedAdSdk::fullScreenAdShowing() const {

@@ -190,9 +190,15 @@ class SimulatedAdSdk final : public AdSdk {
     bool CloseFullScreenAd();
 
     // --- what a test reads ---
+    // The latest calls, oldest first: at most kCallLogLimit of them, so a long run does not
+    // pile up lines.
     std::vector<std::string> calls() const;
-    // Number of calls whose line starts with prefix.
+    // Every call since the start, also those that left calls().
+    std::size_t callCount() const;
+    // Number of calls since the start whose line starts with prefix (a tally per distinct
+    // line is kept for this: the SDK is asked a handful of different things).
     int CountCalls(std::string_view prefix) const;
+    static constexpr std::size_t kCallLogLimit = 2048;
     bool fullScreenAdShowing() const;
     RequestConfiguration requestConfiguration() const;
     // The thread that delivers callbacks.

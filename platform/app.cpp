@@ -32,6 +32,8 @@ void AppServices::NotifyPause(bool paused) {
 }
 
 void RecordingAppServices::Log(const std::string& line) {
+    ++logLineCount;
+    if (logLines.size() >= kKeptLogLines) logLines.pop_front();
     logLines.push_back(line);
     if (echoLog) std::cerr << line << '\n';
 }

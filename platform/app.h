@@ -48,8 +48,8 @@ class AppServices {
     int nextHandle_ = 1;
 };
 
-// The headless backend's services: remembers every log line and every URL asked for; the
-// device answers are fields a test sets.
+// The headless backend's services: remembers the latest log lines and every URL asked for;
+// the device answers are fields a test sets.
 class RecordingAppServices : public AppServices {
   public:
     void Log(const std::string& line) override;
@@ -62,7 +62,11 @@ class RecordingAppServices : public AppServices {
 
     static constexpr std::size_t kKeptAnnouncements = 64;
     std::deque<std::string> announcements;
-    std::vector<std::string> logLines;
+    // The latest kKeptLogLines log lines, oldest first (a simulator run logs without end);
+    // logLineCount counts every line since the start.
+    static constexpr std::size_t kKeptLogLines = 2048;
+    std::deque<std::string> logLines;
+    std::size_t logLineCount = 0;
     std::vector<std::string> openedUrls;
     std::string model = "Headless";
     bool reachable = false;

@@ -21,7 +21,7 @@ if [ "${1:-}" = "--stage" ]; then
   shift
 fi
 
-need_pkgs cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+need_pkgs cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev time
 desktop=0
 if [ "$stage" -eq 0 ] && [ -z "${BENCH_SKIP_DESKTOP:-}" ]; then
   need_pkgs libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core xvfb xauth xdotool
@@ -128,6 +128,15 @@ if [ -z "${BENCH_SKIP_SIM:-}" ]; then
     row "dominoes-sim $mode, $players players, default --dt" \
       "$(sim_rate --mode "$mode" --players "$players" --hands 400)" "hands/s"
   done
+  # The whole app played for 300 and for 1600 matches: peak resident memory should stay flat
+  # (every log the headless services keep is bounded). Not in the quick stage: it takes a while.
+  if [ "$stage" -eq 0 ]; then
+    for n in 300 1600; do
+      peak=$(/usr/bin/time -f "%M" "$dir/app/dominoes-sim" --app --matches "$n" 2>&1 >/dev/null |
+        tail -n 1)
+      row "dominoes-sim --app, $n matches" "$peak" "KiB peak RSS"
+    done
+  fi
 fi
 
 # The desktop game under Xvfb.

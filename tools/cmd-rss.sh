@@ -7,8 +7,11 @@
 # to tell what the renderer adds once it draws pictures from what the game itself holds.
 # Prints the start (ten seconds in) and the peak of each and the gap between the peaks; the
 # game's aim is a peak within 15 MiB of the blank window's. The timeline is kept in
-# build-bench/rss-timeline.txt (seconds, blank KiB, textured KiB, game KiB). A measurement, not
-# a test: it always exits 0 once it has measured.
+# build-bench/rss-timeline.txt (seconds, blank KiB, textured KiB, game KiB). Where the megabytes
+# lie is read from /proc/PID/smaps at each one's highest sample: the heap, other anonymous
+# memory, LLVM (the software OpenGL driver compiles its shaders with it), the rest of the
+# driver, the program itself and the other libraries; kept in build-bench/rss-parts.txt. A
+# measurement, not a test: it always exits 0 once it has measured.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 minutes="${1:-15}"
@@ -43,6 +46,24 @@ cat >"$work/measure.sh" <<'EOF'
 blank="$1" game="$2" seconds="$3" timeline="$4" work="$5"
 export SDL_AUDIODRIVER=dummy
 rss() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
+# parts PID NAME: one line "NAME heap anon llvm driver program libraries" (KiB) from smaps.
+parts() {
+  awk -v name="$2" -v exe="$(readlink "/proc/$1/exe")" '
+    $1 ~ /^[0-9a-f]+-[0-9a-f]+$/ {
+      path = $6
+      if (path == "[heap]") part = "heap"
+      else if (path == "" || path ~ /^\[/) part = "anon"
+      else if (path ~ /libLLVM/) part = "llvm"
+      else if (path ~ /\/dri\/|libgallium|libGL|libglapi/) part = "driver"
+      else if (path == exe) part = "program"
+      else part = "libraries"
+      next
+    }
+    $1 == "Rss:" { kb[part] += $2 }
+    END { print name, kb["heap"] + 0, kb["anon"] + 0, kb["llvm"] + 0, kb["driver"] + 0,
+                kb["program"] + 0, kb["libraries"] + 0 }' "/proc/$1/smaps" 2>/dev/null
+}
+bpeak=0 tpeak=0 gpeak=0
 "$blank" >"$work/blank.log" 2>&1 &
 bp=$!
 "$blank" --textured >"$work/textured.log" 2>&1 &
@@ -56,8 +77,13 @@ while [ "$(awk -v t="$t" -v s="$seconds" 'BEGIN { print (t < s) }')" = 1 ]; do
   t=$((t + 2))
   kill -0 "$gp" 2>/dev/null || { echo "the game stopped after $t s" >&2; break; }
   kill -0 "$bp" 2>/dev/null || { echo "the blank window stopped after $t s" >&2; break; }
-  echo "$t $(rss "$bp") $(rss "$tp") $(rss "$gp")" >>"$timeline"
+  b=$(rss "$bp") x=$(rss "$tp") g=$(rss "$gp")
+  echo "$t $b $x $g" >>"$timeline"
+  [ "$b" -gt "$bpeak" ] && bpeak=$b && parts "$bp" blank >"$work/parts.blank"
+  [ "$x" -gt "$tpeak" ] && tpeak=$x && parts "$tp" textured >"$work/parts.textured"
+  [ "$g" -gt "$gpeak" ] && gpeak=$g && parts "$gp" game >"$work/parts.game"
 done
+cat "$work/parts.blank" "$work/parts.textured" "$work/parts.game" >"$work/parts" 2>/dev/null
 kill -TERM "$gp" "$bp" "$tp" 2>/dev/null
 wait "$gp" "$bp" "$tp" 2>/dev/null
 tail -n 3 "$work/game.log" >&2
@@ -65,6 +91,7 @@ exit 0
 EOF
 seconds=$(awk -v m="$minutes" 'BEGIN { printf "%d", m * 60 }')
 timeline="$DOMINOES_ROOT/$dir/rss-timeline.txt"
+partsfile="$DOMINOES_ROOT/$dir/rss-parts.txt"
 echo "dominoes rss: the game and a blank window for $minutes min under Xvfb" >&2
 xvfb-run -a -s "-screen 0 1080x1920x24" \
   bash "$work/measure.sh" "$DOMINOES_ROOT/$dir/bench/dominoes-blank-window" \
@@ -82,3 +109,15 @@ awk '
     printf "game peak - blank peak: %.1f MiB (aim: at most 15), over %d s\n", (gp - bp) / 1024, $1
     printf "game peak - textured window peak: %.1f MiB\n", (gp - tp) / 1024
   }' "$timeline"
+
+cp "$work/parts" "$partsfile" 2>/dev/null || : >"$partsfile"
+awk '
+  { for (i = 2; i <= 7; ++i) v[$1, i] = $i; seen[$1] = 1 }
+  END {
+    if (!seen["blank"] || !seen["game"]) exit 0
+    split("heap anon llvm driver program libraries", label, " ")
+    printf "\nat each peak, MiB %11s %9s %9s %9s\n", "blank", "textured", "game", "game-blank"
+    for (i = 2; i <= 7; ++i)
+      printf "  %-19s %9.1f %9.1f %9.1f %9.1f\n", label[i - 1], v["blank", i] / 1024,
+             v["textured", i] / 1024, v["game", i] / 1024, (v["game", i] - v["blank", i]) / 1024
+  }' "$partsfile"

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <vector>
 
 #include "art/files.h"
@@ -149,6 +152,13 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
             SDL_FreeSurface(s);
         }
     }
+#if defined(__GLIBC__)
+    // Pictures come and go in large buffers (a rendered sprite, its upload, the driver's copy);
+    // a fixed threshold keeps every buffer of 128 KiB or more in its own mapping, returned to
+    // the system when freed, where glibc's rising default would leave them in the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

@@ -209,6 +209,38 @@ TEST_F(AdsTest, ConfigurationIsKept) {
                                                      "SetRequestConfiguration SIMULATOR"}));
 }
 
+// A long session asks the SDK without end: the call log keeps only the latest calls, in
+// order, while the counts still cover every call since the start.
+TEST_F(AdsTest, TheCallLogKeepsOnlyTheLatestCallsAndCountsThemAll) {
+    sdk.Initialize([](const InitializationStatus&) {});
+    auto banner = sdk.CreateBanner("unit-b", {468, 60}, AdPosition::Bottom);
+    const std::size_t rounds = SimulatedAdSdk::kCallLogLimit * 2 + 3;
+    for (std::size_t i = 0; i < rounds; ++i) {
+        banner->Show();
+        banner->Hide();
+    }
+    banner->Destroy();
+    const std::size_t total = 2 + rounds * 2 + 1;
+    EXPECT_EQ(sdk.callCount(), total);
+    const std::vector<std::string> calls = sdk.calls();
+    ASSERT_EQ(calls.size(), SimulatedAdSdk::kCallLogLimit);
+    EXPECT_EQ(calls.back(), "DestroyBanner");
+    // The kept calls alternate as they were made: the one before the last is a Hide.
+    EXPECT_EQ(calls[calls.size() - 2], "HideBanner");
+    EXPECT_EQ(calls.front(), "HideBanner") << "an odd count of calls was dropped";
+    struct Case {
+        const char* prefix;
+        int count;
+    };
+    for (const Case c :
+         {Case{"ShowBanner", static_cast<int>(rounds)},
+          Case{"HideBanner", static_cast<int>(rounds)}, Case{"Initialize", 1},
+          Case{"CreateBanner unit-b", 1}, Case{"Destroy", 1}, Case{"", static_cast<int>(total)},
+          Case{"LoadBanner", 0}, Case{"ShowBannerX", 0}}) {
+        EXPECT_EQ(sdk.CountCalls(c.prefix), c.count) << c.prefix;
+    }
+}
+
 TEST(SimulatedAdSdk, AdsOutlivingTheSdkAndPendingAnswersAreSafe) {
     MainThreadQueue queue;
     std::shared_ptr<InterstitialAd> ad;

@@ -37,5 +37,17 @@ TEST(AppServices, ListenerMayRemoveItselfAndOthersWhileBeingNotified) {
     EXPECT_EQ(heard, (std::vector<std::string>{"self", "last", "last", "new"}));
 }
 
+// A simulator run logs without end: the services keep the latest lines, in order, and count
+// them all.
+TEST(AppServices, TheLogKeepsOnlyTheLatestLinesAndCountsThemAll) {
+    RecordingAppServices app;
+    const std::size_t total = RecordingAppServices::kKeptLogLines * 2 + 5;
+    for (std::size_t i = 0; i < total; ++i) app.Log("line " + std::to_string(i));
+    EXPECT_EQ(app.logLineCount, total);
+    ASSERT_EQ(app.logLines.size(), RecordingAppServices::kKeptLogLines);
+    EXPECT_EQ(app.logLines.front(), "line " + std::to_string(total - app.logLines.size()));
+    EXPECT_EQ(app.logLines.back(), "line " + std::to_string(total - 1));
+}
+
 }  // namespace
 }  // namespace plat
