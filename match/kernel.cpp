@@ -1,16 +1,11 @@
 #include "match/kernel.h"
 
+#include <algorithm>
+
 #include "match/chain.h"
 
 namespace kernel {
 namespace {
-
-// The tiles that carry any pip of each of the 128 pip sets.
-const std::array<TileMask, 128> kTilesForPipSet = [] {
-    std::array<TileMask, 128> table{};
-    for (unsigned set = 0; set < 128; ++set) table[set] = TilesWithPips(set);
-    return table;
-}();
 
 constexpr int Low(int tile) {
     return kTilePips[static_cast<size_t>(tile)][0];
@@ -19,22 +14,50 @@ constexpr int High(int tile) {
     return kTilePips[static_cast<size_t>(tile)][1];
 }
 
+// Per-tile facts as small tables, so the hand loop reads one byte instead of a pair of ints.
+constexpr std::array<int8_t, kTileCount> kLow = [] {
+    std::array<int8_t, kTileCount> t{};
+    for (int id = 0; id < kTileCount; ++id)
+        t[static_cast<size_t>(id)] = static_cast<int8_t>(Low(id));
+    return t;
+}();
+constexpr std::array<int8_t, kTileCount> kHigh = [] {
+    std::array<int8_t, kTileCount> t{};
+    for (int id = 0; id < kTileCount; ++id)
+        t[static_cast<size_t>(id)] = static_cast<int8_t>(High(id));
+    return t;
+}();
+
+// The index in `open` of laid tile `id`; 0 when it is not open (an illegal move: the old
+// behaviour of linking to the first open tile is kept rather than writing out of bounds).
 int OpenIndex(const Position& pos, int id) {
     for (int k = 0; k < pos.openCount; ++k)
         if (pos.open[static_cast<size_t>(k)].id == id) return k;
-    return -1;
+    return 0;
 }
 
-void RemoveOpen(Position& pos, int k) {
-    for (int j = k + 1; j < pos.openCount; ++j)
-        pos.open[static_cast<size_t>(j - 1)] = pos.open[static_cast<size_t>(j)];
+// Closes slot k. The slots past the count are empty, so shifting the whole tail keeps them so.
+inline void RemoveOpen(Position& pos, int k) {
+    for (size_t j = static_cast<size_t>(k) + 1; j < pos.open.size(); ++j)
+        pos.open[j - 1] = pos.open[j];
+    pos.open.back() = {};  // equal states compare equal
     --pos.openCount;
-    pos.open[static_cast<size_t>(pos.openCount)] = {};  // equal states compare equal
 }
 
-int SideOf(int seat, int players) {
-    return SideOfSeat(seat, players);
+// The side of a seat, as SideOfSeat (seats 0 and 1 against 2 and 3 with four players).
+inline int SideOf(int seat, int players) {
+    return seat >= (players > 2 ? 2 : 1) ? 1 : 0;
 }
+
+inline int NextOf(int seat, int players) {
+    return seat + 1 >= players ? 0 : seat + 1;
+}
+
+// Facts of a set of tiles read seven tile ids at a time: 28 ids make four 128-entry tables.
+struct ChunkTables {
+    std::array<std::array<int16_t, 128>, 4> pipTotal{};
+    std::array<std::array<int8_t, 128>, 4> lowestSum{};  // 99 for none
+};
 
 // Caps the scores at the target, the local side first; true when a side stands at it.
 bool Cap(Position& pos) {
@@ -49,17 +72,6 @@ bool Cap(Position& pos) {
     return false;
 }
 
-// The lowest pip sum among a set of tiles; 99 for none.
-int LowestSum(TileMask tiles) {
-    int lowest = 99;
-    while (tiles) {
-        const int t = std::countr_zero(tiles);
-        tiles &= tiles - 1;
-        if (PipSum(t) < lowest) lowest = PipSum(t);
-    }
-    return lowest;
-}
-
 // The rank of a tile for opening the hand, DecideWhichPlayerStarts's order as one number: any
 // double above any other tile, the higher double first, else the higher pip total.
 constexpr std::array<int8_t, kTileCount> kOpeningRank = [] {
@@ -70,120 +82,101 @@ constexpr std::array<int8_t, kTileCount> kOpeningRank = [] {
     return rank;
 }();
 
-}  // namespace
-
-int PipTotal(TileMask tiles) {
-    int total = 0;
-    while (tiles) {
-        total += PipSum(std::countr_zero(tiles));
-        tiles &= tiles - 1;
-    }
-    return total;
-}
-
-Position NewPosition(GameType mode, int players) {
-    const Rules rules = SetRules(static_cast<int>(mode), players);
-    Position pos;
-    pos.mode = mode;
-    pos.players = static_cast<int8_t>(players);
-    pos.hasBoneyard = rules.gameHasBoneyard;
-    pos.spinnerRule = rules.gameHasSpinner;
-    pos.target = static_cast<int16_t>(rules.pointsTarget);
-    pos.boneyard = kAllTiles;
-    return pos;
-}
-
-unsigned OpenPips(const Position& pos) {
-    if (pos.laidCount == 0) return 0x7f;
-    unsigned pips = 0;
-    for (int k = 0; k < pos.openCount; ++k) pips |= pos.open[static_cast<size_t>(k)].pips;
-    return pips;
-}
-
-bool CanPlay(const Position& pos, TileMask tiles) {
-    return (tiles & kTilesForPipSet[OpenPips(pos)]) != 0;
-}
-
-void LegalMovesOf(const Position& pos, TileMask tiles, MoveList& out) {
-    out.count = 0;
-    TileMask fit = tiles & kTilesForPipSet[OpenPips(pos)];
-    while (fit) {
-        const int t = std::countr_zero(fit);
-        fit &= fit - 1;
-        if (pos.laidCount == 0) {
-            out.moves[static_cast<size_t>(out.count++)] = {static_cast<int8_t>(t), kStartOfBoard};
-            continue;
-        }
-        const unsigned pips = PipsOf(t);
-        for (int k = 0; k < pos.openCount; ++k) {
-            const OpenTile& o = pos.open[static_cast<size_t>(k)];
-            if ((o.pips & pips) && out.count < static_cast<int>(out.moves.size()))
-                out.moves[static_cast<size_t>(out.count++)] = {static_cast<int8_t>(t), o.id};
+constexpr ChunkTables kChunks = [] {
+    ChunkTables c;
+    for (size_t chunk = 0; chunk < 4; ++chunk) {
+        for (unsigned bits = 0; bits < 128; ++bits) {
+            int total = 0, lowest = 99;
+            for (int i = 0; i < 7; ++i) {
+                if (!(bits & (1u << i))) continue;
+                const int id = static_cast<int>(chunk) * 7 + i;
+                total += PipSum(id);
+                if (PipSum(id) < lowest) lowest = PipSum(id);
+            }
+            c.pipTotal[chunk][bits] = static_cast<int16_t>(total);
+            c.lowestSum[chunk][bits] = static_cast<int8_t>(lowest);
         }
     }
-}
+    return c;
+}();
 
-namespace {
-
-// The first move among tiles already known to fit.
-Move FirstOf(const Position& pos, TileMask fit) {
-    if (fit == 0) return {-1, -1};
-    const int t = std::countr_zero(fit);
-    if (pos.laidCount == 0) return {static_cast<int8_t>(t), kStartOfBoard};
-    const unsigned pips = PipsOf(t);
-    for (int k = 0; k < pos.openCount; ++k)
-        if (pos.open[static_cast<size_t>(k)].pips & pips)
-            return {static_cast<int8_t>(t), pos.open[static_cast<size_t>(k)].id};
-    return {-1, -1};
-}
-
-}  // namespace
-
-Move FirstMove(const Position& pos, int seat) {
-    return FirstOf(pos, pos.hands[static_cast<size_t>(seat)] & kTilesForPipSet[OpenPips(pos)]);
-}
-
-void LegalMoves(const Position& pos, int seat, MoveList& out) {
-    LegalMovesOf(pos, pos.hands[static_cast<size_t>(seat)], out);
-}
-
-int OpenSum(const Position& pos) {
-    if (pos.laidCount == 1) return PipSum(pos.firstTile);
-    int sum = 0;
-    for (int k = 0; k < pos.openCount; ++k) {
-        const OpenTile& o = pos.open[static_cast<size_t>(k)];
-        if (o.links == 1) sum += o.endValue;
+// The best opening rank among the tiles of each 7-bit chunk; -1 for none.
+constexpr std::array<std::array<int8_t, 128>, 4> kBestRank = [] {
+    std::array<std::array<int8_t, 128>, 4> best{};
+    for (size_t chunk = 0; chunk < 4; ++chunk) {
+        for (unsigned bits = 0; bits < 128; ++bits) {
+            int b = -1;
+            for (int i = 0; i < 7; ++i)
+                if ((bits & (1u << i)) && kOpeningRank[chunk * 7 + static_cast<size_t>(i)] > b)
+                    b = kOpeningRank[chunk * 7 + static_cast<size_t>(i)];
+            best[chunk][bits] = static_cast<int8_t>(b);
+        }
     }
-    return sum;
+    return best;
+}();
+
+int BestRank(TileMask tiles) {
+    int b = kBestRank[0][tiles & 0x7f];
+    b = std::max<int>(b, kBestRank[1][(tiles >> 7) & 0x7f]);
+    b = std::max<int>(b, kBestRank[2][(tiles >> 14) & 0x7f]);
+    return std::max<int>(b, kBestRank[3][(tiles >> 21) & 0x7f]);
 }
 
-int OpenSumAfter(const Position& pos, Move move) {
-    Position next = pos;
-    LayOnBoard(next, move);
-    return OpenSum(next);
+// The lowest pip sum among a set of tiles; 99 for none.
+int LowestSum(TileMask tiles) {
+    int lowest = kChunks.lowestSum[0][tiles & 0x7f];
+    lowest = std::min<int>(lowest, kChunks.lowestSum[1][(tiles >> 7) & 0x7f]);
+    lowest = std::min<int>(lowest, kChunks.lowestSum[2][(tiles >> 14) & 0x7f]);
+    return std::min<int>(lowest, kChunks.lowestSum[3][(tiles >> 21) & 0x7f]);
 }
 
-void LayOnBoard(Position& pos, Move move) {
-    const int t = move.tile;
-    const int a = Low(t), b = High(t);
+// The number of tiles in each 7-bit chunk, and the position of the n-th tile within one.
+struct NthTables {
+    std::array<int8_t, 128> count{};
+    std::array<std::array<int8_t, 7>, 128> nth{};
+};
+constexpr NthTables kNth = [] {
+    NthTables t;
+    for (unsigned bits = 0; bits < 128; ++bits) {
+        int n = 0;
+        for (int i = 0; i < 7; ++i)
+            if (bits & (1u << i)) t.nth[bits][static_cast<size_t>(n++)] = static_cast<int8_t>(i);
+        t.count[bits] = static_cast<int8_t>(n);
+    }
+    return t;
+}();
+
+// The n-th set bit of a mask (n counted from 0; n below the mask's count).
+int NthTile(TileMask tiles, int n) {
+    int base = 0;
+    for (int chunk = 0; chunk < 3; ++chunk) {
+        const int c = kNth.count[tiles & 0x7f];
+        if (n < c) break;
+        n -= c;
+        tiles >>= 7;
+        base += 7;
+    }
+    return base + kNth.nth[tiles & 0x7f][static_cast<size_t>(n)];
+}
+
+// Lays tile `t` against the open tile in slot `k`, or opens the board when `k` is negative: the
+// link rules of LayDomino over the open slots.
+inline void LayAt(Position& pos, int t, int k) {
+    const int a = kLow[static_cast<size_t>(t)], b = kHigh[static_cast<size_t>(t)];
     const bool isDouble = a == b;
-    bool spinner = false;
-    if (pos.spinnerRule && !pos.spinnerPosed && isDouble) {
-        spinner = true;
-        pos.spinnerPosed = true;
-    }
+    const bool spinner = pos.spinnerRule && !pos.spinnerPosed && isDouble;
+    pos.spinnerPosed = pos.spinnerPosed || spinner;
     OpenTile laid;
     laid.id = static_cast<int8_t>(t);
-    laid.cap = spinner ? 4 : 2;
-    if (move.target == kStartOfBoard || pos.laidCount == 0) {
+    laid.cap = static_cast<int8_t>(spinner ? 4 : 2);
+    if (k < 0) {
         pos.firstTile = static_cast<int8_t>(t);
         laid.links = 0;
         laid.pips = static_cast<uint8_t>(PipsOf(t));
         laid.endValue = static_cast<int8_t>(isDouble ? 2 * a : 0);
     } else {
-        const int k = OpenIndex(pos, move.target);
-        OpenTile& g = pos.open[static_cast<size_t>(k < 0 ? 0 : k)];
-        const int ga = Low(g.id), gb = High(g.id);
+        OpenTile& g = pos.open[static_cast<size_t>(k)];
+        const int ga = kLow[static_cast<size_t>(g.id)], gb = kHigh[static_cast<size_t>(g.id)];
         const bool targetDouble = ga == gb;
         // The touching pip, as ChainTouchingValue picks it.
         int v;
@@ -214,34 +207,128 @@ void LayOnBoard(Position& pos, Move move) {
     ++pos.laidCount;
 }
 
-int Play(Position& pos, int seat, Move move) {
-    pos.hands[static_cast<size_t>(seat)] &= ~Bit(move.tile);
-    pos.boneyard &= ~Bit(move.tile);
-    LayOnBoard(pos, move);
+// Whether an All Fives count scores: a positive multiple of five.
+inline bool Scores(int sum) {
+    return sum != 0 && sum % 5 == 0;
+}
+
+// Play's lay into slot `k` (negative: the opening lay).
+inline int PlayAt(Position& pos, int seat, int t, int k) {
+    pos.hands[static_cast<size_t>(seat)] &= ~Bit(t);
+    pos.boneyard &= ~Bit(t);
+    LayAt(pos, t, k);
     pos.passed &= static_cast<uint8_t>(~(1u << seat));
     if (pos.mode != GameType::AllFives) return 0;
     const int sum = OpenSum(pos);
-    if (sum == 0 || sum % 5 != 0) return 0;
-    pos.scores[static_cast<size_t>(SideOf(seat, pos.players))] =
-        static_cast<int16_t>(pos.scores[static_cast<size_t>(SideOf(seat, pos.players))] + sum);
+    if (!Scores(sum)) return 0;
+    int16_t& score = pos.scores[static_cast<size_t>(SideOf(seat, pos.players))];
+    score = static_cast<int16_t>(score + sum);
     if (Cap(pos)) pos.status = Status::MatchEnded;
     return sum;
+}
+
+inline void AfterTurnAt(Position& pos) {
+    if (pos.status != Status::Playing) return;
+    if (pos.hands[static_cast<size_t>(pos.turn)] == 0) {
+        pos.status = Status::Domino;
+        return;
+    }
+    const unsigned everyone = (1u << pos.players) - 1;
+    if ((pos.passed & everyone) == everyone) {
+        pos.status = Status::Blocked;
+        return;
+    }
+    pos.turn = static_cast<int8_t>(NextOf(pos.turn, pos.players));
+}
+
+}  // namespace
+
+int PipTotal(TileMask tiles) {
+    return kChunks.pipTotal[0][tiles & 0x7f] + kChunks.pipTotal[1][(tiles >> 7) & 0x7f] +
+           kChunks.pipTotal[2][(tiles >> 14) & 0x7f] + kChunks.pipTotal[3][(tiles >> 21) & 0x7f];
+}
+
+Position NewPosition(GameType mode, int players) {
+    const Rules rules = SetRules(static_cast<int>(mode), players);
+    Position pos;
+    pos.mode = mode;
+    pos.players = static_cast<int8_t>(players);
+    pos.hasBoneyard = rules.gameHasBoneyard;
+    pos.spinnerRule = rules.gameHasSpinner;
+    pos.target = static_cast<int16_t>(rules.pointsTarget);
+    pos.boneyard = kAllTiles;
+    return pos;
+}
+
+void LegalMovesOf(const Position& pos, TileMask tiles, MoveList& out) {
+    out.count = 0;
+    TileMask fit = tiles & kTilesForPipSet[OpenPips(pos)];
+    if (pos.laidCount == 0) {
+        for (; fit; fit &= fit - 1)
+            out.moves[static_cast<size_t>(out.count++)] = {
+                static_cast<int8_t>(std::countr_zero(fit)), kStartOfBoard};
+        return;
+    }
+    while (fit) {
+        const int t = std::countr_zero(fit);
+        fit &= fit - 1;
+        const unsigned pips = PipsOf(t);
+        for (int k = 0; k < pos.openCount; ++k) {
+            const OpenTile& o = pos.open[static_cast<size_t>(k)];
+            if ((o.pips & pips) && out.count < static_cast<int>(out.moves.size()))
+                out.moves[static_cast<size_t>(out.count++)] = {static_cast<int8_t>(t), o.id};
+        }
+    }
+}
+
+namespace {
+
+// The slot of the earliest-laid open tile that takes tile `t`; -1 for the opening lay, -2 when
+// none takes it.
+inline int FirstSlot(const Position& pos, int t) {
+    if (pos.laidCount == 0) return -1;
+    const unsigned pips = PipsOf(t);
+    for (int k = 0; k < pos.openCount; ++k)
+        if (pos.open[static_cast<size_t>(k)].pips & pips) return k;
+    return -2;
+}
+
+}  // namespace
+
+Move FirstMove(const Position& pos, int seat) {
+    const TileMask fit = pos.hands[static_cast<size_t>(seat)] & kTilesForPipSet[OpenPips(pos)];
+    if (fit == 0) return {-1, -1};
+    const int t = std::countr_zero(fit);
+    const int k = FirstSlot(pos, t);
+    if (k == -1) return {static_cast<int8_t>(t), kStartOfBoard};
+    if (k < 0) return {-1, -1};
+    return {static_cast<int8_t>(t), pos.open[static_cast<size_t>(k)].id};
+}
+
+void LegalMoves(const Position& pos, int seat, MoveList& out) {
+    LegalMovesOf(pos, pos.hands[static_cast<size_t>(seat)], out);
+}
+
+int OpenSumAfter(const Position& pos, Move move) {
+    Position next = pos;
+    LayOnBoard(next, move);
+    return OpenSum(next);
+}
+
+void LayOnBoard(Position& pos, Move move) {
+    const bool opening = move.target == kStartOfBoard || pos.laidCount == 0;
+    LayAt(pos, move.tile, opening ? -1 : OpenIndex(pos, move.target));
+}
+
+int Play(Position& pos, int seat, Move move) {
+    const bool opening = move.target == kStartOfBoard || pos.laidCount == 0;
+    return PlayAt(pos, seat, move.tile, opening ? -1 : OpenIndex(pos, move.target));
 }
 
 void Draw(Position& pos, int seat, int tile) {
     pos.boneyard &= ~Bit(tile);
     pos.hands[static_cast<size_t>(seat)] |= Bit(tile);
 }
-
-namespace {
-
-// The n-th set bit of a mask (n counted from 0).
-int NthTile(TileMask tiles, int n) {
-    for (; n > 0; --n) tiles &= tiles - 1;
-    return std::countr_zero(tiles);
-}
-
-}  // namespace
 
 int DrawRandom(Position& pos, int seat, Rng& random) {
     const int tile = NthTile(pos.boneyard, random.Range(Count(pos.boneyard)));
@@ -254,17 +341,7 @@ void Pass(Position& pos, int seat) {
 }
 
 void AfterTurn(Position& pos) {
-    if (pos.status != Status::Playing) return;
-    if (pos.hands[static_cast<size_t>(pos.turn)] == 0) {
-        pos.status = Status::Domino;
-        return;
-    }
-    const unsigned everyone = (1u << pos.players) - 1;
-    if ((pos.passed & everyone) == everyone) {
-        pos.status = Status::Blocked;
-        return;
-    }
-    pos.turn = static_cast<int8_t>(NextSeat(pos.turn, pos.players));
+    AfterTurnAt(pos);
 }
 
 HandOutcome DecideHand(const Position& pos) {
@@ -312,13 +389,11 @@ bool FinishHand(Position& pos, HandOutcome* outcome) {
 int OpeningSeat(const Position& pos) {
     int seat = 0, best = -1;
     for (int s = 0; s < pos.players; ++s) {
-        for (TileMask hand = pos.hands[static_cast<size_t>(s)]; hand; hand &= hand - 1) {
-            const int rank = kOpeningRank[static_cast<size_t>(std::countr_zero(hand))];
-            // Only a strictly better tile moves the choice: on equal tiles the earlier seat stays.
-            if (rank > best) {
-                best = rank;
-                seat = s;
-            }
+        // Only a strictly better tile moves the choice: on equal tiles the earlier seat stays.
+        const int rank = BestRank(pos.hands[static_cast<size_t>(s)]);
+        if (rank > best) {
+            best = rank;
+            seat = s;
         }
     }
     return seat;
@@ -334,14 +409,15 @@ int PlayFirstMoves(Position& pos, Rng& random) {
         if ((hand & fits) == 0 && pos.hasBoneyard) {
             while ((hand & fits) == 0 && pos.boneyard) DrawRandom(pos, s, random);
         }
-        const Move m = FirstOf(pos, hand & fits);
-        if (m.tile < 0) {
+        const TileMask fit = hand & fits;
+        if (fit == 0) {
             Pass(pos, s);
         } else {
-            Play(pos, s, m);
+            const int t = std::countr_zero(fit);
+            PlayAt(pos, s, t, FirstSlot(pos, t));
             ++lays;
         }
-        AfterTurn(pos);
+        AfterTurnAt(pos);
     }
     if (pos.status != Status::MatchEnded) FinishHand(pos);
     return lays;

@@ -83,6 +83,13 @@ constexpr int PipSum(int tile) {
     return v[0] + v[1];
 }
 
+// The tiles that carry any pip of each of the 128 pip sets.
+inline constexpr std::array<TileMask, 128> kTilesForPipSet = [] {
+    std::array<TileMask, 128> table{};
+    for (unsigned set = 0; set < 128; ++set) table[set] = TilesWithPips(set);
+    return table;
+}();
+
 // The pip total of a set of tiles.
 int PipTotal(TileMask tiles);
 
@@ -145,8 +152,15 @@ struct Position {
 // in the boneyard.
 Position NewPosition(GameType mode, int players);
 
-// The pips the board takes now (bit per pip); all pips on an empty board.
-unsigned OpenPips(const Position& pos);
+// The pips the board takes now (bit per pip); all pips on an empty board. The slots of `open`
+// past `openCount` are always empty (no pips, no links), so every slot is read without a loop
+// bound: the search asks this at every turn of every play-out.
+inline unsigned OpenPips(const Position& pos) {
+    if (pos.laidCount == 0) return 0x7f;
+    unsigned pips = 0;
+    for (const OpenTile& o : pos.open) pips |= o.pips;
+    return pips;
+}
 
 // The legal moves of `seat`'s hand.
 void LegalMoves(const Position& pos, int seat, MoveList& out);
@@ -158,10 +172,17 @@ void LegalMovesOf(const Position& pos, TileMask tiles, MoveList& out);
 Move FirstMove(const Position& pos, int seat);
 
 // Whether `tiles` hold a tile that fits the board.
-bool CanPlay(const Position& pos, TileMask tiles);
+inline bool CanPlay(const Position& pos, TileMask tiles) {
+    return (tiles & kTilesForPipSet[OpenPips(pos)]) != 0;
+}
 
-// The All Fives count of the board: the sum of its open ends.
-int OpenSum(const Position& pos);
+// The All Fives count of the board: the sum of its open ends (an empty slot has no link).
+inline int OpenSum(const Position& pos) {
+    if (pos.laidCount == 1) return PipSum(pos.firstTile);
+    int sum = 0;
+    for (const OpenTile& o : pos.open) sum += o.links == 1 ? o.endValue : 0;
+    return sum;
+}
 // The count the board would show after `move` (the position is not changed).
 int OpenSumAfter(const Position& pos, Move move);
 
