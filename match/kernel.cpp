@@ -28,6 +28,13 @@ constexpr std::array<int8_t, kTileCount> kHigh = [] {
     return t;
 }();
 
+// Every tile id in order: the list of a full boneyard.
+constexpr std::array<int8_t, kTileCount> kEveryTile = [] {
+    std::array<int8_t, kTileCount> ids{};
+    for (int id = 0; id < kTileCount; ++id) ids[static_cast<size_t>(id)] = static_cast<int8_t>(id);
+    return ids;
+}();
+
 // The index in `open` of laid tile `id`; 0 when it is not open (an illegal move: the old
 // behaviour of linking to the first open tile is kept rather than writing out of bounds).
 int OpenIndex(const Position& pos, int id) {
@@ -36,12 +43,14 @@ int OpenIndex(const Position& pos, int id) {
     return 0;
 }
 
-// Closes slot k. The slots past the count are empty, so shifting the whole tail keeps them so.
+// Closes slot k, keeping the laying order; the slots past the count stay empty (equal states
+// compare equal). The tail is short (most often one slot or none).
 inline void RemoveOpen(Position& pos, int k) {
-    for (size_t j = static_cast<size_t>(k) + 1; j < pos.open.size(); ++j)
-        pos.open[j - 1] = pos.open[j];
-    pos.open.back() = {};  // equal states compare equal
-    --pos.openCount;
+    const int last = pos.openCount - 1;
+    for (int j = k; j < last; ++j)
+        pos.open[static_cast<size_t>(j)] = pos.open[static_cast<size_t>(j) + 1];
+    pos.open[static_cast<size_t>(last)] = {};
+    pos.openCount = static_cast<int8_t>(last);
 }
 
 // The side of a seat, as SideOfSeat (seats 0 and 1 against 2 and 3 with four players).
@@ -146,25 +155,45 @@ constexpr NthTables kNth = [] {
     return t;
 }();
 
-// The n-th set bit of a mask (n counted from 0; n below the mask's count).
+// The n-th set bit of a mask (n counted from 0; n below the mask's count). The chunk holding
+// it is found by comparisons, not a loop: the draw is random, so a loop's exit is mispredicted.
 int NthTile(TileMask tiles, int n) {
-    int base = 0;
-    for (int chunk = 0; chunk < 3; ++chunk) {
-        const int c = kNth.count[tiles & 0x7f];
-        if (n < c) break;
-        n -= c;
-        tiles >>= 7;
-        base += 7;
-    }
-    return base + kNth.nth[tiles & 0x7f][static_cast<size_t>(n)];
+    const int s1 = kNth.count[tiles & 0x7f];
+    const int s2 = s1 + kNth.count[(tiles >> 7) & 0x7f];
+    const int s3 = s2 + kNth.count[(tiles >> 14) & 0x7f];
+    const int chunk = (n >= s1) + (n >= s2) + (n >= s3);
+    const std::array<int, 4> before{0, s1, s2, s3};
+    const unsigned bits = (tiles >> (7 * chunk)) & 0x7f;
+    return 7 * chunk + kNth.nth[bits][static_cast<size_t>(n - before[static_cast<size_t>(chunk)])];
 }
 
-// Lays tile `t` against the open tile in slot `k`, or opens the board when `k` is negative: the
-// link rules of LayDomino over the open slots.
+// What an open tile adds to the All Fives count: its end value while it has exactly one link.
+inline int LinkedEnd(const OpenTile& o) {
+    return o.endValue * static_cast<int>(o.links == 1);
+}
+
+// The link rules of LayDomino over the open slots, for the slow path of an illegal lay: the
+// touching pip as ChainTouchingValue picks it.
+int TouchingPip(const OpenTile& g, int a, int b) {
+    const int ga = kLow[static_cast<size_t>(g.id)], gb = kHigh[static_cast<size_t>(g.id)];
+    if (a == b) return a;
+    if (ga == gb) return ga;
+    if (g.links == 1) return g.endValue;  // a non-double with one link takes only its free pip
+    return (a == ga || b == ga) ? ga : gb;
+}
+
+// Lays tile `t` against the open tile in slot `k`, or opens the board when `k` is negative.
+// An open tile offers exactly the pips in its `pips` (both of a first non-double, else its free
+// pip), so on a legal lay the touching pip is the lowest pip the two share: ChainTouchingValue's
+// choice, worked out without its chain of tests.
 inline void LayAt(Position& pos, int t, int k) {
-    const int a = kLow[static_cast<size_t>(t)], b = kHigh[static_cast<size_t>(t)];
-    const bool isDouble = a == b;
-    const bool spinner = pos.spinnerRule && !pos.spinnerPosed && isDouble;
+    const int a = kLow[static_cast<size_t>(t)];
+    const unsigned tilePips = PipsOf(t);
+    const bool isDouble = (tilePips & (tilePips - 1)) == 0;
+    // Without branches: whether a double is the spinner is as random as the deal.
+    const bool spinner =
+        (static_cast<unsigned>(pos.spinnerRule) & static_cast<unsigned>(!pos.spinnerPosed) &
+         static_cast<unsigned>(isDouble)) != 0;
     pos.spinnerPosed = pos.spinnerPosed || spinner;
     OpenTile laid;
     laid.id = static_cast<int8_t>(t);
@@ -172,45 +201,59 @@ inline void LayAt(Position& pos, int t, int k) {
     if (k < 0) {
         pos.firstTile = static_cast<int8_t>(t);
         laid.links = 0;
-        laid.pips = static_cast<uint8_t>(PipsOf(t));
+        laid.pips = static_cast<uint8_t>(tilePips);
         laid.endValue = static_cast<int8_t>(isDouble ? 2 * a : 0);
     } else {
         OpenTile& g = pos.open[static_cast<size_t>(k)];
-        const int ga = kLow[static_cast<size_t>(g.id)], gb = kHigh[static_cast<size_t>(g.id)];
-        const bool targetDouble = ga == gb;
-        // The touching pip, as ChainTouchingValue picks it.
-        int v;
-        if (isDouble)
-            v = a;
-        else if (targetDouble)
-            v = ga;
-        else if (g.links == 1)
-            v = g.endValue;  // a non-double with one link takes only its free pip
-        else
-            v = (a == ga || b == ga) ? ga : gb;
+        const unsigned shared = g.pips & tilePips;
+        unsigned touch, free;
+        if (shared) {
+            touch = shared & (0u - shared);
+            free = isDouble ? tilePips : tilePips & ~touch;
+        } else {
+            const int b = kHigh[static_cast<size_t>(t)];
+            const int v = TouchingPip(g, a, b);
+            touch = 1u << v;
+            free = 1u << (isDouble ? a : (v == a ? b : a));
+        }
+        laid.links = 1;
+        laid.pips = static_cast<uint8_t>(free);
+        laid.endValue = static_cast<int8_t>(isDouble ? 2 * a : std::countr_zero(free));
+        // The target's share of the linked ends before and after: only one link counts.
+        int ends = pos.linkedEnds - LinkedEnd(g);
         ++g.links;
         if (g.links >= g.cap) {
             RemoveOpen(pos, k);
-        } else if (!targetDouble) {
-            const int free = v == ga ? gb : ga;
-            g.pips = static_cast<uint8_t>(1u << free);
-            g.endValue = static_cast<int8_t>(free);
+        } else {
+            if (g.pips & (g.pips - 1)) {
+                // A first non-double keeps its other pip (a double offers its one pip throughout).
+                g.pips = static_cast<uint8_t>(g.pips & ~touch);
+                g.endValue = static_cast<int8_t>(std::countr_zero(static_cast<unsigned>(g.pips)));
+            }
+            ends += LinkedEnd(g);
         }
-        laid.links = 1;
-        const int free = isDouble ? a : (v == a ? b : a);
-        laid.pips = static_cast<uint8_t>(1u << free);
-        laid.endValue = static_cast<int8_t>(isDouble ? 2 * a : free);
+        pos.linkedEnds = static_cast<int8_t>(ends);
     }
-    if (pos.openCount < static_cast<int>(pos.open.size()))
+    if (pos.openCount < static_cast<int>(pos.open.size())) {
         pos.open[static_cast<size_t>(pos.openCount++)] = laid;
+        pos.linkedEnds = static_cast<int8_t>(pos.linkedEnds + LinkedEnd(laid));
+    }
+    // Every slot, live or empty (an empty one takes no pip): a fixed run of byte ORs.
+    unsigned pips = 0;
+    for (const OpenTile& o : pos.open) pips |= o.pips;
+    pos.openPipSet = static_cast<uint8_t>(pips);
     pos.laid |= Bit(t);
     ++pos.laidCount;
 }
 
-// Whether an All Fives count scores: a positive multiple of five.
-inline bool Scores(int sum) {
-    return sum != 0 && sum % 5 == 0;
-}
+// What an All Fives count scores: itself when a positive multiple of five, else nothing. Eight
+// open slots of at most 12 each keep a count under 128.
+constexpr std::array<int8_t, 128> kFivesPoints = [] {
+    std::array<int8_t, 128> points{};
+    for (int sum = 5; sum < 128; sum += 5)
+        points[static_cast<size_t>(sum)] = static_cast<int8_t>(sum);
+    return points;
+}();
 
 // Play's lay into slot `k` (negative: the opening lay).
 inline int PlayAt(Position& pos, int seat, int t, int k) {
@@ -219,12 +262,15 @@ inline int PlayAt(Position& pos, int seat, int t, int k) {
     LayAt(pos, t, k);
     pos.passed &= static_cast<uint8_t>(~(1u << seat));
     if (pos.mode != GameType::AllFives) return 0;
-    const int sum = OpenSum(pos);
-    if (!Scores(sum)) return 0;
+    const int points = kFivesPoints[static_cast<size_t>(OpenSum(pos)) & 127];
     int16_t& score = pos.scores[static_cast<size_t>(SideOf(seat, pos.players))];
-    score = static_cast<int16_t>(score + sum);
-    if (Cap(pos)) pos.status = Status::MatchEnded;
-    return sum;
+    score = static_cast<int16_t>(score + points);
+    // Only a lay that scored can end the match; both tests are taken together, without a branch
+    // on the count (whether a lay scores is as random as the deal).
+    const unsigned reached = static_cast<unsigned>(pos.scores[0] >= pos.target) |
+                             static_cast<unsigned>(pos.scores[1] >= pos.target);
+    if ((static_cast<unsigned>(points != 0) & reached) && Cap(pos)) pos.status = Status::MatchEnded;
+    return points;
 }
 
 inline void AfterTurnAt(Position& pos) {
@@ -288,9 +334,11 @@ namespace {
 inline int FirstSlot(const Position& pos, int t) {
     if (pos.laidCount == 0) return -1;
     const unsigned pips = PipsOf(t);
+    // Every open slot is tested and the first taker read off a mask: no early exit to mispredict.
+    unsigned takers = 0;
     for (int k = 0; k < pos.openCount; ++k)
-        if (pos.open[static_cast<size_t>(k)].pips & pips) return k;
-    return -2;
+        takers |= static_cast<unsigned>((pos.open[static_cast<size_t>(k)].pips & pips) != 0) << k;
+    return takers ? std::countr_zero(takers) : -2;
 }
 
 }  // namespace
@@ -424,17 +472,21 @@ int PlayFirstMoves(Position& pos, Rng& random) {
 }
 
 void Deal(Position& pos, int perSeat, Rng& random) {
-    // The boneyard as a list, each pick replaced by the last: uniform, one draw per tile.
-    std::array<int8_t, kTileCount> ids{};
-    int n = 0;
-    for (TileMask rest = pos.boneyard; rest; rest &= rest - 1)
-        ids[static_cast<size_t>(n++)] = static_cast<int8_t>(std::countr_zero(rest));
-    for (int r = 0; r < perSeat; ++r) {
-        for (int s = 0; s < pos.players && n > 0; ++s) {
-            const int j = random.Range(n);
-            Draw(pos, s, ids[static_cast<size_t>(j)]);
-            ids[static_cast<size_t>(j)] = ids[static_cast<size_t>(--n)];
-        }
+    // The boneyard as a list, each pick replaced by the last: uniform, one draw per tile. Round
+    // by round, seat by seat, until every seat has its tiles or the boneyard is empty.
+    std::array<int8_t, kTileCount> ids = kEveryTile;
+    int n = kTileCount;
+    if (pos.boneyard != kAllTiles) {
+        n = 0;
+        for (TileMask rest = pos.boneyard; rest; rest &= rest - 1)
+            ids[static_cast<size_t>(n++)] = static_cast<int8_t>(std::countr_zero(rest));
+    }
+    const int draws = std::min(perSeat * pos.players, n);
+    for (int i = 0, s = 0; i < draws; ++i) {
+        const int j = random.Range(n);
+        Draw(pos, s, ids[static_cast<size_t>(j)]);
+        ids[static_cast<size_t>(j)] = ids[static_cast<size_t>(--n)];
+        s = NextOf(s, pos.players);
     }
 }
 

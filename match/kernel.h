@@ -133,6 +133,11 @@ struct Position {
     int8_t openCount = 0;
     int8_t laidCount = 0;
     int8_t firstTile = -1;  // the tile that opened the board
+    // Kept by every lay, for the questions asked at every turn of a play-out: the pips the open
+    // tiles take (all pips on an empty board), and the sum of the ends of the open tiles with
+    // exactly one link (the All Fives count once a second tile is down).
+    uint8_t openPipSet = 0x7f;
+    int8_t linkedEnds = 0;
     int8_t players = 2;
     int8_t turn = 0;
     uint8_t passed = 0;  // bit s: seat s passed at its last turn
@@ -152,14 +157,9 @@ struct Position {
 // in the boneyard.
 Position NewPosition(GameType mode, int players);
 
-// The pips the board takes now (bit per pip); all pips on an empty board. The slots of `open`
-// past `openCount` are always empty (no pips, no links), so every slot is read without a loop
-// bound: the search asks this at every turn of every play-out.
+// The pips the board takes now (bit per pip); all pips on an empty board.
 inline unsigned OpenPips(const Position& pos) {
-    if (pos.laidCount == 0) return 0x7f;
-    unsigned pips = 0;
-    for (const OpenTile& o : pos.open) pips |= o.pips;
-    return pips;
+    return pos.openPipSet;
 }
 
 // The legal moves of `seat`'s hand.
@@ -176,12 +176,9 @@ inline bool CanPlay(const Position& pos, TileMask tiles) {
     return (tiles & kTilesForPipSet[OpenPips(pos)]) != 0;
 }
 
-// The All Fives count of the board: the sum of its open ends (an empty slot has no link).
+// The All Fives count of the board: the sum of its open ends.
 inline int OpenSum(const Position& pos) {
-    if (pos.laidCount == 1) return PipSum(pos.firstTile);
-    int sum = 0;
-    for (const OpenTile& o : pos.open) sum += o.links == 1 ? o.endValue : 0;
-    return sum;
+    return pos.laidCount == 1 ? PipSum(pos.firstTile) : pos.linkedEnds;
 }
 // The count the board would show after `move` (the position is not changed).
 int OpenSumAfter(const Position& pos, Move move);
