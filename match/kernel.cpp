@@ -44,13 +44,13 @@ int OpenIndex(const Position& pos, int id) {
 }
 
 // Closes slot k, keeping the laying order; the slots past the count stay empty (equal states
-// compare equal). The tail is short (most often one slot or none).
+// compare equal). Each slot is copied from itself or its successor over a fixed run, not a loop
+// whose length depends on k (which end a tile goes to is as random as the deal).
 inline void RemoveOpen(Position& pos, int k) {
-    const int last = pos.openCount - 1;
-    for (int j = k; j < last; ++j)
-        pos.open[static_cast<size_t>(j)] = pos.open[static_cast<size_t>(j) + 1];
-    pos.open[static_cast<size_t>(last)] = {};
-    pos.openCount = static_cast<int8_t>(last);
+    for (size_t j = 0; j + 1 < pos.open.size(); ++j)
+        pos.open[j] = pos.open[j + static_cast<size_t>(static_cast<int>(j) >= k)];
+    pos.open.back() = {};
+    --pos.openCount;
 }
 
 // The side of a seat, as SideOfSeat (seats 0 and 1 against 2 and 3 with four players).
@@ -197,7 +197,7 @@ inline void LayAt(Position& pos, int t, int k) {
     pos.spinnerPosed = pos.spinnerPosed || spinner;
     OpenTile laid;
     laid.id = static_cast<int8_t>(t);
-    laid.cap = static_cast<int8_t>(spinner ? 4 : 2);
+    laid.cap = static_cast<int8_t>(2 + 2 * static_cast<int>(spinner));
     if (k < 0) {
         pos.firstTile = static_cast<int8_t>(t);
         laid.links = 0;
@@ -209,7 +209,8 @@ inline void LayAt(Position& pos, int t, int k) {
         unsigned touch, free;
         if (shared) {
             touch = shared & (0u - shared);
-            free = isDouble ? tilePips : tilePips & ~touch;
+            // A double keeps its one pip free; another tile the pip it does not touch with.
+            free = tilePips & ~(touch & (static_cast<unsigned>(isDouble) - 1u));
         } else {
             const int b = kHigh[static_cast<size_t>(t)];
             const int v = TouchingPip(g, a, b);
@@ -218,7 +219,8 @@ inline void LayAt(Position& pos, int t, int k) {
         }
         laid.links = 1;
         laid.pips = static_cast<uint8_t>(free);
-        laid.endValue = static_cast<int8_t>(isDouble ? 2 * a : std::countr_zero(free));
+        // A double counts both its pips.
+        laid.endValue = static_cast<int8_t>(std::countr_zero(free) << static_cast<int>(isDouble));
         // The target's share of the linked ends before and after: only one link counts.
         int ends = pos.linkedEnds - LinkedEnd(g);
         ++g.links;
