@@ -44,13 +44,16 @@ int OpenIndex(const Position& pos, int id) {
 }
 
 // Closes slot k, keeping the laying order; the slots past the count stay empty (equal states
-// compare equal). Each slot is copied from itself or its successor over a fixed run, not a loop
-// whose length depends on k (which end a tile goes to is as random as the deal).
+// compare equal). Each open slot is copied from itself or its successor: the run is as long as
+// the open slots, which seldom changes from one lay to the next, and does not depend on k (which
+// end a tile goes to is as random as the deal).
 inline void RemoveOpen(Position& pos, int k) {
-    for (size_t j = 0; j + 1 < pos.open.size(); ++j)
-        pos.open[j] = pos.open[j + static_cast<size_t>(static_cast<int>(j) >= k)];
-    pos.open.back() = {};
-    --pos.openCount;
+    const int last = pos.openCount - 1;
+    for (int j = 0; j < last; ++j)
+        pos.open[static_cast<size_t>(j)] =
+            pos.open[static_cast<size_t>(j + static_cast<int>(j >= k))];
+    pos.open[static_cast<size_t>(last)] = {};
+    pos.openCount = static_cast<int8_t>(last);
 }
 
 // The side of a seat, as SideOfSeat (seats 0 and 1 against 2 and 3 with four players).
@@ -240,9 +243,8 @@ inline void LayAt(Position& pos, int t, int k) {
         pos.open[static_cast<size_t>(pos.openCount++)] = laid;
         pos.linkedEnds = static_cast<int8_t>(pos.linkedEnds + LinkedEnd(laid));
     }
-    // Every slot, live or empty (an empty one takes no pip): a fixed run of byte ORs.
     unsigned pips = 0;
-    for (const OpenTile& o : pos.open) pips |= o.pips;
+    for (int j = 0; j < pos.openCount; ++j) pips |= pos.open[static_cast<size_t>(j)].pips;
     pos.openPipSet = static_cast<uint8_t>(pips);
     pos.laid |= Bit(t);
     ++pos.laidCount;

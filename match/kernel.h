@@ -72,10 +72,16 @@ constexpr TileMask TilesWithPips(unsigned pips) {
     return tiles;
 }
 
-// The pip set of a tile (bit p: pip p).
+// The pip set of each tile (bit p: pip p).
+inline constexpr std::array<uint8_t, kTileCount> kTilePipSets = [] {
+    std::array<uint8_t, kTileCount> sets{};
+    for (size_t id = 0; id < sets.size(); ++id)
+        sets[id] = static_cast<uint8_t>((1u << kTilePips[id][0]) | (1u << kTilePips[id][1]));
+    return sets;
+}();
+
 constexpr unsigned PipsOf(int tile) {
-    const auto& v = kTilePips[static_cast<size_t>(tile)];
-    return (1u << v[0]) | (1u << v[1]);
+    return kTilePipSets[static_cast<size_t>(tile)];
 }
 
 constexpr int PipSum(int tile) {
