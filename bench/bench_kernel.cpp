@@ -26,7 +26,9 @@ void BM_KernelHand(benchmark::State& state, GameType mode, int players) {
         benchmark::Counter(static_cast<double>(lays), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK_CAPTURE(BM_KernelHand, Draw, GameType::Draw, 2);
+BENCHMARK_CAPTURE(BM_KernelHand, Block, GameType::Block, 2);
 BENCHMARK_CAPTURE(BM_KernelHand, AllFives, GameType::AllFives, 2);
+BENCHMARK_CAPTURE(BM_KernelHand, Draw4, GameType::Draw, 4);
 BENCHMARK_CAPTURE(BM_KernelHand, Block4, GameType::Block, 4);
 BENCHMARK_CAPTURE(BM_KernelHand, AllFives4, GameType::AllFives, 4);
 
@@ -70,6 +72,7 @@ void BM_HardPlayouts(benchmark::State& state, GameType mode, int players) {
 BENCHMARK_CAPTURE(BM_HardPlayouts, Draw, GameType::Draw, 2);
 BENCHMARK_CAPTURE(BM_HardPlayouts, AllFives, GameType::AllFives, 2);
 BENCHMARK_CAPTURE(BM_HardPlayouts, Block4, GameType::Block, 4);
+BENCHMARK_CAPTURE(BM_HardPlayouts, AllFives4, GameType::AllFives, 4);
 
 void BM_HardDecision(benchmark::State& state, GameType mode, int players) {
     const levels::SeatView view = MidHandView(mode, players);

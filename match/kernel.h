@@ -72,16 +72,29 @@ constexpr TileMask TilesWithPips(unsigned pips) {
     return tiles;
 }
 
-// The pip set of a tile (bit p: pip p).
+// The pip set of each tile (bit p: pip p).
+inline constexpr std::array<uint8_t, kTileCount> kTilePipSets = [] {
+    std::array<uint8_t, kTileCount> sets{};
+    for (size_t id = 0; id < sets.size(); ++id)
+        sets[id] = static_cast<uint8_t>((1u << kTilePips[id][0]) | (1u << kTilePips[id][1]));
+    return sets;
+}();
+
 constexpr unsigned PipsOf(int tile) {
-    const auto& v = kTilePips[static_cast<size_t>(tile)];
-    return (1u << v[0]) | (1u << v[1]);
+    return kTilePipSets[static_cast<size_t>(tile)];
 }
 
 constexpr int PipSum(int tile) {
     const auto& v = kTilePips[static_cast<size_t>(tile)];
     return v[0] + v[1];
 }
+
+// The tiles that carry any pip of each of the 128 pip sets.
+inline constexpr std::array<TileMask, 128> kTilesForPipSet = [] {
+    std::array<TileMask, 128> table{};
+    for (unsigned set = 0; set < 128; ++set) table[set] = TilesWithPips(set);
+    return table;
+}();
 
 // The pip total of a set of tiles.
 int PipTotal(TileMask tiles);
@@ -126,6 +139,11 @@ struct Position {
     int8_t openCount = 0;
     int8_t laidCount = 0;
     int8_t firstTile = -1;  // the tile that opened the board
+    // Kept by every lay, for the questions asked at every turn of a play-out: the pips the open
+    // tiles take (all pips on an empty board), and the sum of the ends of the open tiles with
+    // exactly one link (the All Fives count once a second tile is down).
+    uint8_t openPipSet = 0x7f;
+    int8_t linkedEnds = 0;
     int8_t players = 2;
     int8_t turn = 0;
     uint8_t passed = 0;  // bit s: seat s passed at its last turn
@@ -146,7 +164,9 @@ struct Position {
 Position NewPosition(GameType mode, int players);
 
 // The pips the board takes now (bit per pip); all pips on an empty board.
-unsigned OpenPips(const Position& pos);
+inline unsigned OpenPips(const Position& pos) {
+    return pos.openPipSet;
+}
 
 // The legal moves of `seat`'s hand.
 void LegalMoves(const Position& pos, int seat, MoveList& out);
@@ -158,10 +178,14 @@ void LegalMovesOf(const Position& pos, TileMask tiles, MoveList& out);
 Move FirstMove(const Position& pos, int seat);
 
 // Whether `tiles` hold a tile that fits the board.
-bool CanPlay(const Position& pos, TileMask tiles);
+inline bool CanPlay(const Position& pos, TileMask tiles) {
+    return (tiles & kTilesForPipSet[OpenPips(pos)]) != 0;
+}
 
 // The All Fives count of the board: the sum of its open ends.
-int OpenSum(const Position& pos);
+inline int OpenSum(const Position& pos) {
+    return pos.laidCount == 1 ? PipSum(pos.firstTile) : pos.linkedEnds;
+}
 // The count the board would show after `move` (the position is not changed).
 int OpenSumAfter(const Position& pos, Move move);
 
