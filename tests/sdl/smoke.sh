@@ -258,9 +258,13 @@ if [ "$video" = xvfb ] && command -v xdotool >/dev/null; then
 JSON
   run "$drive" "2:click:540:1032 3:click:540:1292" "$game" --prefs "$out/prefs-won.json" \
       --seed 7 --no-ads --size 1080x1920 --screenshot "$out/tablux2-won-match.png" --after 6.4
+  # The clicks keep the wall clock and the screenshot the game's; a sanitizer build runs its
+  # frames slower, so its screenshot can come after the confetti's two seconds: there only the
+  # panel is checked.
+  confetti=(--region confetti 0.00 0.05 0.07 0.74 0.003)
+  if ldd "$game" 2>/dev/null | grep -q libasan; then confetti=(); fi
   "$check" "$out/tablux2-won-match.png" \
-    --region panel    0.10 0.25 0.90 0.73 0.05 \
-    --region confetti 0.00 0.05 0.07 0.74 0.003
+    --region panel    0.10 0.25 0.90 0.73 0.05 "${confetti[@]}"
   run "$drive" "2:click:540:1260 3:click:540:1068" "$game" --prefs "$out/prefs-spinner.json" \
       --seed 9 --no-ads --size 1080x1920 --screenshot "$out/tablux2-spinner-banner.png" --after 5.5
   "$check" "$out/tablux2-spinner-banner.png" \
