@@ -93,12 +93,18 @@ struct Outcome {
 // Reads the child's bytes until it exits; waits at most timeoutMs in all.
 Outcome Collect(pid_t pid, int in, int timeoutMs) {
     Outcome o;
+    bool closed = false;  // the child closed its end: poll would return at once from now on
     for (int waited = 0; waited < timeoutMs; waited += 10) {
         pollfd p{in, POLLIN, 0};
-        if (poll(&p, 1, 10) > 0) {
+        if (closed) {
+            usleep(10 * 1000);
+        } else if (poll(&p, 1, 10) > 0) {
             char buf[16];
             const ssize_t n = read(in, buf, sizeof buf);
-            if (n > 0) o.said.append(buf, static_cast<size_t>(n));
+            if (n > 0)
+                o.said.append(buf, static_cast<size_t>(n));
+            else
+                closed = true;
         }
         if (waitpid(pid, &o.status, WNOHANG) == pid) {
             o.finished = true;
