@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/gl_probe.h"
 #include "platform/sdl/house_ads.h"
 #include "platform/sdl/mixer_output.h"
 #include "platform/sdl/options.h"
@@ -153,6 +155,9 @@ void TellCannotStart(const std::string& why, bool window) {
     }
 }
 
+// How long the renderer question may take before the game stops waiting (a hung driver).
+constexpr int kGlProbeDeadlineMs = 3000;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +172,12 @@ int main(int argc, char** argv) {
         std::fputs(DesktopUsage(), stdout);
         return 0;
     }
+
+    // Whether OpenGL here is a real graphics card or runs on the processor is asked in a child
+    // process, now, while this one has a single thread and holds nothing; the answer is read
+    // just before the window is made.
+    plat::sdl::GlProbe glProbe =
+        ShouldProbeGl(opt.renderer) ? plat::sdl::GlProbe::Start() : plat::sdl::GlProbe();
 
     // One copy of the game owns the store for the whole run; a second one stops here, before it
     // reads or writes anything of it.
@@ -184,6 +195,8 @@ int main(int argc, char** argv) {
     window.height = opt.height;
     window.fullscreen = opt.fullscreen;
     window.bannerStrip = !opt.noAds;
+    const std::optional<std::string> glRenderer = glProbe.Finish(kGlProbeDeadlineMs);
+    window.software = DrawInSoftware(opt.renderer, glRenderer);
     std::string why;
     if (!backend.Open(window, why)) {
         std::fprintf(stderr,
@@ -204,6 +217,8 @@ int main(int argc, char** argv) {
 
     plat::Engine engine(backend.layout().gameSize());
     DesktopAppServices services(opt.verbose);
+    services.Info("dominoes: drawing with SDL's " + backend.RendererName() + " renderer (OpenGL: " +
+                  glRenderer.value_or("not asked or no answer") + ")");
     plat::SystemClock clock;
     plat::SeededRandom random(seed);
     std::unique_ptr<MixerAudioOutput> audio;

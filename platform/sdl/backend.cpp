@@ -159,8 +159,15 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 #endif
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (config.software) {
+        // The window's own pixels go straight to the display: by default SDL would show them
+        // through an OpenGL texture, loading the very driver this avoids.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_)
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error = SDL_GetError();
@@ -172,6 +179,12 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
     scene_ = std::make_unique<SceneRenderer>(renderer_, config.fontPath);
     UpdateLayout(nullptr);
     return true;
+}
+
+std::string SdlBackend::RendererName() const {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "no";
+    return info.name;
 }
 
 void SdlBackend::UpdateLayout(Engine* engine) {

@@ -39,6 +39,8 @@ struct WindowConfig {
     int height = 960;
     bool fullscreen = false;
     bool bannerStrip = true;  // reserve the strip at the bottom for the banner
+    // Draw with SDL's software renderer (see gl_probe.h) instead of the accelerated one.
+    bool software = false;
     std::string title = "Dominoes";
     std::string fontPath = kDefaultFontPath;
 };
@@ -77,6 +79,8 @@ class SdlBackend {
     // Opens the window and its renderer. False, with the reason in error, when there is no
     // display (or no renderer); nothing is left open then.
     bool Open(const WindowConfig& config, std::string& error);
+    // The name of SDL's renderer that draws the window ("opengl", "software", ...).
+    std::string RendererName() const;
 
     // The game area in drawable pixels, for the engine's screen size.
     const draw::WindowLayout& layout() const { return layout_; }

@@ -39,7 +39,9 @@ const char* DesktopUsage() {
            "  --stats              open the statistics panel once the menu shows\n"
            "  --screenshot FILE    write a PNG of the window after --after seconds, then quit\n"
            "  --after SECONDS      game time before the screenshot (default 0)\n"
-           "  --verbose            print the game's routine log lines too\n";
+           "  --verbose            print the game's routine log lines too\n"
+           "  --renderer NAME      auto (default), opengl or software: auto draws with OpenGL\n"
+           "                       unless OpenGL here runs on the processor\n";
 }
 
 ParseResult ParseDesktopOptions(const std::vector<std::string>& args) {
@@ -106,6 +108,15 @@ ParseResult ParseDesktopOptions(const std::vector<std::string>& args) {
             o.openStats = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--renderer") {
+            auto v = value();
+            if (!v) return r;
+            const std::optional<RendererChoice> choice = RendererChoiceNamed(*v);
+            if (!choice) {
+                r.error = "bad --renderer (auto, opengl or software): " + *v;
+                return r;
+            }
+            o.renderer = *choice;
         } else if (a == "--screenshot") {
             auto v = value();
             if (!v) return r;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/gl_probe.h"
+
 namespace plat::sdl {
 
 struct DesktopOptions {
@@ -26,6 +28,8 @@ struct DesktopOptions {
     // "--autoplay LEVEL"); empty for plain --autoplay, whose bot picks its moves at random.
     std::string autoplayLevel;
     bool verbose = false;  // routine log lines on stderr too, not only warnings
+    // Which renderer draws the window (--renderer): the game's choice by default.
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 // Either options or the reason they are refused (one line, for the usage message).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "art/sprites.h"
 
@@ -16,7 +17,12 @@ Uint8 Channel(float v) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& fontPath)
-    : r_(renderer), graphics_(renderer, fontPath) {}
+    : r_(renderer), graphics_(renderer, fontPath) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 &&
+                ((info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+                 (info.name && std::string_view(info.name) == "software"));
+}
 
 bool SceneRenderer::Command::operator==(const Command& o) const {
     return kind == o.kind && texture == o.texture && hasSrc == o.hasSrc && flip == o.flip &&
@@ -85,11 +91,29 @@ bool SceneRenderer::Prepare(Engine& engine, const draw::WindowLayout& layout,
                 break;
             case draw::DrawCommand::Kind::Copy: {
                 c.texture = graphics_.Texture(d.texture);
-                c.color = {Channel(d.color.r), Channel(d.color.g), Channel(d.color.b),
-                           Channel(d.color.a)};
-                if (!c.texture || c.color.a == 0) continue;
                 const draw::Quad& q = d.quad;
-                c.dst = {q.center.x - q.size.x / 2, q.center.y - q.size.y / 2, q.size.x, q.size.y};
+                Vec2 size = q.size;
+                float alpha = d.color.a;
+                Vec2 centre = q.center;
+                if (software_) {
+                    // SDL's software renderer cuts a copy down to whole pixels and drops one
+                    // thinner than a pixel, where OpenGL draws the share of each pixel it
+                    // covers: a tile's 1.8 px divider line came out 1 px of its lit lip only,
+                    // or nothing. Copies are rounded to the nearest whole pixel instead, and
+                    // one thinner than a pixel is drawn a pixel thick, that much fainter.
+                    for (float* side : {&size.x, &size.y}) {
+                        if (*side <= 0) continue;
+                        if (*side < 1) alpha *= *side;
+                        *side = std::max(1.0f, std::round(*side));
+                    }
+                    // Whole-pixel edges: the centre of an odd size on a pixel's centre.
+                    centre.x = std::round(centre.x - size.x / 2) + size.x / 2;
+                    centre.y = std::round(centre.y - size.y / 2) + size.y / 2;
+                }
+                c.color = {Channel(d.color.r), Channel(d.color.g), Channel(d.color.b),
+                           Channel(alpha)};
+                if (!c.texture || c.color.a == 0) continue;
+                c.dst = {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
                 c.angle = q.angle;
                 c.flip = q.flipY;
                 if (d.srcW > 0) {

@@ -70,6 +70,7 @@ class SceneRenderer {
     std::vector<Command> commands_;  // the frame being prepared
     std::vector<Command> shown_;     // the frame last rendered
     bool rendered_ = false;
+    bool software_ = false;  // SDL's software renderer (no sub-pixel coverage)
 };
 
 }  // namespace plat::sdl

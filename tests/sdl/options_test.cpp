@@ -22,13 +22,15 @@ TEST(DesktopOptions, DefaultsWithoutArguments) {
     EXPECT_TRUE(r.options.prefsPath.empty());
     EXPECT_TRUE(r.options.screenshotPath.empty());
     EXPECT_FALSE(r.options.fullscreen || r.options.mute || r.options.autoplay || r.options.noAds);
+    EXPECT_EQ(r.options.renderer, RendererChoice::Auto);
 }
 
 TEST(DesktopOptions, EveryFlagTogether) {
     const ParseResult r =
         ParseDesktopOptions({"--prefs", "/tmp/p.json", "--seed", "18446744073709551615", "--size",
                              "1080x1920", "--fullscreen", "--mute", "--autoplay", "--no-ads",
-                             "--screenshot", "shot.png", "--after", "2.5"});
+                             "--screenshot", "shot.png", "--after", "2.5", "--renderer",
+                             "software"});
     ASSERT_EQ(r.error, "");
     const DesktopOptions& o = r.options;
     EXPECT_EQ(o.prefsPath, "/tmp/p.json");
@@ -39,6 +41,7 @@ TEST(DesktopOptions, EveryFlagTogether) {
     EXPECT_TRUE(o.fullscreen && o.mute && o.autoplay && o.noAds);
     EXPECT_EQ(o.screenshotPath, "shot.png");
     EXPECT_DOUBLE_EQ(o.screenshotAfter, 2.5);
+    EXPECT_EQ(o.renderer, RendererChoice::Software);
 }
 
 // "--autoplay" takes a level name after it when one follows, and only then: plain --autoplay
@@ -122,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"after_word", {"--screenshot", "a.png", "--after", "soon"}, "soon"},
                       BadCase{"after_nan", {"--screenshot", "a.png", "--after", "nan"}, "nan"},
                       BadCase{"after_alone", {"--after", "2"}, "--screenshot"},
-                      BadCase{"screenshot_missing", {"--screenshot"}, "--screenshot"}),
+                      BadCase{"screenshot_missing", {"--screenshot"}, "--screenshot"},
+                      BadCase{"renderer_missing", {"--renderer"}, "--renderer"},
+                      BadCase{"renderer_unknown", {"--renderer", "vulkan"}, "vulkan"},
+                      BadCase{"renderer_capital", {"--renderer", "OpenGL"}, "OpenGL"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The terminal stays quiet unless asked: --verbose turns the routine log lines on, and the

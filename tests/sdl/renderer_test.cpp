@@ -169,6 +169,37 @@ TEST_F(Draw, TextIsDrawnInItsBox) {
     EXPECT_EQ(outside, 0);
 }
 
+// SDL's software renderer cuts copies down to whole pixels and drops one thinner than a pixel;
+// the tiles' divider line (1.8 px at the default window) vanished. Each thin black bar, upright
+// and turned a quarter, must leave as much ink across it as it is thick, within a third of a
+// pixel.
+TEST_F(Draw, ThinCopiesKeepTheirInkInSoftware) {
+    Widget& root = current->canvas().root();
+    Rect(root, "white", {300, 400}, {600, 800}, {1, 1, 1, 1});
+    const float kPxPerUnit = 0.375f;
+    const float widths[] = {0.4f, 0.7f, 1.8f, 3.2f};
+    for (int i = 0; i < 4; ++i) {
+        // Upright bars along the top half, each 30 px tall; flat ones along the bottom half.
+        Rect(root, "upright", {100.0f + 130 * i, 600}, {widths[i] / kPxPerUnit, 80}, {0, 0, 0, 1});
+        Widget* flat =
+            Rect(root, "flat", {100.0f + 130 * i, 200}, {widths[i] / kPxPerUnit, 80}, {0, 0, 0, 1});
+        flat->localRotation = 90;
+    }
+    Render();
+    for (int i = 0; i < 4; ++i) {
+        // UI x 100 + 130 i is drawable 87 + 0.375 (100 + 130 i); upright bars cross row 75,
+        // flat ones column x at drawable y 225.
+        const int x = 87 + static_cast<int>(kPxPerUnit * (100 + 130 * i));
+        float across = 0, down = 0;
+        for (int d = -6; d <= 6; ++d) {
+            across += (255 - At(x + d, 75).r) / 255.0f;
+            down += (255 - At(x, 225 + d).r) / 255.0f;
+        }
+        EXPECT_NEAR(across, widths[i], 0.34f) << "upright bar " << widths[i] << " px";
+        EXPECT_NEAR(down, widths[i], 0.34f) << "flat bar " << widths[i] << " px";
+    }
+}
+
 // The loop leaves an unchanged picture on screen and slows down when it stays so; a change too
 // small for SDL to draw (colours are bytes there) must not keep it busy.
 TEST_F(Draw, OnlyAChangeSdlWouldDrawCountsAsAChange) {

@@ -53,11 +53,33 @@ run "$game" --prefs "$out/prefs-menu.json" --seed 7 --no-ads --screenshot "$out/
 
 # A table the autoplay has played on for a while, house ads on: tiles on the board, tiles in
 # the player's hand row, the house banner in its strip at the bottom.
-run "$game" --prefs "$out/prefs-table.json" --seed 7 --autoplay --screenshot "$out/table.png" --after 10
+run "$game" --prefs "$out/prefs-table.json" --seed 7 --autoplay --verbose \
+  --screenshot "$out/table.png" --after 10 2>"$out/table.txt"
 "$check" "$out/table.png" \
   --region board   0.05 0.12 0.95 0.68 0.04 \
   --region hand    0.05 0.74 0.95 0.90 0.03 \
   --region banner  0.00 0.935 1.00 1.00 0.05
+
+# The renderer. OpenGL on Xvfb is Mesa's llvmpipe, which runs on the processor: the game asks
+# and draws with SDL's software renderer instead. Asked for by name, OpenGL draws the same
+# table.
+if [ "$video" = xvfb ]; then
+  grep -q "drawing with SDL's" "$out/table.txt" || fail "the game did not say which renderer draws"
+  if grep -q "(OpenGL: llvmpipe" "$out/table.txt"; then
+    grep -q "drawing with SDL's software renderer" "$out/table.txt" ||
+      fail "OpenGL runs on the processor here, but the game did not draw in software"
+  fi
+  run "$game" --prefs "$out/prefs-table-gl.json" --seed 7 --autoplay --verbose --renderer opengl \
+    --screenshot "$out/table-opengl.png" --after 10 2>"$out/table-opengl.txt"
+  if ! grep -q "OpenGL: not asked or no answer)" "$out/table.txt"; then
+    grep -q "drawing with SDL's opengl renderer" "$out/table-opengl.txt" ||
+      fail "--renderer opengl did not draw with OpenGL"
+  fi
+  "$check" "$out/table-opengl.png" \
+    --region board   0.05 0.12 0.95 0.68 0.04 \
+    --region hand    0.05 0.74 0.95 0.90 0.03 \
+    --region banner  0.00 0.935 1.00 1.00 0.05
+fi
 
 # Leaving the table saves the match (closing the window counts as going to the background).
 grep -q "savedgame_0" "$out/prefs-table.json" || fail "the match in progress was not saved"
