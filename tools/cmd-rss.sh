@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # ./dominoes rss [MINUTES]: the desktop game's resident memory over a long session, beside the
-# floor under it. In one Xvfb server, a blank SDL window with the game's renderer
+# floor under it. In one Xvfb server, a blank SDL window with SDL's OpenGL renderer
 # (dominoes-blank-window) and the game playing itself (--autoplay, with music: SDL's dummy audio
 # driver mixes without a sound card) run side by side for MINUTES (default 15); their RSS is
 # read every two seconds. A third window draws one texture the ways the game does (--textured),
-# to tell what the renderer adds once it draws pictures from what the game itself holds.
+# to tell what the renderer adds once it draws pictures. A fourth process is the game made to
+# draw with OpenGL (--renderer opengl): OpenGL under Xvfb is Mesa's llvmpipe, which runs on the
+# processor, so the game on its own draws with SDL's software renderer.
 # Prints the start (ten seconds in) and the peak of each and the gap between the peaks; the
 # game's aim is a peak within 15 MiB of the blank window's. The timeline is kept in
-# build-bench/rss-timeline.txt (seconds, blank KiB, textured KiB, game KiB). Where the megabytes
-# lie is read from /proc/PID/smaps at each one's highest sample: the heap, other anonymous
-# memory, LLVM (the software OpenGL driver compiles its shaders with it), the rest of the
-# driver, the program itself and the other libraries; kept in build-bench/rss-parts.txt. A
-# measurement, not a test: it always exits 0 once it has measured.
+# build-bench/rss-timeline.txt (seconds, blank KiB, textured KiB, game KiB, OpenGL game KiB).
+# Where the megabytes lie is read from /proc/PID/smaps at each one's highest sample: the heap,
+# other anonymous memory, LLVM (the software OpenGL driver compiles its shaders with it), the
+# rest of the driver, the program itself and the other libraries; kept in
+# build-bench/rss-parts.txt. A measurement, not a test: it always exits 0 once it has measured.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 minutes="${1:-15}"
@@ -63,13 +65,15 @@ parts() {
     END { print name, kb["heap"] + 0, kb["anon"] + 0, kb["llvm"] + 0, kb["driver"] + 0,
                 kb["program"] + 0, kb["libraries"] + 0 }' "/proc/$1/smaps" 2>/dev/null
 }
-bpeak=0 tpeak=0 gpeak=0
+bpeak=0 tpeak=0 gpeak=0 opeak=0
 "$blank" >"$work/blank.log" 2>&1 &
 bp=$!
 "$blank" --textured >"$work/textured.log" 2>&1 &
 tp=$!
 "$game" --autoplay --prefs "$work/prefs.json" >"$work/game.log" 2>&1 &
 gp=$!
+"$game" --autoplay --renderer opengl --prefs "$work/prefs-gl.json" >"$work/game-gl.log" 2>&1 &
+op=$!
 : >"$timeline"
 t=0
 while [ "$(awk -v t="$t" -v s="$seconds" 'BEGIN { print (t < s) }')" = 1 ]; do
@@ -77,15 +81,17 @@ while [ "$(awk -v t="$t" -v s="$seconds" 'BEGIN { print (t < s) }')" = 1 ]; do
   t=$((t + 2))
   kill -0 "$gp" 2>/dev/null || { echo "the game stopped after $t s" >&2; break; }
   kill -0 "$bp" 2>/dev/null || { echo "the blank window stopped after $t s" >&2; break; }
-  b=$(rss "$bp") x=$(rss "$tp") g=$(rss "$gp")
-  echo "$t $b $x $g" >>"$timeline"
+  b=$(rss "$bp") x=$(rss "$tp") g=$(rss "$gp") o=$(rss "$op")
+  echo "$t $b $x $g $o" >>"$timeline"
   [ "$b" -gt "$bpeak" ] && bpeak=$b && parts "$bp" blank >"$work/parts.blank"
   [ "$x" -gt "$tpeak" ] && tpeak=$x && parts "$tp" textured >"$work/parts.textured"
   [ "$g" -gt "$gpeak" ] && gpeak=$g && parts "$gp" game >"$work/parts.game"
+  [ "$o" -gt "$opeak" ] && opeak=$o && parts "$op" opengl >"$work/parts.opengl"
 done
-cat "$work/parts.blank" "$work/parts.textured" "$work/parts.game" >"$work/parts" 2>/dev/null
-kill -TERM "$gp" "$bp" "$tp" 2>/dev/null
-wait "$gp" "$bp" "$tp" 2>/dev/null
+cat "$work/parts.blank" "$work/parts.textured" "$work/parts.game" "$work/parts.opengl" \
+  >"$work/parts" 2>/dev/null
+kill -TERM "$gp" "$bp" "$tp" "$op" 2>/dev/null
+wait "$gp" "$bp" "$tp" "$op" 2>/dev/null
 tail -n 3 "$work/game.log" >&2
 exit 0
 EOF
@@ -98,16 +104,18 @@ xvfb-run -a -s "-screen 0 1080x1920x24" \
   "$DOMINOES_ROOT/$dir/app/dominoes" "$seconds" "$timeline" "$work"
 
 awk '
-  NR == 1 || $1 <= 10 { bs = $2; ts = $3; gs = $4 }
-  { if ($2 > bp) bp = $2; if ($3 > tp) tp = $3; if ($4 > gp) gp = $4; n++ }
+  NR == 1 || $1 <= 10 { bs = $2; ts = $3; gs = $4; os = $5 }
+  { if ($2 > bp) bp = $2; if ($3 > tp) tp = $3; if ($4 > gp) gp = $4; if ($5 > op) op = $5; n++ }
   END {
     if (n == 0) { print "dominoes rss: no samples" > "/dev/stderr"; exit 1 }
     printf "%-17s %10s %10s\n", "", "start MiB", "peak MiB"
     printf "%-17s %10.1f %10.1f\n", "blank window", bs / 1024, bp / 1024
     printf "%-17s %10.1f %10.1f\n", "textured window", ts / 1024, tp / 1024
     printf "%-17s %10.1f %10.1f\n", "game", gs / 1024, gp / 1024
+    printf "%-17s %10.1f %10.1f\n", "game on OpenGL", os / 1024, op / 1024
     printf "game peak - blank peak: %.1f MiB (aim: at most 15), over %d s\n", (gp - bp) / 1024, $1
     printf "game peak - textured window peak: %.1f MiB\n", (gp - tp) / 1024
+    printf "game on OpenGL peak - blank peak: %.1f MiB\n", (op - bp) / 1024
   }' "$timeline"
 
 cp "$work/parts" "$partsfile" 2>/dev/null || : >"$partsfile"
@@ -116,8 +124,10 @@ awk '
   END {
     if (!seen["blank"] || !seen["game"]) exit 0
     split("heap anon llvm driver program libraries", label, " ")
-    printf "\nat each peak, MiB %11s %9s %9s %9s\n", "blank", "textured", "game", "game-blank"
+    printf "\nat each peak, MiB %11s %9s %9s %9s %9s\n", "blank", "textured", "game", "game-blank",
+           "opengl"
     for (i = 2; i <= 7; ++i)
-      printf "  %-19s %9.1f %9.1f %9.1f %9.1f\n", label[i - 1], v["blank", i] / 1024,
-             v["textured", i] / 1024, v["game", i] / 1024, (v["game", i] - v["blank", i]) / 1024
+      printf "  %-19s %9.1f %9.1f %9.1f %9.1f %9.1f\n", label[i - 1], v["blank", i] / 1024,
+             v["textured", i] / 1024, v["game", i] / 1024, (v["game", i] - v["blank", i]) / 1024,
+             v["opengl", i] / 1024
   }' "$partsfile"

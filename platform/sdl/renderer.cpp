@@ -26,6 +26,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& fontPath
 
 bool SceneRenderer::Command::operator==(const Command& o) const {
     return kind == o.kind && texture == o.texture && hasSrc == o.hasSrc && flip == o.flip &&
+           scale == o.scale && opaque == o.opaque &&
            src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h &&
            dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h &&
            angle == o.angle && color.r == o.color.r && color.g == o.color.g &&
@@ -33,10 +34,29 @@ bool SceneRenderer::Command::operator==(const Command& o) const {
            clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h;
 }
 
+SDL_ScaleMode SceneRenderer::SoftwareScaleMode(const Command& c) const {
+    // SDL's software renderer blends a smoothly scaled copy through a temporary surface the
+    // size of the copy, made and freed each time: the table's felt, its bars and the
+    // background (each drawn a few pixels larger or smaller than its texture) cost two thirds
+    // of a 1080 x 1920 frame that way, and the game fell to 30 frames a second. Nearest
+    // sampling blends straight into the window; drawn within a tenth of their size, or
+    // stretched from a single pixel, pictures look the same either way. Anything scaled
+    // further keeps the smooth scaling.
+    int w = c.src.w, h = c.src.h;
+    if (!c.hasSrc && SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) != 0)
+        return SDL_ScaleModeLinear;
+    auto near = [](int from, float to) {
+        return from == 1 || (to >= 0.9f * static_cast<float>(from) &&
+                             to <= 1.1f * static_cast<float>(from));
+    };
+    return near(w, c.dst.w) && near(h, c.dst.h) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+}
+
 void SceneRenderer::Render() {
     SDL_SetRenderDrawColor(r_, kBandColor.r, kBandColor.g, kBandColor.b, 255);
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_RenderClear(r_);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     for (const Command& c : commands_) {
         switch (c.kind) {
             case Command::Kind::Clip:
@@ -45,9 +65,18 @@ void SceneRenderer::Render() {
             case Command::Kind::NoClip:
                 SDL_RenderSetClipRect(r_, nullptr);
                 break;
+            case Command::Kind::Fill:
+                SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderFillRectF(r_, &c.dst);
+                break;
             case Command::Kind::Copy:
                 SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
                 SDL_SetTextureAlphaMod(c.texture, c.color.a);
+                if (software_) {
+                    SDL_SetTextureScaleMode(c.texture, c.scale);
+                    SDL_SetTextureBlendMode(c.texture,
+                                            c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                }
                 SDL_RenderCopyExF(r_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle,
                                   nullptr, c.flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
                 break;
@@ -123,6 +152,23 @@ bool SceneRenderer::Prepare(Engine& engine, const draw::WindowLayout& layout,
                              static_cast<int>(std::lround(d.srcY)),
                              std::max(1, static_cast<int>(std::lround(d.srcW))),
                              std::max(1, static_cast<int>(std::lround(d.srcH)))};
+                }
+                if (software_) {
+                    c.scale = SoftwareScaleMode(c);
+                    const SdlGraphics::Facts* facts = graphics_.FactsOf(d.texture);
+                    // A stretched single pixel is a rectangle of its colour, tinted: filled
+                    // straight into the window instead of scaled through a temporary picture.
+                    if (facts && facts->onePixel && std::fmod(c.angle, 180.0f) == 0) {
+                        auto tint = [](Uint8 a, Uint8 b) {
+                            return static_cast<Uint8>((a * b + 127) / 255);
+                        };
+                        c.kind = Command::Kind::Fill;
+                        c.color = {tint(facts->pixel.r, c.color.r), tint(facts->pixel.g, c.color.g),
+                                   tint(facts->pixel.b, c.color.b), tint(facts->pixel.a, c.color.a)};
+                        c.texture = nullptr;
+                        if (c.color.a == 0) continue;
+                    }
+                    c.opaque = facts && facts->opaque && c.color.a == 255;
                 }
                 break;
             }

@@ -49,7 +49,8 @@ class SceneRenderer {
     // One step of a frame as SDL draws it: a texture copied over a turned rectangle, or a change
     // of the clip.
     struct Command {
-        enum class Kind : uint8_t { Copy, Clip, NoClip };
+        // Fill: a rectangle of one colour (the software renderer's single-pixel copies).
+        enum class Kind : uint8_t { Copy, Fill, Clip, NoClip };
         Kind kind = Kind::Copy;
         SDL_Texture* texture = nullptr;
         bool hasSrc = false;
@@ -57,10 +58,15 @@ class SceneRenderer {
         SDL_Rect src{0, 0, 0, 0};
         SDL_FRect dst{0, 0, 0, 0};
         float angle = 0;
+        SDL_ScaleMode scale = SDL_ScaleModeLinear;  // set per copy in software only
+        bool opaque = false;  // software only: copied without blending
         SDL_Color color{255, 255, 255, 255};
         SDL_Rect clip{0, 0, 0, 0};
         bool operator==(const Command& o) const;
     };
+
+    // How the software renderer scales a copy (see the definition).
+    SDL_ScaleMode SoftwareScaleMode(const Command& c) const;
 
     SDL_Renderer* r_;
     SdlGraphics graphics_;

@@ -49,6 +49,16 @@ std::vector<std::string> WrapLines(TTF_Font* font, const std::string& text, int 
 
 SdlGraphics::SdlGraphics(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), fontPath_(std::move(fontPath)) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Opaque pictures in the window's own format are copied as they are, row by row.
+    if (software_) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer);
+        const Uint32 f = window ? SDL_GetWindowPixelFormat(window)
+                                : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+        if (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) opaqueFormat_ = f;
+    }
     if (!TTF_WasInit() && TTF_Init() != 0) {
         std::fprintf(stderr, "dominoes: text is off: %s\n", TTF_GetError());
         return;
@@ -64,33 +74,52 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer, std::string fontPath)
 }
 
 SdlGraphics::~SdlGraphics() {
-    for (auto& [handle, t] : textures_) SDL_DestroyTexture(t);
+    for (auto& [handle, e] : textures_) SDL_DestroyTexture(e.texture);
     for (auto& [size, f] : fonts_) TTF_CloseFont(f.font);
     if (TTF_WasInit()) TTF_Quit();
 }
 
 SDL_Texture* SdlGraphics::Texture(int handle) const {
     const auto it = textures_.find(handle);
-    return it == textures_.end() ? nullptr : it->second;
+    return it == textures_.end() ? nullptr : it->second.texture;
+}
+
+const SdlGraphics::Facts* SdlGraphics::FactsOf(int handle) const {
+    const auto it = textures_.find(handle);
+    return it == textures_.end() ? nullptr : &it->second.facts;
 }
 
 int SdlGraphics::Upload(const uint8_t* rgba, int w, int h) {
     if (w <= 0 || h <= 0) return 0;
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    Facts facts;
+    facts.opaque = true;
+    for (std::size_t i = 0; i < pixels && facts.opaque; ++i) facts.opaque = rgba[i * 4 + 3] == 255;
+    facts.onePixel = w == 1 && h == 1;
+    if (facts.onePixel) facts.pixel = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    if (software_) format = facts.opaque ? opaqueFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return 0;
-    SDL_UpdateTexture(t, nullptr, rgba, w * 4);
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(t, nullptr, rgba, w * 4);
+    } else {
+        std::vector<uint8_t> native(pixels * 4);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, format, native.data(),
+                          w * 4);
+        SDL_UpdateTexture(t, nullptr, native.data(), w * 4);
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     const int handle = next_++;
-    textures_[handle] = t;
+    textures_[handle] = {t, facts};
     return handle;
 }
 
 void SdlGraphics::Release(int handle) {
     const auto it = textures_.find(handle);
     if (it == textures_.end()) return;
-    SDL_DestroyTexture(it->second);
+    SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
 

@@ -25,6 +25,16 @@ class SdlGraphics final : public draw::TextureGraphics {
     bool textOk() const { return ok_; }
     // The texture of a handle; null for 0 or a released one.
     SDL_Texture* Texture(int handle) const;
+    // What the software renderer can draw faster when it knows it: a picture without
+    // transparent pixels is copied without blending, a single pixel stretched over a rectangle
+    // is a filled rectangle.
+    struct Facts {
+        bool opaque = false;    // every pixel's alpha is 255
+        bool onePixel = false;  // 1 x 1; its colour is pixel
+        SDL_Color pixel{255, 255, 255, 255};
+    };
+    // Null for 0 or a released handle.
+    const Facts* FactsOf(int handle) const;
 
     int Upload(const uint8_t* rgba, int w, int h) override;
     // Empty text, no font or a failed render give handle 0.
@@ -55,7 +65,15 @@ class SdlGraphics final : public draw::TextureGraphics {
     };
     std::map<int, OpenFont> fonts_;
     uint64_t fontUses_ = 0;
-    std::map<int, SDL_Texture*> textures_;
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        Facts facts;
+    };
+    std::map<int, Entry> textures_;
+    // SDL's software renderer: pictures are kept in the window's own pixel format, so copies
+    // blend without converting every pixel on every frame.
+    bool software_ = false;
+    Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;  // the window's, when it is 32-bit RGB
     int next_ = 1;
 };
 
