@@ -128,16 +128,25 @@ bool SceneRenderer::Prepare(Engine& engine, const draw::WindowLayout& layout,
                     // SDL's software renderer cuts a copy down to whole pixels and drops one
                     // thinner than a pixel, where OpenGL draws the share of each pixel it
                     // covers: a tile's 1.8 px divider line came out 1 px of its lit lip only,
-                    // or nothing. Copies are rounded to the nearest whole pixel instead, and
-                    // one thinner than a pixel is drawn a pixel thick, that much fainter.
+                    // or nothing. A copy thinner than a pixel is drawn a pixel thick, that much
+                    // fainter; each edge goes to the nearest whole pixel, so pieces that meet
+                    // (a button's slices) still meet, and a copy loses none of its rounded size.
                     for (float* side : {&size.x, &size.y}) {
-                        if (*side <= 0) continue;
-                        if (*side < 1) alpha *= *side;
-                        *side = std::max(1.0f, std::round(*side));
+                        if (*side > 0 && *side < 1) {
+                            alpha *= *side;
+                            *side = 1;
+                        }
                     }
-                    // Whole-pixel edges: the centre of an odd size on a pixel's centre.
-                    centre.x = std::round(centre.x - size.x / 2) + size.x / 2;
-                    centre.y = std::round(centre.y - size.y / 2) + size.y / 2;
+                    auto edges = [](float& mid, float& extent) {
+                        if (extent <= 0) return;
+                        const float lo = std::round(mid - extent / 2);
+                        const float hi = std::max(std::round(mid + extent / 2),
+                                                  lo + std::max(1.0f, std::round(extent)));
+                        mid = (lo + hi) / 2;
+                        extent = hi - lo;
+                    };
+                    edges(centre.x, size.x);
+                    edges(centre.y, size.y);
                 }
                 c.color = {Channel(d.color.r), Channel(d.color.g), Channel(d.color.b),
                            Channel(alpha)};

@@ -169,10 +169,10 @@ TEST_F(Draw, TextIsDrawnInItsBox) {
     EXPECT_EQ(outside, 0);
 }
 
-// SDL's software renderer cuts copies down to whole pixels and drops one thinner than a pixel;
+// SDL's software renderer cuts copies down to whole pixels and drops one thinner than a pixel:
 // the tiles' divider line (1.8 px at the default window) vanished. Each thin black bar, upright
-// and turned a quarter, must leave as much ink across it as it is thick, within a third of a
-// pixel.
+// and turned a quarter, must leave at least as much ink across it as it is thick, and a bar
+// thinner than a pixel no more than that; none grows by a whole pixel.
 TEST_F(Draw, ThinCopiesKeepTheirInkInSoftware) {
     Widget& root = current->canvas().root();
     Rect(root, "white", {300, 400}, {600, 800}, {1, 1, 1, 1});
@@ -195,9 +195,27 @@ TEST_F(Draw, ThinCopiesKeepTheirInkInSoftware) {
             across += (255 - At(x + d, 75).r) / 255.0f;
             down += (255 - At(x, 225 + d).r) / 255.0f;
         }
-        EXPECT_NEAR(across, widths[i], 0.34f) << "upright bar " << widths[i] << " px";
-        EXPECT_NEAR(down, widths[i], 0.34f) << "flat bar " << widths[i] << " px";
+        const float most = widths[i] < 1 ? widths[i] + 0.05f : widths[i] + 0.95f;
+        for (float ink : {across, down}) {
+            EXPECT_GE(ink, widths[i] - 0.34f) << "a bar " << widths[i] << " px thick";
+            EXPECT_LE(ink, most) << "a bar " << widths[i] << " px thick";
+        }
     }
+}
+
+// Pieces that meet at a fraction of a pixel (a button's slices) still meet once the software
+// renderer puts them on whole pixels: no column of what lies under them shows between them.
+TEST_F(Draw, PiecesThatMeetLeaveNoSeamInSoftware) {
+    Widget& root = current->canvas().root();
+    Rect(root, "black", {300, 400}, {600, 800}, {0, 0, 0, 1});
+    // Eleven white pieces side by side, 13.7 UI units (5.1375 px) wide each, from UI x 200.
+    const float w = 13.7f;
+    for (int i = 0; i < 11; ++i)
+        Rect(root, "piece", {200 + w * (static_cast<float>(i) + 0.5f), 400}, {w, 80},
+             {1, 1, 1, 1});
+    Render();
+    // UI x 200 to 350.7 is drawable 162 to 218.5; row 150 is the middle of the game.
+    for (int x = 163; x <= 217; ++x) EXPECT_GT(At(x, 150).r, 250) << "a seam at x " << x;
 }
 
 // The loop leaves an unchanged picture on screen and slows down when it stays so; a change too
