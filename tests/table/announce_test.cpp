@@ -15,8 +15,6 @@ namespace {
 
 using plat::Key;
 
-constexpr int Block = static_cast<int>(GameType::Block);
-constexpr int Draw = static_cast<int>(GameType::Draw);
 
 struct Listening {
     explicit Listening(int mode) : f(mode) {
@@ -34,20 +32,10 @@ struct Listening {
     std::vector<std::string> said;
 };
 
-// [2|4] then [4|6]: open ends 2 and 6. The human holds [2|6] (on the 2 or on the 6), [6|6]
-// and the unplayable [1|1]; the opponent can answer on the 2 with [0|2].
-Position TwoEnds() {
-    Position p;
-    p.laid = {{TileId(2, 4), kStartOfBoard}, {TileId(4, 6), TileId(2, 4)}};
-    p.human = {TileId(2, 6), TileId(6, 6), TileId(1, 1)};
-    p.opponent = {TileId(0, 2), TileId(0, 3), TileId(3, 5)};
-    p.yard = {TileId(3, 3), TileId(1, 3)};
-    return p;
-}
 
 TEST(Announcements, FocusLayAndTurnAreSpokenWithTheTouchingPips) {
     Listening l(Block);
-    Stage(l.f, TwoEnds());
+    Stage(l.f, TwoEndsWithAnAnswer());
     EXPECT_TRUE(l.Said("Your turn"));
     GameManager& gm = l.f.gm();
     while (gm.keyFocusTile != TileId(2, 6)) l.Press({Key::Next});
@@ -91,7 +79,7 @@ TEST(Announcements, AnOpponentsDrawIsSpokenWithoutItsTile) {
 
 TEST(Announcements, BannerMessagesAreSpokenOnOneLine) {
     Listening l(Block);
-    Position p = TwoEnds();
+    Position p = TwoEndsWithAnAnswer();
     p.human = {TileId(1, 1)};  // nothing fits: the player must pass
     p.yard = {};
     Stage(l.f, p);
@@ -102,7 +90,7 @@ TEST(Announcements, BannerMessagesAreSpokenOnOneLine) {
 TEST(Announcements, SpokenInTheChosenLanguage) {
     Listening l(Block);
     ASSERT_TRUE(l.f.language.SetLanguage("es"));
-    Stage(l.f, TwoEnds());
+    Stage(l.f, TwoEndsWithAnAnswer());
     EXPECT_TRUE(l.Said("Tu turno"));
     GameManager& gm = l.f.gm();
     while (gm.keyFocusTile != TileId(2, 6)) l.Press({Key::Next});

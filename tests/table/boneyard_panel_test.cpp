@@ -202,16 +202,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, BoneyardFit,
 
 // --- Opening and closing ---
 
-// Nothing in the human's hand fits [6|6]; the boneyard holds three tiles, [5|6] among them.
-Position MustDraw() {
-    Position p;
-    p.laid = {{TileId(6, 6), kStartOfBoard}};
-    p.human = {TileId(0, 1), TileId(1, 2)};
-    p.opponent = {TileId(4, 6), TileId(1, 1)};
-    p.yard = {TileId(0, 0), TileId(2, 3), TileId(5, 6)};
-    return p;
-}
-
 TEST(BoneyardPanel, OpensOnceWithTheHintSoundOneSecondLater) {
     TableFixture f;
     f.Load();

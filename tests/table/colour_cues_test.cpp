@@ -18,24 +18,6 @@
 
 namespace {
 
-constexpr int Draw = static_cast<int>(GameType::Draw);
-constexpr int Block = static_cast<int>(GameType::Block);
-constexpr int AllFives = static_cast<int>(GameType::AllFives);
-
-const char* ModeName(int mode) {
-    return mode == Draw ? "Draw" : mode == Block ? "Block" : "AllFives";
-}
-
-// [2|4] then [4|6]: open ends 2 and 6. The human holds [2|6] (targets [2|4] and [4|6]), [6|6]
-// (the single target [4|6]) and the unplayable [1|1].
-Position TwoEnds() {
-    Position p;
-    p.laid = {{TileId(2, 4), kStartOfBoard}, {TileId(4, 6), TileId(2, 4)}};
-    p.human = {TileId(2, 6), TileId(6, 6), TileId(1, 1)};
-    p.opponent = {TileId(0, 0), TileId(0, 3), TileId(3, 5)};
-    p.yard = {TileId(3, 3), TileId(1, 3)};
-    return p;
-}
 
 // The frames on screen: for each laid tile that has one, the width of its light band (table
 // units), from the sprites the screen shows.

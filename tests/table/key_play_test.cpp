@@ -16,20 +16,6 @@ namespace {
 
 using plat::Key;
 
-constexpr int Draw = static_cast<int>(GameType::Draw);
-constexpr int Block = static_cast<int>(GameType::Block);
-constexpr int AllFives = static_cast<int>(GameType::AllFives);
-
-// [2|4] then [4|6]: open ends 2 and 6. The human holds [2|6] (targets [2|4] and [4|6]), [6|6]
-// (the single target [4|6]) and the unplayable [1|1].
-Position TwoEnds() {
-    Position p;
-    p.laid = {{TileId(2, 4), kStartOfBoard}, {TileId(4, 6), TileId(2, 4)}};
-    p.human = {TileId(2, 6), TileId(6, 6), TileId(1, 1)};
-    p.opponent = {TileId(0, 0), TileId(0, 3), TileId(3, 5)};
-    p.yard = {TileId(3, 3), TileId(1, 3)};
-    return p;
-}
 
 void Press(TableFixture& f, std::initializer_list<Key> keys) {
     for (Key k : keys) f.backend.engine().input().PushKey(k);
@@ -134,16 +120,6 @@ TEST(KeyPlay, ATouchTakesOverFromTheKeys) {
     FingerUp(f, from);
     EXPECT_EQ(gm.playerTurn, 0);
     EXPECT_TRUE(InHand(gm, TileId(2, 6)));
-}
-
-// Nothing in the hand fits [6|6]; the boneyard holds three tiles, [5|6] among them.
-Position MustDraw() {
-    Position p;
-    p.laid = {{TileId(6, 6), kStartOfBoard}};
-    p.human = {TileId(0, 1), TileId(1, 2)};
-    p.opponent = {TileId(4, 6), TileId(1, 1)};
-    p.yard = {TileId(0, 0), TileId(2, 3), TileId(5, 6)};
-    return p;
 }
 
 TEST(KeyPlay, EnterDrawsTheFocusedBoneyardTileUntilOneFits) {

@@ -17,15 +17,6 @@ namespace {
 
 using plat::Key;
 
-Position TwoEnds() {
-    Position p;
-    p.laid = {{TileId(2, 4), kStartOfBoard}, {TileId(4, 6), TileId(2, 4)}};
-    p.human = {TileId(2, 6), TileId(6, 6), TileId(1, 1)};
-    p.opponent = {TileId(0, 2), TileId(0, 3), TileId(3, 5)};
-    p.yard = {TileId(3, 3), TileId(1, 3)};
-    return p;
-}
-
 struct MotionCase {
     bool reduced;
     bool arrivedAfterTwoFrames;
@@ -38,7 +29,7 @@ TEST_P(LessMotion, TilesJumpToTheirPlaceAndTurnsKeepTheirTime) {
     TableFixture f(static_cast<int>(GameType::Block));
     f.Load();
     f.backend.engine().SetReducedMotion(c.reduced);
-    Stage(f, TwoEnds());
+    Stage(f, TwoEndsWithAnAnswer());
     GameManager& gm = f.gm();
     const int tile = TileId(6, 6);
     while (gm.keyFocusTile != tile) {

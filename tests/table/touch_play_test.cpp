@@ -10,13 +10,6 @@
 
 namespace {
 
-constexpr int Draw = static_cast<int>(GameType::Draw);
-constexpr int Block = static_cast<int>(GameType::Block);
-constexpr int AllFives = static_cast<int>(GameType::AllFives);
-
-const char* ModeName(int mode) {
-    return mode == Draw ? "Draw" : mode == Block ? "Block" : "AllFives";
-}
 
 // A lone [2|4] on the board; the human holds [4|5] (one target) and the unplayable [1|1].
 Position LoneTile() {
@@ -24,17 +17,6 @@ Position LoneTile() {
     p.laid = {{TileId(2, 4), kStartOfBoard}};
     p.human = {TileId(4, 5), TileId(1, 1)};
     p.opponent = {TileId(0, 0), TileId(0, 3), TileId(6, 6)};
-    p.yard = {TileId(3, 3), TileId(1, 3)};
-    return p;
-}
-
-// [2|4] then [4|6] against it: open ends 2 and 6. The human holds [2|6] (targets [2|4] and
-// [4|6], in that order), [6|6] (the single target [4|6]) and the unplayable [1|1].
-Position TwoEnds() {
-    Position p;
-    p.laid = {{TileId(2, 4), kStartOfBoard}, {TileId(4, 6), TileId(2, 4)}};
-    p.human = {TileId(2, 6), TileId(6, 6), TileId(1, 1)};
-    p.opponent = {TileId(0, 0), TileId(0, 3), TileId(3, 5)};
     p.yard = {TileId(3, 3), TileId(1, 3)};
     return p;
 }

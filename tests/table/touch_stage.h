@@ -1,6 +1,7 @@
 #pragma once
 // Puts a loaded table into a chosen position (hands, laid chain, boneyard, seat on turn) and
-// drives the human's finger in pixels, for the touch play and boneyard tests.
+// drives the human's finger in pixels, for the table's tests; also the modes' names and the
+// positions several of them play from.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,44 @@ struct Position {
     std::vector<int> yard;                  // the boneyard, before the panel's shuffle
     int turn = 0;                           // the seat whose turn then starts
 };
+
+// The modes as the fixtures take them, and their names for test labels.
+inline constexpr int Draw = static_cast<int>(GameType::Draw);
+inline constexpr int Block = static_cast<int>(GameType::Block);
+inline constexpr int AllFives = static_cast<int>(GameType::AllFives);
+
+inline const char* ModeName(int mode) {
+    return mode == Draw ? "Draw" : mode == Block ? "Block" : "AllFives";
+}
+
+// [2|4] then [4|6]: open ends 2 and 6. The human holds [2|6] (targets [2|4] and [4|6], in that
+// order), [6|6] (the single target [4|6]) and the unplayable [1|1]; the opponent cannot answer
+// on the 2.
+inline Position TwoEnds() {
+    Position p;
+    p.laid = {{TileId(2, 4), kStartOfBoard}, {TileId(4, 6), TileId(2, 4)}};
+    p.human = {TileId(2, 6), TileId(6, 6), TileId(1, 1)};
+    p.opponent = {TileId(0, 0), TileId(0, 3), TileId(3, 5)};
+    p.yard = {TileId(3, 3), TileId(1, 3)};
+    return p;
+}
+
+// The same, but the opponent can answer on the 2 with [0|2].
+inline Position TwoEndsWithAnAnswer() {
+    Position p = TwoEnds();
+    p.opponent[0] = TileId(0, 2);
+    return p;
+}
+
+// Nothing in the human's hand fits [6|6]; the boneyard holds three tiles, [5|6] among them.
+inline Position MustDraw() {
+    Position p;
+    p.laid = {{TileId(6, 6), kStartOfBoard}};
+    p.human = {TileId(0, 1), TileId(1, 2)};
+    p.opponent = {TileId(4, 6), TileId(1, 1)};
+    p.yard = {TileId(0, 0), TileId(2, 3), TileId(5, 6)};
+    return p;
+}
 
 // Replaces the dealt hand by `pos`, lets the tiles glide and the camera settle, then starts the
 // turn of `pos.turn` as the turn cycle would at the start of a hand.

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int Draw = static_cast<int>(GameType::Draw);
-constexpr int Block = static_cast<int>(GameType::Block);
-constexpr int AllFives = static_cast<int>(GameType::AllFives);
 
 struct OpeningCase {
     const char* name;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int Draw = static_cast<int>(GameType::Draw);
 
 struct Box {
     plat::Vec2 min, max;
