@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include "art/sprites.h"
 
@@ -17,12 +16,7 @@ Uint8 Channel(float v) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& fontPath)
-    : r_(renderer), graphics_(renderer, fontPath) {
-    SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 &&
-                ((info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
-                 (info.name && std::string_view(info.name) == "software"));
-}
+    : r_(renderer), graphics_(renderer, fontPath), software_(graphics_.software()) {}
 
 bool SceneRenderer::Command::operator==(const Command& o) const {
     return kind == o.kind && texture == o.texture && hasSrc == o.hasSrc && flip == o.flip &&

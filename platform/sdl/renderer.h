@@ -70,13 +70,13 @@ class SceneRenderer {
 
     SDL_Renderer* r_;
     SdlGraphics graphics_;
+    const bool software_;  // SDL's software renderer (no sub-pixel coverage)
     draw::TextureCache cache_{graphics_};
     draw::DrawListBuilder list_{cache_};
     draw::WindowLayout layout_;
     std::vector<Command> commands_;  // the frame being prepared
     std::vector<Command> shown_;     // the frame last rendered
     bool rendered_ = false;
-    bool software_ = false;  // SDL's software renderer (no sub-pixel coverage)
 };
 
 }  // namespace plat::sdl

@@ -23,6 +23,8 @@ class SdlGraphics final : public draw::TextureGraphics {
     SdlGraphics& operator=(const SdlGraphics&) = delete;
 
     bool textOk() const { return ok_; }
+    // Drawing with SDL's software renderer (its textures and copies are made for it).
+    bool software() const { return software_; }
     // The texture of a handle; null for 0 or a released one.
     SDL_Texture* Texture(int handle) const;
     // What the software renderer can draw faster when it knows it: a picture without
