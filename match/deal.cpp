@@ -25,10 +25,7 @@ void GiveFromBoneyard(std::vector<int>& boneyard, std::span<PlayerManager> playe
     players[static_cast<size_t>(seat)].DistributeDomino(tile);
 }
 
-namespace {
-
-// Whether `candidate` beats the current best tile for opening the hand.
-bool Beats(int candidate, int best) {
+bool BeatsForOpening(int candidate, int best) {
     const auto c = TileValues(candidate);
     const auto b = TileValues(best);
     const bool cDouble = c[0] == c[1];
@@ -37,8 +34,6 @@ bool Beats(int candidate, int best) {
     if (cDouble != bDouble) return cDouble;
     return c[0] + c[1] > b[0] + b[1];
 }
-
-}  // namespace
 
 StartChoice DecideWhichPlayerStarts(std::span<const PlayerManager> players, int playerCount,
                                     int startDominoCount) {
@@ -52,7 +47,7 @@ StartChoice DecideWhichPlayerStarts(std::span<const PlayerManager> players, int 
         for (size_t k = 0; k < count; ++k) {
             // Seat 0's first tile is the starting best (the first tile found, should seat 0
             // hold none); only a strictly better tile takes its place.
-            if (best < 0 || Beats(hand[k], best)) {
+            if (best < 0 || BeatsForOpening(hand[k], best)) {
                 choice.seat = static_cast<int>(i);
                 best = hand[k];
             }

@@ -35,6 +35,10 @@ struct StartChoice {
     int bestTile = -1;  // the tile that won the choice (-1 when no seat holds a tile)
 };
 
+// Whether `candidate` beats `best` for opening a hand: any double beats any other tile, the
+// higher double first, else the higher pip total.
+bool BeatsForOpening(int candidate, int best);
+
 // The best tile among the first `startDominoCount` tiles of each hand: the highest double,
 // else the highest pip total; on a tie the tile met first (seat order, then hand order) stays.
 StartChoice DecideWhichPlayerStarts(std::span<const PlayerManager> players, int playerCount,
