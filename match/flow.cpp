@@ -174,7 +174,7 @@ void GiveTile(State& s, int seat, int tile) {
 // tile at a uniformly chosen place of the undealt ones; then the rest is shuffled for the panel
 // (Fisher-Yates from the back). The first hand and every All Fives hand open with the best
 // tile; a later Draw or Block hand with the seat after the one that ended the last.
-void Deal(State& s, plat::Random& random, Events& events) {
+void Deal(State& s, plat::Random& random, int opener, Events& events) {
     ClearHand(s);
     if (s.handNumber < std::numeric_limits<int32_t>::max()) ++s.handNumber;
     s.phase = Phase::Playing;
@@ -192,7 +192,9 @@ void Deal(State& s, plat::Random& random, Events& events) {
     }
     Event e;
     e.kind = EventKind::HandStarted;
-    if (s.mode == GameType::AllFives || s.handNumber == 1 || s.lastEnder < 0) {
+    if (opener >= 0) {
+        s.pos.turn = static_cast<int8_t>(opener);
+    } else if (s.mode == GameType::AllFives || s.handNumber == 1 || s.lastEnder < 0) {
         int best = -1, seat = 0;
         for (int p = 0; p < s.players; ++p)
             for (int k = 0; k < s.handSizes[U(p)]; ++k) {
@@ -296,7 +298,8 @@ StepResult Step(State& s, const Action& a, plat::Random* random) {
         if (s.phase == Phase::Playing) r.refusal = Refusal::HandInProgress;
         else if (s.phase == Phase::MatchEnded) r.refusal = Refusal::MatchOver;
         else if (!random) r.refusal = Refusal::NeedsRandom;
-        if (r.ok()) Deal(s, *random, r.events);
+        else if (a.seat >= s.players) r.refusal = Refusal::NotOnTurn;
+        if (r.ok()) Deal(s, *random, a.seat, r.events);
         return r;
     }
     r.refusal = CheckPlaying(s, a.seat);
@@ -471,9 +474,7 @@ constexpr std::string_view PhaseName(const State& s) {
         case Phase::HandEnded:
             return s.pos.status == kernel::Status::Blocked ? "blocked" : "domino";
         case Phase::MatchEnded:
-            return s.pos.status == kernel::Status::Blocked  ? "over-blocked"
-                   : s.pos.status == kernel::Status::Domino ? "over-domino"
-                                                            : "over";
+            return "over";
     }
     return "before";
 }
@@ -565,237 +566,220 @@ std::vector<std::string_view> Split(std::string_view text, char sep) {
     return parts;
 }
 
-// A list of tile ids ("-" for none) into `ids`; each tile is marked in `seen`.
-bool ParseTiles(std::string_view text, std::array<int8_t, kTileCount>& ids, int8_t& size,
-                kernel::TileMask& seen, Reader& rd, std::string_view what) {
-    size = 0;
-    if (text == "-") return true;
-    for (std::string_view part : Split(text, '.')) {
-        long long id = 0;
-        if (!ParseInt(part, 0, kTileCount - 1, id))
-            return rd.Fail(std::string(what) + ": not a tile id: " + std::string(part));
-        if (seen & Bit(static_cast<int>(id)))
-            return rd.Fail(std::string(what) + ": tile " + std::to_string(id) + " is twice");
-        seen |= Bit(static_cast<int>(id));
-        ids[U(size++)] = static_cast<int8_t>(id);
-    }
-    return true;
-}
-
 }  // namespace
 
-std::optional<State> FromText(std::string_view text, std::string* error) {
+std::optional<State> BuildState(const HandSetup& in, std::string* error) {
     Reader rd;
-    auto fail = [&]() -> std::optional<State> {
-        if (error) *error = rd.error;
+    auto fail = [&](std::string why) -> std::optional<State> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    const MatchConfig& config = in.config;
+    if (config.players != 2 && config.players != 4) return fail("players must be 2 or 4");
+    if (config.mode != GameType::Draw && config.mode != GameType::Block &&
+        config.mode != GameType::AllFives)
+        return fail("unknown mode");
+    State s = NewMatch(config);
+    s.phase = in.phase;
+    if (in.handNumber < 0 || (in.handNumber == 0) != (in.phase == Phase::BeforeHand))
+        return fail("bad hand number");
+    s.handNumber = in.handNumber;
+    if (in.lastEnder < -1 || in.lastEnder >= s.players)
+        return fail("bad seat that ended the last hand");
+    s.lastEnder = static_cast<int8_t>(in.lastEnder);
+    for (int side = 0; side < 2; ++side)
+        if (in.scores[U(side)] < 0 || in.scores[U(side)] > s.pos.target)
+            return fail("scores must lie within 0 and the target");
+    if (in.turn < 0 || in.turn >= s.players) return fail("the turn is not a seat");
+    if (in.passed >= (1u << s.players)) return fail("the passes are not a set of seats");
+    if (in.hands.size() != static_cast<size_t>(s.players)) return fail("one hand per seat is needed");
+    if (in.observations.size() > static_cast<size_t>(kMaxObservations))
+        return fail("too many observations");
+
+    // Every tile in exactly one place.
+    kernel::TileMask seen = 0;
+    auto place = [&](int id, std::string_view where) {
+        if (id < 0 || id >= kTileCount)
+            return rd.Fail(std::string(where) + ": not a tile id: " + std::to_string(id));
+        if (seen & Bit(id))
+            return rd.Fail(std::string(where) + ": tile " + std::to_string(id) + " is twice");
+        seen |= Bit(id);
+        return true;
+    };
+    for (const auto& hand : in.hands)
+        for (int id : hand)
+            if (!place(id, "hands")) return fail(rd.error);
+    for (int id : in.boneyard)
+        if (!place(id, "boneyard")) return fail(rd.error);
+    for (const auto& [tile, target] : in.laid)
+        if (!place(tile, "laid")) return fail(rd.error);
+    if (seen != kernel::kAllTiles) return fail("not every tile is held, laid or in the boneyard");
+
+    // The board, laid again in its order: each lay must be legal where it stands.
+    for (size_t i = 0; i < in.laid.size(); ++i) {
+        const int t = in.laid[i].first;
+        const int target = i == 0 ? kStartOfBoard : in.laid[i].second;
+        if (!Fits(s.pos, t, target))
+            return fail("laid: tile " + std::to_string(t) + " does not fit " +
+                        std::to_string(target));
+        const bool couldPose = LinkTile(s, t, target);
+        kernel::LayOnBoard(s.pos, {static_cast<int8_t>(t), s.laidOn[U(t)]});
+        if (couldPose && s.pos.spinnerPosed) s.spinner = static_cast<int8_t>(t);
+    }
+    s.pos.boneyard = 0;
+    for (int p = 0; p < s.players; ++p) {
+        for (int id : in.hands[U(p)]) {
+            s.hands[U(p)][U(s.handSizes[U(p)]++)] = static_cast<int8_t>(id);
+            s.pos.hands[U(p)] |= Bit(id);
+        }
+    }
+    s.boneyard.fill(-1);
+    s.boneyardSize = 0;
+    for (int id : in.boneyard) {
+        s.boneyard[U(s.boneyardSize++)] = static_cast<int8_t>(id);
+        s.pos.boneyard |= Bit(id);
+    }
+    s.pos.scores = {static_cast<int16_t>(in.scores[0]), static_cast<int16_t>(in.scores[1])};
+    s.pos.turn = static_cast<int8_t>(in.turn);
+    s.pos.passed = static_cast<uint8_t>(in.passed);
+    switch (in.phase) {
+        case Phase::BeforeHand:
+        case Phase::Playing:
+            s.pos.status = kernel::Status::Playing;
+            break;
+        case Phase::HandEnded:
+            s.pos.status = in.ended == HandEnd::Blocked ? kernel::Status::Blocked
+                                                        : kernel::Status::Domino;
+            break;
+        case Phase::MatchEnded:
+            s.pos.status = kernel::Status::MatchEnded;
+            break;
+    }
+    for (const levels::Observation& o : in.observations) {
+        if (o.seat < 0 || o.seat >= s.players || o.pips > 127)
+            return fail("not an observation: seat " + std::to_string(o.seat) + ", pips " +
+                        std::to_string(o.pips));
+        s.observations[U(s.observationCount++)] = o;
+    }
+    if (error) error->clear();
+    return s;
+}
+
+std::optional<State> FromText(std::string_view text, std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<State> {
+        if (error) *error = std::move(why);
         return std::nullopt;
     };
     // The fields, each once, in any order.
-    constexpr std::array<std::string_view, 13> kKeys{"mode",   "players", "levels", "phase", "hand",
-                                                     "ender",  "target",  "scores", "turn",
-                                                     "passed", "hands",   "boneyard", "laid"};
-    std::array<std::string_view, 14> values{};
-    std::array<bool, 14> present{};
+    constexpr std::array<std::string_view, 14> kKeys{
+        "mode",   "players", "levels", "phase", "hand",     "ender", "target",
+        "scores", "turn",    "passed", "hands", "boneyard", "laid",  "seen"};
+    std::array<std::string_view, kKeys.size()> values{};
+    std::array<bool, kKeys.size()> present{};
     for (std::string_view field : Split(text, ' ')) {
         if (field.empty()) continue;
         const size_t eq = field.find('=');
-        if (eq == std::string_view::npos) {
-            rd.Fail("not a key=value field: " + std::string(field));
-            return fail();
-        }
+        if (eq == std::string_view::npos) return fail("not a key=value field: " + std::string(field));
         const std::string_view key = field.substr(0, eq);
         size_t k = 0;
         while (k < kKeys.size() && kKeys[k] != key) ++k;
-        if (k == kKeys.size() && key != "seen") {
-            rd.Fail("unknown field: " + std::string(key));
-            return fail();
-        }
-        if (present[k]) {
-            rd.Fail("field given twice: " + std::string(key));
-            return fail();
-        }
+        if (k == kKeys.size()) return fail("unknown field: " + std::string(key));
+        if (present[k]) return fail("field given twice: " + std::string(key));
         present[k] = true;
         values[k] = field.substr(eq + 1);
     }
-    for (size_t k = 0; k < 14; ++k)
-        if (!present[k]) {
-            rd.Fail("missing field: " + std::string(k < kKeys.size() ? kKeys[k] : "seen"));
-            return fail();
-        }
+    for (size_t k = 0; k < kKeys.size(); ++k)
+        if (!present[k]) return fail("missing field: " + std::string(kKeys[k]));
     auto value = [&](std::string_view key) {
-        for (size_t k = 0; k < kKeys.size(); ++k)
-            if (kKeys[k] == key) return values[k];
-        return values[13];
+        size_t k = 0;
+        while (kKeys[k] != key) ++k;
+        return values[k];
     };
 
-    MatchConfig config;
+    HandSetup in;
     const std::string_view mode = value("mode");
-    if (mode == "draw") config.mode = GameType::Draw;
-    else if (mode == "block") config.mode = GameType::Block;
-    else if (mode == "allfives") config.mode = GameType::AllFives;
-    else {
-        rd.Fail("unknown mode: " + std::string(mode));
-        return fail();
-    }
+    if (mode == "draw") in.config.mode = GameType::Draw;
+    else if (mode == "block") in.config.mode = GameType::Block;
+    else if (mode == "allfives") in.config.mode = GameType::AllFives;
+    else return fail("unknown mode: " + std::string(mode));
     long long n = 0;
-    if (!ParseInt(value("players"), 2, 4, n) || n == 3) {
-        rd.Fail("players must be 2 or 4");
-        return fail();
-    }
-    config.players = static_cast<int>(n);
+    if (!ParseInt(value("players"), 2, 4, n) || n == 3) return fail("players must be 2 or 4");
+    in.config.players = static_cast<int>(n);
     const auto levelNames = Split(value("levels"), ',');
-    if (levelNames.size() != static_cast<size_t>(config.players)) {
-        rd.Fail("one level per seat is needed");
-        return fail();
-    }
+    if (levelNames.size() != static_cast<size_t>(in.config.players))
+        return fail("one level per seat is needed");
     for (size_t p = 0; p < levelNames.size(); ++p) {
         const std::optional<Level> level = ParseLevel(levelNames[p]);
-        if (!level) {
-            rd.Fail("unknown level: " + std::string(levelNames[p]));
-            return fail();
-        }
-        config.levels[p] = *level;
+        if (!level) return fail("unknown level: " + std::string(levelNames[p]));
+        in.config.levels[p] = *level;
     }
-    State s = NewMatch(config);
-
     const std::string_view phase = value("phase");
-    kernel::Status status = kernel::Status::Playing;
-    if (phase == "before") s.phase = Phase::BeforeHand;
-    else if (phase == "playing") s.phase = Phase::Playing;
-    else if (phase == "domino" || phase == "blocked") s.phase = Phase::HandEnded;
-    else if (phase == "over" || phase == "over-domino" || phase == "over-blocked")
-        s.phase = Phase::MatchEnded;
-    else {
-        rd.Fail("unknown phase: " + std::string(phase));
-        return fail();
-    }
-    if (phase.ends_with("domino")) status = kernel::Status::Domino;
-    if (phase.ends_with("blocked")) status = kernel::Status::Blocked;
-    if (phase == "over") status = kernel::Status::MatchEnded;
+    if (phase == "before") in.phase = Phase::BeforeHand;
+    else if (phase == "playing") in.phase = Phase::Playing;
+    else if (phase == "domino" || phase == "blocked") in.phase = Phase::HandEnded;
+    else if (phase == "over") in.phase = Phase::MatchEnded;
+    else return fail("unknown phase: " + std::string(phase));
+    if (phase == "blocked") in.ended = HandEnd::Blocked;
 
-    if (!ParseInt(value("hand"), 0, std::numeric_limits<int32_t>::max(), n) ||
-        (n == 0) != (s.phase == Phase::BeforeHand)) {
-        rd.Fail("bad hand number");
-        return fail();
-    }
-    s.handNumber = static_cast<int32_t>(n);
-    if (!ParseInt(value("ender"), -1, s.players - 1, n)) {
-        rd.Fail("bad seat that ended the last hand");
-        return fail();
-    }
-    s.lastEnder = static_cast<int8_t>(n);
-    if (!ParseInt(value("target"), s.pos.target, s.pos.target, n)) {
-        rd.Fail("the target is not this mode's");
-        return fail();
-    }
+    if (!ParseInt(value("hand"), 0, std::numeric_limits<int32_t>::max(), n))
+        return fail("bad hand number");
+    in.handNumber = static_cast<int>(n);
+    if (!ParseInt(value("ender"), -1, 3, n)) return fail("bad seat that ended the last hand");
+    in.lastEnder = static_cast<int>(n);
+    const int target = SetRules(static_cast<int>(in.config.mode), in.config.players).pointsTarget;
+    if (!ParseInt(value("target"), target, target, n)) return fail("the target is not this mode's");
     const auto scores = Split(value("scores"), ',');
     long long you = 0, opp = 0;
-    if (scores.size() != 2 || !ParseInt(scores[0], 0, s.pos.target, you) ||
-        !ParseInt(scores[1], 0, s.pos.target, opp)) {
-        rd.Fail("scores must be two numbers within 0 and the target");
-        return fail();
-    }
-    long long turn = 0, passed = 0;
-    if (!ParseInt(value("turn"), 0, s.players - 1, turn)) {
-        rd.Fail("the turn is not a seat");
-        return fail();
-    }
-    if (!ParseInt(value("passed"), 0, (1 << s.players) - 1, passed)) {
-        rd.Fail("the passes are not a set of seats");
-        return fail();
-    }
+    if (scores.size() != 2 || !ParseInt(scores[0], 0, target, you) ||
+        !ParseInt(scores[1], 0, target, opp))
+        return fail("scores must be two numbers within 0 and the target");
+    in.scores = {static_cast<int>(you), static_cast<int>(opp)};
+    if (!ParseInt(value("turn"), 0, 3, n)) return fail("the turn is not a seat");
+    in.turn = static_cast<int>(n);
+    if (!ParseInt(value("passed"), 0, 15, n)) return fail("the passes are not a set of seats");
+    in.passed = static_cast<unsigned>(n);
 
-    // The hand: every tile in exactly one place.
-    kernel::TileMask seen = 0;
-    const auto handTexts = Split(value("hands"), '/');
-    if (handTexts.size() != static_cast<size_t>(s.players)) {
-        rd.Fail("one hand per seat is needed");
-        return fail();
+    auto tiles = [&](std::string_view list, std::vector<int>& out) {
+        if (list == "-") return true;
+        for (std::string_view part : Split(list, '.')) {
+            if (!ParseInt(part, 0, kTileCount - 1, n)) return false;
+            out.push_back(static_cast<int>(n));
+        }
+        return true;
+    };
+    for (std::string_view hand : Split(value("hands"), '/')) {
+        in.hands.emplace_back();
+        if (!tiles(hand, in.hands.back())) return fail("hands: not a list of tile ids");
     }
-    std::array<std::array<int8_t, kTileCount>, 4> hands{};
-    for (auto& h : hands) h.fill(-1);
-    std::array<int8_t, 4> sizes{};
-    for (size_t p = 0; p < handTexts.size(); ++p)
-        if (!ParseTiles(handTexts[p], hands[p], sizes[p], seen, rd, "hands")) return fail();
-    std::array<int8_t, kTileCount> boneyard;
-    boneyard.fill(-1);
-    int8_t boneyardSize = 0;
-    if (!ParseTiles(value("boneyard"), boneyard, boneyardSize, seen, rd, "boneyard"))
-        return fail();
-
-    // The board, laid again in its order: each lay must be legal where it stands.
-    s.pos.boneyard = 0;
-    s.boneyard.fill(-1);
-    s.boneyardSize = 0;
+    if (!tiles(value("boneyard"), in.boneyard)) return fail("boneyard: not a list of tile ids");
     const std::string_view laidText = value("laid");
     if (laidText != "-") {
         const auto entries = Split(laidText, ',');
         for (size_t i = 0; i < entries.size(); ++i) {
             const std::string_view entry = entries[i];
             const size_t at = entry.find('@');
-            long long tile = 0, target = kStartOfBoard;
+            long long tile = 0, on = kStartOfBoard;
             if ((i == 0) != (at == std::string_view::npos) ||
                 !ParseInt(entry.substr(0, at), 0, kTileCount - 1, tile) ||
                 (at != std::string_view::npos &&
-                 !ParseInt(entry.substr(at + 1), 0, kTileCount - 1, target))) {
-                rd.Fail("not a laid entry: " + std::string(entry));
-                return fail();
-            }
-            const int t = static_cast<int>(tile);
-            if (seen & Bit(t)) {
-                rd.Fail("laid: tile " + std::to_string(t) + " is twice");
-                return fail();
-            }
-            seen |= Bit(t);
-            if (!Fits(s.pos, t, static_cast<int>(target))) {
-                rd.Fail("laid: tile " + std::to_string(t) + " does not fit " +
-                        std::to_string(target));
-                return fail();
-            }
-            const bool couldPose = LinkTile(s, t, static_cast<int>(target));
-            kernel::LayOnBoard(s.pos, {static_cast<int8_t>(t), s.laidOn[U(t)]});
-            if (couldPose && s.pos.spinnerPosed) s.spinner = static_cast<int8_t>(t);
+                 !ParseInt(entry.substr(at + 1), 0, kTileCount - 1, on)))
+                return fail("not a laid entry: " + std::string(entry));
+            in.laid.emplace_back(static_cast<int>(tile), static_cast<int>(on));
         }
     }
-    if (seen != kernel::kAllTiles) {
-        rd.Fail("not every tile is held, laid or in the boneyard");
-        return fail();
-    }
-    for (int p = 0; p < s.players; ++p) {
-        s.hands[U(p)] = hands[U(p)];
-        s.handSizes[U(p)] = sizes[U(p)];
-        for (int k = 0; k < sizes[U(p)]; ++k) s.pos.hands[U(p)] |= Bit(hands[U(p)][U(k)]);
-    }
-    s.boneyard = boneyard;
-    s.boneyardSize = boneyardSize;
-    for (int k = 0; k < boneyardSize; ++k) s.pos.boneyard |= Bit(boneyard[U(k)]);
-    s.pos.scores = {static_cast<int16_t>(you), static_cast<int16_t>(opp)};
-    s.pos.turn = static_cast<int8_t>(turn);
-    s.pos.passed = static_cast<uint8_t>(passed);
-    s.pos.status = status;
-
     const std::string_view seenText = value("seen");
     if (seenText != "-") {
         for (std::string_view part : Split(seenText, '.')) {
             const size_t kind = part.find_first_of("dp");
             long long seat = 0, pips = 0;
-            if (kind == std::string_view::npos || !ParseInt(part.substr(0, kind), 0,
-                                                            s.players - 1, seat) ||
-                !ParseInt(part.substr(kind + 1), 0, 127, pips)) {
-                rd.Fail("not an observation: " + std::string(part));
-                return fail();
-            }
-            if (s.observationCount >= kMaxObservations) {
-                rd.Fail("too many observations");
-                return fail();
-            }
-            s.observations[U(s.observationCount++)] = {static_cast<int8_t>(seat),
-                                                       part[kind] == 'd',
-                                                       static_cast<uint8_t>(pips)};
+            if (kind == std::string_view::npos || !ParseInt(part.substr(0, kind), 0, 3, seat) ||
+                !ParseInt(part.substr(kind + 1), 0, 255, pips))
+                return fail("not an observation: " + std::string(part));
+            in.observations.push_back({static_cast<int8_t>(seat), part[kind] == 'd',
+                                       static_cast<uint8_t>(pips)});
         }
     }
-    if (error) error->clear();
-    return s;
+    return BuildState(in, error);
 }
 
 }  // namespace flow

@@ -93,6 +93,8 @@ enum class ActionKind : uint8_t { Lay, Draw, Pass, StartHand };
 
 // An action of the seat on turn. A draw names the boneyard tile taken (the player taps one), or
 // -1 for a uniformly chosen one from the step's random source (a computer seat's draw).
+// StartHand's `seat` is the opener when the caller names one (a saved match of an ended hand
+// resumes with its stored seat, without the opening choice), else -1: the rules choose.
 struct Action {
     ActionKind kind = ActionKind::Pass;
     int8_t seat = 0;
@@ -109,7 +111,9 @@ struct Action {
     static constexpr Action Pass(int seat) {
         return {ActionKind::Pass, static_cast<int8_t>(seat), -1, -1};
     }
-    static constexpr Action StartHand() { return {ActionKind::StartHand, 0, -1, -1}; }
+    static constexpr Action StartHand(int opener = -1) {
+        return {ActionKind::StartHand, static_cast<int8_t>(opener), -1, -1};
+    }
     friend constexpr bool operator==(Action, Action) = default;
 };
 
@@ -212,6 +216,25 @@ levels::SeatView ViewOf(const State& state, int seat);
 
 // The open ends of the board, in laying order: the All Fives count's tiles.
 int OpenEndTiles(const State& state, std::array<int8_t, 8>& ends);
+
+// A hand in progress (or the match around a hand not yet dealt) as the table's records and a
+// saved match hold it: the lists in their order, the laid tiles as (tile, target) in laying
+// order (the first's target is ignored). BuildState checks every invariant of a State.
+struct HandSetup {
+    MatchConfig config;
+    Phase phase = Phase::Playing;
+    HandEnd ended = HandEnd::Domino;  // how an ended hand ended
+    int handNumber = 1;
+    int lastEnder = -1;
+    std::array<int, 2> scores{};
+    std::vector<std::vector<int>> hands;  // one list per seat
+    std::vector<int> boneyard;
+    std::vector<std::pair<int, int>> laid;
+    int turn = 0;
+    unsigned passed = 0;  // bit s: seat s passed
+    std::vector<levels::Observation> observations;
+};
+std::optional<State> BuildState(const HandSetup& setup, std::string* error = nullptr);
 
 // The text form of a state: one line, "key=value" fields, that FromText reads back into an equal
 // state. For tests, logs and messages between processes.

@@ -69,7 +69,7 @@ std::vector<RefusalCase> RefusalCases() {
     std::string ended = base;
     ended.replace(ended.find("phase=playing"), 13, "phase=blocked");
     std::string over = base;
-    over.replace(over.find("phase=playing"), 13, "phase=over-domino");
+    over.replace(over.find("phase=playing"), 13, "phase=over");
     over.replace(over.find("scores=0,0"), 10, "scores=100,3");
     std::string before = "mode=draw players=2 levels=easy,easy phase=before hand=0 ender=-1 "
                          "target=100 scores=0,0 turn=0 passed=0 hands=-/- boneyard=0.1.2.3.4.5.6."
