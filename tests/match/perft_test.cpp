@@ -6,6 +6,8 @@
 //
 // After an intended change of the rules, run the test with DOMINOES_GOLDEN_PRINT=1: it prints
 // each row with the values it counts now, in the table's own source form, to paste below.
+#include "perft.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,7 +20,6 @@
 #include <string>
 
 #include "match/kernel.h"
-#include "perft.h"
 
 namespace {
 
