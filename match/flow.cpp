@@ -195,17 +195,9 @@ void Deal(State& s, plat::Random& random, int opener, Events& events) {
     if (opener >= 0) {
         s.pos.turn = static_cast<int8_t>(opener);
     } else if (s.mode == GameType::AllFives || s.handNumber == 1 || s.lastEnder < 0) {
-        int best = -1, seat = 0;
-        for (int p = 0; p < s.players; ++p)
-            for (int k = 0; k < s.handSizes[U(p)]; ++k) {
-                const int tile = s.hands[U(p)][U(k)];
-                if (best < 0 || BeatsForOpening(tile, best)) {
-                    best = tile;
-                    seat = p;
-                }
-            }
-        e.tile = static_cast<int8_t>(best);
-        s.pos.turn = static_cast<int8_t>(seat);
+        const Opening choice = OpeningChoice(s);
+        e.tile = static_cast<int8_t>(choice.tile);
+        s.pos.turn = static_cast<int8_t>(choice.seat);
     } else {
         s.pos.turn = static_cast<int8_t>(NextSeat(s.lastEnder, s.players));
     }
@@ -229,6 +221,16 @@ Refusal CheckPlaying(const State& s, int seat) {
 }
 
 }  // namespace
+
+Opening OpeningChoice(const State& s) {
+    Opening choice;
+    for (int p = 0; p < s.players; ++p)
+        for (int k = 0; k < s.handSizes[U(p)]; ++k) {
+            const int tile = s.hands[U(p)][U(k)];
+            if (choice.tile < 0 || BeatsForOpening(tile, choice.tile)) choice = {p, tile};
+        }
+    return choice;
+}
 
 std::string_view RefusalName(Refusal refusal) {
     switch (refusal) {
@@ -613,7 +615,8 @@ std::optional<State> BuildState(const HandSetup& in, std::string* error) {
         if (!place(id, "boneyard")) return fail(rd.error);
     for (const auto& [tile, target] : in.laid)
         if (!place(tile, "laid")) return fail(rd.error);
-    if (seen != kernel::kAllTiles) return fail("not every tile is held, laid or in the boneyard");
+    if (seen != kernel::kAllTiles && !in.setAside)
+        return fail("not every tile is held, laid or in the boneyard");
 
     // The board, laid again in its order: each lay must be legal where it stands.
     for (size_t i = 0; i < in.laid.size(); ++i) {
@@ -663,6 +666,15 @@ std::optional<State> BuildState(const HandSetup& in, std::string* error) {
     }
     if (error) error->clear();
     return s;
+}
+
+Events SettleHand(State& s) {
+    Events events;
+    if (s.phase != Phase::Playing) return events;
+    const unsigned everyone = (1u << s.players) - 1;
+    if (s.pos.hands[U(s.pos.turn)] == 0 || (s.pos.passed & everyone) == everyone)
+        EndTurn(s, events);
+    return events;
 }
 
 std::optional<State> FromText(std::string_view text, std::string* error) {

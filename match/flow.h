@@ -206,6 +206,14 @@ void LaysOf(const State& state, int seat, ActionList& out);
 // Whether the seat on turn must draw (no tile fits, and its mode's boneyard holds tiles).
 bool MustDraw(const State& state);
 
+// The seat that opens a hand by its best tile (the highest double, else the highest pip total;
+// on a tie the tile met first, in seat and hand order) and that tile; {0, -1} with no tiles.
+struct Opening {
+    int seat = 0;
+    int tile = -1;
+};
+Opening OpeningChoice(const State& state);
+
 // The level the seat on turn plays with, and the move Easy makes: the first lay in hand order at
 // its earliest-laid target ({-1, -1} without one).
 kernel::Move EasyMove(const State& state);
@@ -233,8 +241,16 @@ struct HandSetup {
     int turn = 0;
     unsigned passed = 0;  // bit s: seat s passed
     std::vector<levels::Observation> observations;
+    // Tiles named nowhere are out of play (a position staged by hand in a test of the table);
+    // otherwise every tile must be held, laid or in the boneyard.
+    bool setAside = false;
 };
 std::optional<State> BuildState(const HandSetup& setup, std::string* error = nullptr);
+
+// A hand rebuilt between a step and its presentation (a saved match written while the last
+// tile's count was shown) may already be over: the seat on turn holds no tile, or every seat
+// has passed. Ends it as that step would have and returns the events; none otherwise.
+Events SettleHand(State& state);
 
 // The text form of a state: one line, "key=value" fields, that FromText reads back into an equal
 // state. For tests, logs and messages between processes.

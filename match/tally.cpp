@@ -40,18 +40,17 @@ HandResult DecideHand(std::span<const PlayerManager> players, int playerTurn, in
         // The seat on turn has laid its last tile.
         result.domino = true;
         result.winningPlayer = playerTurn;
-        result.msgKey =
-            SideOfSeat(playerTurn, playerCount) == 0 ? texts::kDominoWon : texts::kDominoLost;
+        result.msgKey = HandEndMessage(true, playerTurn, playerCount);
     } else if (playerCount > 2) {
         result.winningPlayer = sideTotals[0] < sideTotals[1]   ? 0
                                : sideTotals[1] < sideTotals[0] ? 2
                                                                : lowestSeat;
-        result.msgKey = texts::kBlockedTeams;
+        result.msgKey = HandEndMessage(false, result.winningPlayer, playerCount);
     } else {
         const int t0 = seats > 0 ? totals[0] : 0;
         const int t1 = seats > 1 ? totals[1] : 0;
         result.winningPlayer = t0 < t1 ? 0 : t1 < t0 ? 1 : lowestSeat;
-        result.msgKey = texts::kBlockedTwoPlayers;
+        result.msgKey = HandEndMessage(false, result.winningPlayer, playerCount);
     }
 
     const int all = std::accumulate(totals.begin(), totals.end(), 0);
@@ -60,6 +59,11 @@ HandResult DecideHand(std::span<const PlayerManager> players, int playerTurn, in
     if (gameType == static_cast<int>(GameType::AllFives)) result.award = (result.award + 2) / 5 * 5;
     result.awardSide = SideOfSeat(result.winningPlayer, playerCount);
     return result;
+}
+
+int HandEndMessage(bool domino, int winner, int playerCount) {
+    if (domino) return SideOfSeat(winner, playerCount) == 0 ? texts::kDominoWon : texts::kDominoLost;
+    return playerCount > 2 ? texts::kBlockedTeams : texts::kBlockedTwoPlayers;
 }
 
 bool AwardHand(StaticData& data, const HandResult& result, int pointsTarget,

@@ -25,6 +25,10 @@ int HandPips(const PlayerManager& player);
 HandResult DecideHand(std::span<const PlayerManager> players, int playerTurn, int playerCount,
                       int gameType);
 
+// The text key of a hand's end: a domino won or lost for the local side, or a block (told
+// apart for two seats and for teams).
+int HandEndMessage(bool domino, int winner, int playerCount);
+
 // Credits the award to its side in `data` and in `playersHandPoints` ([0] local, [1] opposing),
 // then caps the scores at `pointsTarget`. Returns true when the match has ended.
 bool AwardHand(StaticData& data, const HandResult& result, int pointsTarget,

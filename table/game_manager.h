@@ -25,6 +25,7 @@
 #include "base/math.h"
 #include "board/framing.h"
 #include "board/layout.h"
+#include "match/flow.h"
 #include "match/levels.h"
 #include "match/records.h"
 #include "match/stats.h"
@@ -97,7 +98,9 @@ class GameManager {
     void InstantiatePlayers();
     void SetRules();
     int GetFaceSprite(int value) const;
-    void DistributeStartDominoes();
+    // Deals the next hand through the match flow (`opener`: the seat a resumed ended hand opens
+    // with; -1: the rules choose) and lays it out: hands, boneyard panel.
+    void DistributeStartDominoes(int opener = -1);
     void DecideWhichPlayerStarts();
     void WriteTopBar();
     // Shows the lasting marker of whose turn it is (every frame, from the turn state).
@@ -105,7 +108,25 @@ class GameManager {
     // Shows or hides a side seat's marker under its row (`left`: the left row).
     void ShowSideTurnMarker(plat::Widget* marker, const plat::Widget* row, bool left, bool show);
 
+    // --- Match flow (gm_flow.cpp) ---
+    // Applies an action of the seat on turn to the match flow and brings the table's mirrors of
+    // the rules (pass flags, observations, scores) up to date. Every rule decision of the table
+    // comes from here: the touch and key play, the opponents, draws and passes.
+    flow::StepResult StepFlow(const flow::Action& action);
+    // Lays `id` against `connectedId` as the seat on turn's move: the flow's step, then the
+    // chain on the table (LayDomino).
+    void PlayTile(int id, int connectedId);
+    // The match flow rebuilt from the table's records (after a resume, or a position staged by
+    // hand): hands, boneyard order, board, turn, passes, observations and the scores. False
+    // (and a log line) when the records are no hand the rules allow. With `chooseOpener` the
+    // hand is a fresh one and its opener is chosen as the deal chooses it.
+    bool RebuildFlowFromTable(bool chooseOpener = false);
+    // The flow's view of the match around the hand, from StaticData (mode, seats, levels,
+    // scores, hand number, the seat that ended the last hand).
+    flow::HandSetup FlowSetupFromData() const;
+
     // --- Chain (gm_chain.cpp) ---
+    // Links a tile into the table's chain and shows it (the rules' step is PlayTile's).
     void LayDomino(int id, int connectedId);
     // Shows a tile linked into the chain on the table, drawn over the tiles laid before it.
     void ShowLaidTile(int id);
@@ -173,8 +194,6 @@ class GameManager {
     // What `seat` can see of the hand: its tiles, the board, the sizes of the other hands and
     // the boneyard, the observations.
     levels::SeatView SeatViewOf(int seat) const;
-    // Notes that `seat` draws or passes now: it holds no tile for the open pips.
-    void RecordObservation(int seat, bool drew);
 
     // --- Screen layout and hands (gm_hands.cpp) ---
     void SetUISizes();
@@ -211,7 +230,9 @@ class GameManager {
     void HighLightClosestMove();
 
     // --- Boneyard (gm_boneyard.cpp) ---
-    void InstantiateBoneyard();
+    // Lays the boneyard panel out from boneyardDominoes, shuffled first unless the order is
+    // already the flow's (a fresh deal shuffles inside the flow).
+    void InstantiateBoneyard(bool shuffle = true);
     void ShowBoneYard();
     void HideBoneYard();
     plat::Routine ShowingHidingBoneYard(bool show);
@@ -257,6 +278,15 @@ class GameManager {
     int turnToStore() const;
 
     // ---- Match state (names as the rules speak of them) ----
+    // The rules of the hand in progress and the match around it: the table presents its steps.
+    flow::State matchFlow;
+    // The events of the flow's last step, for the presentation that follows it (the opening
+    // choice, an All Fives count's pop-up, the hand's end after a pass's delay).
+    flow::Events lastEvents;
+    // The last hand-end event of the flow, kept until EndOfHand presents it.
+    std::optional<flow::Event> handEndEvent;
+    // Actions of the table the rules refused (each also a log line): none in a sound table.
+    int rulesRefusals = 0;
     // Every draw and pass of this hand with the pips the board took then (all seats see them).
     std::vector<levels::Observation> observations;
     // Hard's search for the seat on turn, stepped by the opponent's routines.

@@ -20,11 +20,11 @@ constexpr float kTightGap = 2.5f;
 
 }  // namespace
 
-void GameManager::InstantiateBoneyard() {
+void GameManager::InstantiateBoneyard(bool shuffle) {
     // The panel shows the tiles in list order, so the list is shuffled first (Fisher-Yates from
     // the back, one draw per place).
     const int n = static_cast<int>(boneyardDominoes.size());
-    if (n > 1) {
+    if (shuffle && n > 1) {
         for (int m = n; m >= 2; --m) {
             const int r = ctx_.random->Range(m);
             std::swap(boneyardDominoes[static_cast<size_t>(r)],

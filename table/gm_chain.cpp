@@ -35,7 +35,19 @@ void GameManager::SetHandWidgetColours(int id, bool playable) {
 }
 
 void GameManager::BuildListOfPossibleMoves() {
-    ::BuildListOfPossibleMoves(board, players[playerTurn].idsInHand, possibleMoves);
+    // The rules' lays of the seat: in hand order, each tile's targets in laying order.
+    possibleMoves.clear();
+    flow::ActionList lays;
+    flow::LaysOf(matchFlow, playerTurn, lays);
+    std::vector<int>* targets = nullptr;
+    int tile = -1;
+    for (const flow::Action& lay : lays) {
+        if (lay.tile != tile) {
+            tile = lay.tile;
+            targets = &possibleMoves.Add(tile);
+        }
+        targets->push_back(lay.target);
+    }
     if (playerTurn != 0) return;
     for (int id : players[0].idsInHand) SetHandWidgetColours(id, possibleMoves.contains(id));
 }

@@ -73,11 +73,28 @@ void GameManager::EndOfHand() {
     handEnded = true;
     PlaySound("hint", 0.8f);
 
-    const HandResult result = DecideHand(players, playerTurn, data().playerCount, data().gameType);
+    // The rules decided the hand with the step that ended it.
+    HandResult result;
+    if (handEndEvent) {
+        result.winningPlayer = handEndEvent->seat;
+        result.domino = handEndEvent->reason == flow::HandEnd::Domino;
+        result.award = handEndEvent->points;
+        result.awardSide = handEndEvent->side;
+        result.msgKey = HandEndMessage(result.domino, result.winningPlayer, data().playerCount);
+    } else {
+        // No step ended it (a position staged by hand): the hand as it lies is decided.
+        result = DecideHand(players, playerTurn, data().playerCount, data().gameType);
+    }
     winningPlayer = result.winningPlayer;
     DisplayMsg(Text(result.msgKey), false);
 
     gameEnded = AwardHand(data(), result, pointsTarget, playersHandPoints);
+    if (handEndEvent) {
+        // The scores are the rules' (capped at the target), and so is the match's end.
+        data().yourPoints = matchFlow.Score(0);
+        data().opponentPoints = matchFlow.Score(1);
+        gameEnded = matchFlow.phase == flow::Phase::MatchEnded;
+    }
     if (ctx_.observer) ctx_.observer->OnHandEnd(result.winningPlayer, result.award);
 
     stats::MatchTally& tally = MatchTallyNow();

@@ -41,18 +41,7 @@ plat::Routine GameManager::DelayAndPlayOpponent() {
 }
 
 levels::SeatView GameManager::SeatViewOf(int seat) const {
-    return levels::ViewOfTable(board, players, boneyardDominoes.size(), seat,
-                               static_cast<GameType>(data().gameType), data().yourPoints,
-                               data().opponentPoints, observations);
-}
-
-void GameManager::RecordObservation(int seat, bool drew) {
-    kernel::Position pos =
-        kernel::NewPosition(static_cast<GameType>(data().gameType), data().playerCount);
-    pos.spinnerRule = board.gameHasSpinner;
-    kernel::ReplayBoard(pos, board);
-    observations.push_back(
-        {static_cast<int8_t>(seat), drew, static_cast<uint8_t>(kernel::OpenPips(pos))});
+    return flow::ViewOf(matchFlow, seat);
 }
 
 void GameManager::StartHardSearch() {
@@ -110,7 +99,7 @@ void GameManager::PlayOpponent() {
     dominoManagers[id].lastLocalEulerAngles = {0, 90, 0};
     PlaySound("domino", 0.8f);
     if (ctx_.observer) ctx_.observer->OnLay(seat, id, target, layed_ids.empty());
-    LayDomino(id, target);
+    PlayTile(id, target);
     LayDominoesOnBoard();
     if (it != dominosUIRects.end()) {
         it->second->Destroy();
@@ -144,16 +133,16 @@ plat::Routine GameManager::OpponnentPickFromBoneYard() {
             PlayOpponent();
             co_return;
         }
-        if (boneyardDominoes.empty()) {
-            me.hasPassed = true;
-            RecordObservation(playerTurn, false);
+        if (!flow::MustDraw(matchFlow)) {
+            StepFlow(flow::Action::Pass(playerTurn));
             if (ctx_.observer) ctx_.observer->OnPass(playerTurn);
             NextTurn(true);
             co_return;
         }
-        int r = ctx_.random->Range(static_cast<int>(boneyardDominoes.size()));
-        int picked_id = boneyardDominoes[r];
-        RecordObservation(playerTurn, true);
+        // The rules draw a uniformly chosen tile of the boneyard for the seat.
+        const flow::StepResult drew = StepFlow(flow::Action::Draw(playerTurn));
+        if (!drew.ok() || drew.events.empty()) co_return;
+        const int picked_id = drew.events[0].tile;
         GiveFromBoneyard(boneyardDominoes, players, picked_id, playerTurn);
         if (ctx_.observer) ctx_.observer->OnDraw(playerTurn, picked_id);
 

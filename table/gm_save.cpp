@@ -105,9 +105,11 @@ void GameManager::ResumeSavedGame() {
             for (int id : hands[seat]) InstantiateDominoesInHand(id, static_cast<int>(seat));
         InstantiateBoneyard();
         LayDominoesOnBoard();
+        // The rules go on from the hand as it was saved.
+        RebuildFlowFromTable();
     } else {
         // The saved hand had ended: the next one is dealt, opened by the stored seat.
-        DistributeStartDominoes();
+        DistributeStartDominoes(playerTurn);
     }
     DisplayPlayerHands();
     if (ctx_.observer) ctx_.observer->OnResume();

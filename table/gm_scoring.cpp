@@ -16,8 +16,12 @@ int GameManager::CalculateAllFivesPoints(bool estimation, int connected_id) {
     allFivesEndsToAnimate.clear();
     for (int id : ends.ends) allFivesEndsToAnimate.push_back(dominoManagers[id].trans);
     layout_.topPartAllFivePtTextText->text = "+" + std::to_string(ends.sum);
-    int points = AllFivesScore(ends.sum);
+    // The rules counted the board with the lay: what it scored is the step's count.
+    int points = 0;
+    for (const flow::Event& e : lastEvents)
+        if (e.kind == flow::EventKind::Scored) points = e.points;
     if (points == 0) return 0;
+    // Shown now; a hand's end the same lay brought is credited when the hand's end is shown.
     CreditAllFives(data(), playerTurn, data().playerCount, points, pointsTarget);
     if (ctx_.observer) ctx_.observer->OnScore(playerTurn, points);
     NoteCount(playerTurn, points);

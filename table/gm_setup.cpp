@@ -255,33 +255,20 @@ void GameManager::SetRules() {
     startDominoCount = r.startDominoCount;
 }
 
-void GameManager::DistributeStartDominoes() {
-    dominosUIRects.clear();
-    ::DistributeStartDominoes(
-        boneyardDominoes, startDominoCount, data().playerCount, *ctx_.random,
-        [this](int tile, int seat) { InstantiateDominoesInHand(tile, seat); });
-    InstantiateBoneyard();
-    if (ctx_.observer) {
-        std::vector<std::vector<int>> deal;
-        for (const auto& p : players) deal.push_back(p.idsInHand);
-        ctx_.observer->OnHand(data().handCount, deal, boneyardDominoes, boardRatio);
-    }
-    NoteDeal();
-}
-
 void GameManager::DecideWhichPlayerStarts() {
-    StartChoice choice = ::DecideWhichPlayerStarts(players, data().playerCount, startDominoCount);
+    // The deal made the choice: its event names the seat and the tile that won it.
+    flow::Opening choice = flow::OpeningChoice(matchFlow);
+    for (const flow::Event& e : lastEvents)
+        if (e.kind == flow::EventKind::HandStarted) choice = {e.seat, e.tile};
     playerTurn = choice.seat;
     // The message names the seat and the tile that won the choice (the rule it follows stays
     // in the text table under its own key).
-    if (choice.bestTile >= 0 && choice.bestTile < kTileCount) {
+    if (choice.tile >= 0 && choice.tile < kTileCount) {
         DisplayMsg(
-            OpeningMessage(choice.seat, data().playerCount, dominoManagers[choice.bestTile].values),
+            OpeningMessage(choice.seat, data().playerCount, dominoManagers[choice.tile].values),
             false);
     } else {
-        const int32_t hint =
-            choice.bestIsDouble ? texts::kFirstPlayerHighestDouble : texts::kFirstPlayerMostDots;
-        DisplayMsg(Text(hint), false);
+        DisplayMsg(Text(texts::kFirstPlayerMostDots), false);
     }
     NextTurn(false);
 }

@@ -108,7 +108,7 @@ void GameManager::BoneyardTapStep() {
 
 void GameManager::DrawBoneyardTile(plat::Widget* tile, int id) {
     PlaySound("domino", 0.8f);
-    RecordObservation(0, true);
+    if (!StepFlow(flow::Action::Draw(0, id)).ok()) return;
     GiveFromBoneyard(boneyardDominoes, players, id, 0);
     if (ctx_.observer) ctx_.observer->OnDraw(0, id);
     for (plat::Widget* part : tile->children())
@@ -123,10 +123,9 @@ void GameManager::DrawBoneyardTile(plat::Widget* tile, int id) {
     BuildListOfPossibleMoves();
 
     if (possibleMoves.empty()) {
-        if (boneyardDominoes.empty()) {
+        if (!flow::MustDraw(matchFlow)) {
             DisplayMsg(Text(texts::kYouPass), false);
-            players[0].hasPassed = true;
-            RecordObservation(0, false);
+            StepFlow(flow::Action::Pass(0));
             if (ctx_.observer) ctx_.observer->OnPass(0);
             HideBoneYard();
             NextTurn(true);
@@ -252,7 +251,7 @@ void GameManager::LayHeldTile(int target) {
     dm.lastLocalPosition = {groundHit.point.x, 0, groundHit.point.z};
     dm.lastLocalEulerAngles = {0, 90, 0};
     if (ctx_.observer) ctx_.observer->OnLay(0, id, target, layed_ids.empty());
-    LayDomino(id, target);
+    PlayTile(id, target);
     LayDominoesOnBoard();
 
     touchedDomino->userData = nullptr;

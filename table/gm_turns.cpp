@@ -7,32 +7,26 @@ void GameManager::NextTurn(bool advance) {
     // with advance from the player's seat, but nothing is laid then, and a turn on an empty
     // board always lays.)
     const bool yourTurnEnded = advance && playerTurn == 0 && !layed_ids.empty();
-    if (players[playerTurn].dominoes_in_hand < 1) {
+    // The rules ended the hand with the last step (a seat went out, or every seat passed): its
+    // end is shown now, once the step's own presentation is over.
+    if (matchFlow.phase != flow::Phase::Playing) {
         EndOfHand();
         SaveAndWriteOut();
         return;
     }
-    bool allPassed = true;
-    for (const auto& p : players) allPassed = allPassed && p.hasPassed;
-    if (allPassed) {
-        EndOfHand();
-        SaveAndWriteOut();
-        return;
-    }
+    // The flow has handed the turn on already; the table follows it once the last seat's turn
+    // has been shown.
     if (advance) {
-        ++playerTurn;
-        if (playerTurn == data().playerCount) {
-            playerTurn = 0;
-        } else if (playerTurn > 0) {
+        playerTurn = matchFlow.Turn();
+        if (playerTurn > 0)
             for (int id : players[0].idsInHand) SetHandWidgetColours(id, false);
-        }
     }
     // Saved with the turn already handed on: a resume goes on with the next seat.
     if (yourTurnEnded) SaveAndWriteOut();
     BuildListOfPossibleMoves();
 
     if (possibleMoves.empty()) {
-        bool canDraw = gameHasBoneyard && !boneyardDominoes.empty();
+        const bool canDraw = flow::MustDraw(matchFlow);
         if (playerTurn > 0) {
             if (canDraw) {
                 StartRoutine(OpponnentPickFromBoneYard());
@@ -46,8 +40,7 @@ void GameManager::NextTurn(bool advance) {
             }
             DisplayMsg(Text(texts::kYouPass), false);
         }
-        players[playerTurn].hasPassed = true;
-        RecordObservation(playerTurn, false);
+        StepFlow(flow::Action::Pass(playerTurn));
         if (ctx_.observer) ctx_.observer->OnPass(playerTurn);
         StartRoutine(DelayThenPass());
         return;

@@ -73,6 +73,8 @@ inline void Freeze(TableFixture& f, const TablePosition& pos) {
     gm.DisplayPlayerHands();
     if (!pos.laid.empty()) gm.LayDominoesOnBoard();
     gm.playerTurn = pos.turn;
+    // The rules take up the staged hand.
+    ASSERT_TRUE(gm.RebuildFlowFromTable());
     f.Step();
     f.observer = RecordingObserver{};
     f.sounds.clear();

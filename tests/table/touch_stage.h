@@ -91,6 +91,8 @@ inline void Stage(TableFixture& f, const Position& pos) {
     f.observer.passes.clear();
     f.sounds.clear();
     gm.playerTurn = pos.turn;
+    // The rules take up the staged hand.
+    ASSERT_TRUE(gm.RebuildFlowFromTable());
     gm.NextTurn(false);
 }
 

@@ -75,6 +75,7 @@ TEST_P(OpeningMessage, NamesTheSeatAndItsTile) {
         for (int id : c.hands[seat]) gm.InstantiateDominoesInHand(id, static_cast<int>(seat));
     gm.DisplayPlayerHands();
     f.observer.messages.clear();
+    ASSERT_TRUE(gm.RebuildFlowFromTable(true));
     gm.DecideWhichPlayerStarts();
     EXPECT_EQ(gm.playerTurn, c.seat);
     ASSERT_FALSE(f.observer.messages.empty());
