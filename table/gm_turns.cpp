@@ -26,6 +26,9 @@ void GameManager::NextTurn(bool advance) {
         } else if (playerTurn > 0) {
             for (int id : players[0].idsInHand) SetHandWidgetColours(id, false);
         }
+        // The seat's new turn decides its flag again (a move clears it, a pass sets it); it is
+        // cleared here already, so a save made before then says that no pass is under way.
+        players[playerTurn].hasPassed = false;
     }
     // Saved with the turn already handed on: a resume goes on with the next seat.
     if (yourTurnEnded) SaveAndWriteOut();
