@@ -8,6 +8,7 @@
 // passes it on; the table must rebuild what the record says, keep all 28 tiles in one place
 // each while a bot plays on for a few seconds, save a record the menu offers again, and leave
 // no routine behind when the scene goes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -127,6 +128,11 @@ void ResumeOnTheTable(const std::string& stored, const std::string& handed, cons
                 gm.players[seat].idsInHand == (*saved.hands)[seat],
                 "seat " + std::to_string(seat) + " holds " + Ids(gm.players[seat].idsInHand));
         }
+        // What the seats saw comes back first in line; the resumed turn may have added to it.
+        FUZZ_CHECK(gm.observations.size() >= saved.observations.size() &&
+                       std::equal(saved.observations.begin(), saved.observations.end(),
+                                  gm.observations.begin()),
+                   "the observations did not come back: " + handed);
     }
     if (overTarget) FUZZ_CHECK(gm.gameEnded, "a score past the target did not end the match");
 
@@ -195,7 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(again->laid == saved->laid && again->hands == saved->hands &&
                    again->handCount == saved->handCount && again->you == saved->you &&
                    again->opponent == saved->opponent && again->playerCount == saved->playerCount &&
-                   again->turn == saved->turn && again->level == saved->level,
+                   again->turn == saved->turn && again->level == saved->level &&
+                   again->passed == saved->passed && again->observations == saved->observations,
                "the record the menu hands on is another match: " + handed);
 
     ResumeOnTheTable(text, handed, *again, mode, seatsBefore);

@@ -44,11 +44,11 @@ bool SeatCanLay(const State& s, int seat) {
     return kernel::CanPlay(s.pos, s.pos.hands[U(seat)]);
 }
 
-// The seat on turn holds a tile that fits: its pass of an earlier round no longer stands (the
-// table has always cleared it as the turn begins, so the levels' views see it cleared).
+// A seat's turn begins: its pass of an earlier round no longer stands (its action sets the flag
+// again or leaves it clear). So a set flag of the seat on turn always means that its pass is
+// under way, which a saved match relies on.
 void BeginTurn(State& s) {
-    const int seat = s.pos.turn;
-    if (SeatCanLay(s, seat)) s.pos.passed &= static_cast<uint8_t>(~(1u << seat));
+    s.pos.passed &= static_cast<uint8_t>(~(1u << s.pos.turn));
 }
 
 // After the seat on turn acted: the hand ends when it went out or every seat has passed,
@@ -671,8 +671,7 @@ std::optional<State> BuildState(const HandSetup& in, std::string* error) {
 Events SettleHand(State& s) {
     Events events;
     if (s.phase != Phase::Playing) return events;
-    const unsigned everyone = (1u << s.players) - 1;
-    if (s.pos.hands[U(s.pos.turn)] == 0 || (s.pos.passed & everyone) == everyone)
+    if (s.pos.hands[U(s.pos.turn)] == 0 || ((s.pos.passed >> s.pos.turn) & 1u) != 0)
         EndTurn(s, events);
     return events;
 }

@@ -47,10 +47,10 @@ std::string BuildSavedRecord(const SaveInput& input) {
     // The table saves after every turn of the player, so the record is written out directly
     // rather than built as a JSON object first. The text is the compact JSON of the object
     // {"started", "laid", "players" (only with the hand in play), "handcount", "you",
-    // "opponent", "playercount", "turn", "level" (only above Easy)}, every number a string of
-    // digits.
+    // "opponent", "playercount", "turn", "level" (only above Easy), "passed" and "observations"
+    // (only with the hand in play and something to hold)}, every number a string of digits.
     std::string out;
-    out.reserve(128 + 16 * input.laid.size() + 8 * kTileCount);
+    out.reserve(160 + 16 * input.laid.size() + 8 * kTileCount + 16 * input.observations.size());
     out += "{\"started\":";
     // The date is ours and plain ASCII; replacing bad bytes keeps dump() from ever throwing.
     out += Json(input.started).dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -97,6 +97,35 @@ std::string BuildSavedRecord(const SaveInput& input) {
         out += ",\"level\":";
         out += Json(std::string(LevelName(input.level))).dump();
     }
+    // Like the level, the hand's passes and observations are left out when there are none, so
+    // such a record is the one earlier builds wrote.
+    if (!input.handEnded &&
+        std::find(input.passed.begin(), input.passed.end(), true) != input.passed.end()) {
+        out += ",\"passed\":[";
+        bool first = true;
+        for (size_t seat = 0; seat < input.passed.size(); ++seat) {
+            if (!input.passed[seat]) continue;
+            if (!first) out += ',';
+            first = false;
+            AppendNumber(out, static_cast<int>(seat));
+        }
+        out += ']';
+    }
+    if (!input.handEnded && !input.observations.empty()) {
+        out += ",\"observations\":[";
+        for (size_t i = 0; i < input.observations.size(); ++i) {
+            const levels::Observation& o = input.observations[i];
+            if (i > 0) out += ',';
+            out += '[';
+            AppendNumber(out, o.seat);
+            out += ',';
+            AppendNumber(out, o.drew ? 1 : 0);
+            out += ',';
+            AppendNumber(out, o.pips);
+            out += ']';
+        }
+        out += ']';
+    }
     out += '}';
     return out;
 }
@@ -117,6 +146,9 @@ bool ReadNumber(const Json& value, int& out) {
     out = static_cast<int>(n);
     return true;
 }
+
+// The open pips of an observation: a bit for each of the pips 0 to 6.
+constexpr int kAllPips = 127;
 
 bool ReadTileId(const Json& value, int& out) {
     return ReadNumber(value, out) && out < kTileCount;
@@ -210,6 +242,40 @@ Outcome CheckRecord(const Json& record, int gameType, int currentPlayerCount) {
             hands.push_back(std::move(hand));
         }
         saved.hands = std::move(hands);
+    }
+
+    if (const auto it = record.find("passed"); it != record.end()) {
+        if (!saved.hands) return Fail("\"passed\" without a hand in progress");
+        if (!it->is_array()) return Fail("\"passed\" is not an array");
+        if (it->size() > static_cast<size_t>(playerCount))
+            return Fail("\"passed\" lists more seats than the table has");
+        saved.passed.assign(static_cast<size_t>(playerCount), false);
+        for (const Json& value : *it) {
+            int seat = 0;
+            if (!ReadNumber(value, seat) || seat >= playerCount)
+                return Fail("a \"passed\" entry is not one of the seats");
+            if (saved.passed[static_cast<size_t>(seat)])
+                return Fail("seat " + std::to_string(seat) + " is listed twice in \"passed\"");
+            saved.passed[static_cast<size_t>(seat)] = true;
+        }
+    }
+
+    if (const auto it = record.find("observations"); it != record.end()) {
+        if (!saved.hands) return Fail("\"observations\" without a hand in progress");
+        if (!it->is_array()) return Fail("\"observations\" is not an array");
+        for (const Json& entry : *it) {
+            int seat = 0;
+            int drew = 0;
+            int pips = 0;
+            if (!entry.is_array() || entry.size() != 3 || !ReadNumber(entry[0], seat) ||
+                !ReadNumber(entry[1], drew) || !ReadNumber(entry[2], pips))
+                return Fail("an \"observations\" entry is not a triple of numbers");
+            if (seat >= playerCount) return Fail("an observation's seat is not one of the seats");
+            if (drew > 1) return Fail("an observation's draw mark is not 0 or 1");
+            if (pips > kAllPips) return Fail("an observation's pips are over 127");
+            saved.observations.push_back(
+                {static_cast<int8_t>(seat), drew == 1, static_cast<uint8_t>(pips)});
+        }
     }
 
     // Replay the chain: each tile must attach to an earlier one where the rules let it.

@@ -11,6 +11,7 @@
 
 #include "base/json.h"
 #include "match/level.h"
+#include "match/levels.h"
 #include "match/records.h"
 
 // One laid tile of the record: its id and the tile it was attached to (0 for the first).
@@ -29,6 +30,10 @@ struct SaveInput {
     int playerCount = 2;
     int turn = 0;
     Level level = Level::Easy;  // the computer seats' strength
+    // The hand's pass flags, in seat order (empty: nobody has passed), and every draw and pass
+    // the seats saw, for the Medium and Hard levels. Both are left out once the hand ended.
+    std::vector<bool> passed;
+    std::vector<levels::Observation> observations;
 };
 
 // The laid entries of a board (id, first_connected_id), in laying order.
@@ -46,9 +51,13 @@ int SavedTurnDuringScorePopup(std::span<const PlayerManager> players, int seatTh
 // The record text: members "started", "laid", "players" (only while the hand is in progress),
 // "handcount", "you", "opponent", "playercount", "turn", every number a decimal string, compact,
 // then "level" ("medium" or "hard") when the computer seats are not Easy: an Easy match writes
-// exactly the record earlier builds wrote, so they can still resume it. After the hand ended "laid"
-// is empty, "players" absent and the hand count one higher (it stays at the top of the int range
-// when a resumed record already put it there).
+// exactly the record earlier builds wrote, so they can still resume it. While the hand is in
+// progress two more members may follow, each only when it has something to hold: "passed", the
+// seats whose pass flag is set (["1","3"]), and "observations", every draw and pass seen so far
+// as [seat, drew ("1") or passed ("0"), open pips (bit per pip, "0".."127")] in the order they
+// happened. A hand without passes or draws is written byte for byte as before. After the hand
+// ended "laid" is empty, "players" absent and the hand count one higher (it stays at the top of
+// the int range when a resumed record already put it there).
 std::string BuildSavedRecord(const SaveInput& input);
 
 // A usable record, parsed. Absent members stay empty: the resume path leaves the current value.
@@ -62,6 +71,10 @@ struct SavedMatch {
     std::optional<int> playerCount;
     std::optional<int> turn;
     std::optional<Level> level;  // absent in every record of an Easy match
+    // The flags of "passed" (one per seat; empty without the member) and the draws and passes
+    // of "observations" (empty without it). Only a hand in progress has them.
+    std::vector<bool> passed;
+    std::vector<levels::Observation> observations;
 };
 
 // Whether a stored record can be resumed, and if not, why.
@@ -77,8 +90,9 @@ struct SavedRecordCheck {
 // exactly that many seats; "turn" one of the seats. Where "playercount" is absent the current
 // count `currentPlayerCount` applies. A text the JSON reader refuses (over its size or nesting
 // limit, not UTF-8) is not usable. A "level" member, when present, must name a level ("easy",
-// "medium" or "hard"); a record without one is an Easy match. The "started" date is checked by
-// the menu.
+// "medium" or "hard"); a record without one is an Easy match. "passed", when present, must be
+// an array of distinct seats; "observations" an array of [seat, "0" or "1", pips up to 127];
+// both only beside "players". The "started" date is checked by the menu.
 SavedRecordCheck ValidateSavedRecord(std::string_view text, int gameType = 2,
                                      int currentPlayerCount = 2);
 // The same check of a record already parsed (the menu reads the text once for all its checks).

@@ -116,6 +116,10 @@ class ObserverPair final : public TableObserver {
         for (TableObserver* o : {first, second})
             if (o) o->OnResume();
     }
+    void OnTurn(int seat) override {
+        for (TableObserver* o : {first, second})
+            if (o) o->OnTurn(seat);
+    }
 };
 
 // Follows one run of the game (the table alone or the whole app) frame by frame and keeps the

@@ -13,6 +13,7 @@
 
 #include "base/dates.h"
 #include "base/random.h"
+#include "match/levels.h"
 #include "match/records.h"
 #include "platform/headless/headless.h"
 #include "platform/prefs.h"
@@ -26,15 +27,29 @@
 namespace sim {
 namespace {
 
-// What a save and resume must keep: links, laying order, hands in order, scores, hand number and
-// the seat on turn.
+// What a save and resume must keep: links, laying order, hands in order, scores, hand number,
+// the seat on turn, and the pass flags and the draws and passes every seat saw.
 struct TableState {
     std::vector<int> laid;
     std::vector<std::vector<std::pair<int, int>>> links;  // per laid tile: (neighbour, pip)
     std::vector<int> attachedTo;
     std::vector<std::vector<int>> hands;
     int you = 0, opponent = 0, handCount = 0, turn = 0;
+    std::vector<bool> passed;
+    std::vector<levels::Observation> observations;
 };
+
+// The pass flags and observations of a table, as its save stores them: during the score pop-up
+// the seat the turn goes to is owed a new turn, so a flag it holds from its last one is not kept.
+void CapturePasses(const GameManager& gm, bool beforeSave, TableState& s) {
+    s.passed.clear();
+    for (const auto& p : gm.players) s.passed.push_back(p.hasPassed);
+    if (beforeSave && gm.allFivesPopupRunning) {
+        const auto seat = static_cast<std::size_t>(gm.turnToStore());
+        if (seat < s.passed.size()) s.passed[seat] = false;
+    }
+    s.observations = gm.observations;
+}
 
 TableState Capture(GameManager& gm, bool beforeSave) {
     TableState s;
@@ -49,7 +64,39 @@ TableState Capture(GameManager& gm, bool beforeSave) {
     s.opponent = gm.data().opponentPoints;
     s.handCount = gm.data().handCount;
     s.turn = beforeSave && gm.allFivesPopupRunning ? gm.turnToStore() : gm.playerTurn;
+    // Saved during a pass (the flag of the seat on turn is set): the resume hands the turn on
+    // as the pass's pause would have.
+    if (beforeSave && !gm.allFivesPopupRunning &&
+        static_cast<std::size_t>(s.turn) < gm.players.size() &&
+        gm.players[static_cast<std::size_t>(s.turn)].hasPassed)
+        s.turn = NextSeat(s.turn, gm.data().playerCount);
+    CapturePasses(gm, beforeSave, s);
     return s;
+}
+
+std::string DescribeFlags(const std::vector<bool>& flags) {
+    std::string out;
+    for (bool f : flags) out += f ? '1' : '0';
+    return out;
+}
+
+std::string DescribeSeen(const std::vector<levels::Observation>& seen) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        out += std::string(i ? "," : "") + std::to_string(seen[i].seat) + (seen[i].drew ? "d" : "p") +
+               std::to_string(seen[i].pips);
+    return out + "]";
+}
+
+// The differences in pass flags and observations, one line each; empty when they agree.
+std::string ComparePasses(const TableState& a, const TableState& b) {
+    std::string d;
+    if (a.passed != b.passed)
+        d += "pass flags " + DescribeFlags(a.passed) + " became " + DescribeFlags(b.passed) + "\n";
+    if (a.observations != b.observations)
+        d += "observations " + DescribeSeen(a.observations) + " became " +
+             DescribeSeen(b.observations) + "\n";
+    return d;
 }
 
 std::string Describe(const std::vector<int>& v) {
@@ -116,6 +163,9 @@ class TableRun {
     // Now and then: the app goes to the background (the match is saved) and the saved hand is
     // resumed from the menu.
     void ResumeIfDue();
+    // The resumed table has rebuilt the hand and not played on yet: its pass flags and
+    // observations are taken now, before its first turn changes them.
+    void AtResume();
     // Counts a match that ended; true when the run has played what it was asked for.
     bool Done();
     RunResult Finish();
@@ -138,6 +188,13 @@ class TableRun {
     TableScene* table_ = nullptr;
     plat::SeededRandom resumeRandom_;
     std::optional<TableState> expectAfterResume_;
+    std::optional<TableState> atResume_;
+    // Hears the resume for AtResume; the table's events go to the log and to it.
+    struct ResumeProbe final : TableObserver {
+        TableRun* run = nullptr;
+        void OnResume() override { run->AtResume(); }
+    } probe_;
+    ObserverPair observers_;
     uint64_t frames_ = 0;
     long matchesDone_ = 0;
     int exitCode_ = 0;
@@ -163,7 +220,10 @@ TableRun::TableRun(const TableRunOptions& opt)
     ctx_.prefs = &prefs_;
     ctx_.random = &gameRandom_;
     ctx_.clock = &clock_;
-    ctx_.observer = &log_;
+    probe_.run = this;
+    observers_.first = &log_;
+    observers_.second = &probe_;
+    ctx_.observer = &observers_;
 }
 
 void TableRun::BuildTable() {
@@ -214,8 +274,13 @@ bool TableRun::CompareResumed() {
         expectAfterResume_->opponent = after.opponent;
         expectAfterResume_->turn = after.turn;
     }
-    const std::string diff = Compare(*expectAfterResume_, after);
+    std::string diff = Compare(*expectAfterResume_, after);
+    if (atResume_)
+        diff += ComparePasses(*expectAfterResume_, *atResume_);
+    else
+        diff += "the saved hand was not resumed\n";
     expectAfterResume_.reset();
+    atResume_.reset();
     if (diff.empty()) return true;
     std::cerr << "dominoes-sim: the resumed table differs from the saved one:\n" << diff;
     exitCode_ = 1;
@@ -236,9 +301,17 @@ void TableRun::ResumeIfDue() {
     data_.pleaseLoadMe = true;
     // The new table is made now, not at the end of another frame: in that frame the old table
     // would play on, and a hand it ended there would be rolled back by the resume and end again.
+    expectAfterResume_ = before;
+    atResume_.reset();
     engine_.scenes().LoadScene(kTableScene);
     engine_.scenes().ApplyPendingLoad();
-    expectAfterResume_ = before;
+}
+
+void TableRun::AtResume() {
+    if (!expectAfterResume_ || !table_) return;
+    TableState s;
+    CapturePasses(table_->gameManager(), false, s);
+    atResume_ = std::move(s);
 }
 
 bool TableRun::Done() {

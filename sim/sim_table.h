@@ -7,7 +7,8 @@
 // goes to the background, so the match is saved; the table is then reloaded at once with that
 // record as the menu's resume would (the old table plays no further frame), and after the new
 // table's first frame the board, hands, scores, hand number and turn are compared with the table
-// that was saved. Any difference is printed and ends the run with exit code 1.
+// that was saved; its pass flags and observations are compared as it rebuilt the hand, before its
+// first turn. Any difference is printed and ends the run with exit code 1.
 
 #include <cstdint>
 #include <string>

@@ -42,6 +42,16 @@ void GameManager::SaveGame() {
     // While the All Fives pop-up runs, the seat on turn has already laid: the match resumes
     // with the seat the pop-up would hand the turn to.
     input.turn = allFivesPopupRunning ? turnToStore() : playerTurn;
+    if (!handEnded) {
+        // A set flag of the seat to resume with says that its pass is under way (the turn cycle
+        // clears a seat's flag when its turn comes). During the pop-up that seat's turn has
+        // not begun yet: a flag it holds is from its last turn and is left out, or the resume
+        // would take the turn it is owed.
+        for (const PlayerManager& player : players) input.passed.push_back(player.hasPassed);
+        if (allFivesPopupRunning && input.turn < static_cast<int>(input.passed.size()))
+            input.passed[static_cast<size_t>(input.turn)] = false;
+        input.observations = observations;
+    }
 
     const std::string record = BuildSavedRecord(input);
     ctx_.prefs->SetString(keys::SavedGameKey(data().gameType), record);
@@ -91,7 +101,15 @@ void GameManager::ResumeSavedGame() {
     // A record without a level was written by an Easy match (or before levels existed).
     sd.opponentLevel = saved->level.value_or(Level::Easy);
 
+    bool passUnderWay = false;
     if (saved->hands) {
+        // The pass flags and what every seat saw come back with the hand (a record written
+        // before they were kept resumes with none, as it always did).
+        for (size_t seat = 0; seat < saved->passed.size() && seat < players.size(); ++seat)
+            players[seat].hasPassed = saved->passed[seat];
+        observations = saved->observations;
+        passUnderWay = static_cast<size_t>(playerTurn) < players.size() &&
+                       players[static_cast<size_t>(playerTurn)].hasPassed;
         // The chain is laid again in its laying order, so links, laying numbers and the
         // spinner come back exactly as they were played.
         const bool spinner = ReplayLaid(board, saved->laid);
@@ -120,5 +138,7 @@ void GameManager::ResumeSavedGame() {
         EndOfGame();
         return;
     }
-    NextTurn(false);
+    // Saved while the seat on turn was passing (its flag is set): the pass was shown and heard
+    // already, so the turn is handed on as the end of the pass's pause would have done.
+    NextTurn(passUnderWay);
 }

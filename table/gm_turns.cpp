@@ -20,6 +20,10 @@ void GameManager::NextTurn(bool advance) {
         playerTurn = matchFlow.Turn();
         if (playerTurn > 0)
             for (int id : players[0].idsInHand) SetHandWidgetColours(id, false);
+        // The seat's new turn decides its flag again (a move clears it, a pass sets it); the
+        // rules cleared it as the turn came, so a save made before then says that no pass is
+        // under way.
+        players[playerTurn].hasPassed = false;
     }
     // Saved with the turn already handed on: a resume goes on with the next seat.
     if (yourTurnEnded) SaveAndWriteOut();

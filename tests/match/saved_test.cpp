@@ -7,6 +7,7 @@
 
 #include "base/random.h"
 #include "match/deal.h"
+#include "match/levels.h"
 #include "match_helpers.h"
 
 namespace {
@@ -264,6 +265,70 @@ TEST(SavedRecord, LevelIsTheLastMemberAndRoundTrips) {
     EXPECT_EQ(written->level, Level::Easy);
 }
 
+// The pass flags and the observations follow every other member (the level included), each
+// only when it holds something, and read back as written.
+struct HandMembersCase {
+    const char* name;
+    std::vector<bool> passed;
+    std::vector<levels::Observation> observations;
+    Level level;
+    const char* tail;  // what follows "turn":"0"
+};
+
+TEST(SavedRecord, PassesAndObservationsAreTrailingMembersAndRoundTrip) {
+    const HandMembersCase cases[] = {
+        {"NothingToHold", {false, false}, {}, Level::Easy, "}"},
+        {"OnePass", {false, true}, {{1, false, 64}}, Level::Easy,
+         R"(,"passed":["1"],"observations":[["1","0","64"]]})"},
+        {"BothPassedAtMedium",
+         {true, true},
+         {{0, true, 96}, {0, false, 96}, {1, false, 127}},
+         Level::Medium,
+         R"(,"level":"medium","passed":["0","1"],)"
+         R"("observations":[["0","1","96"],["0","0","96"],["1","0","127"]]})"},
+        {"DrawsWithoutPasses", {}, {{1, true, 0}, {1, true, 1}}, Level::Hard,
+         R"(,"level":"hard","observations":[["1","1","0"],["1","1","1"]]})"},
+        {"FlagsOnlyAtHard", {true, false}, {}, Level::Hard, R"(,"level":"hard","passed":["0"]})"},
+    };
+    const std::string plain = BuildSavedRecord(ExampleInput());
+    const std::string head = plain.substr(0, plain.size() - 1);  // up to "turn":"0"
+    for (const HandMembersCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveInput input = ExampleInput();
+        input.passed = c.passed;
+        input.observations = c.observations;
+        input.level = c.level;
+        const std::string text = BuildSavedRecord(input);
+        EXPECT_EQ(text, head + c.tail);
+        const std::optional<SavedMatch> saved = ParseSavedRecord(text, 0);
+        ASSERT_TRUE(saved.has_value()) << ValidateSavedRecord(text, 0).error;
+        const bool anyPassed = std::find(c.passed.begin(), c.passed.end(), true) != c.passed.end();
+        EXPECT_EQ(saved->passed, anyPassed ? c.passed : std::vector<bool>{});
+        EXPECT_EQ(saved->observations, c.observations);
+        // Saved again from what was read, the record is the same text.
+        SaveInput again = ExampleInput();
+        again.passed = saved->passed;
+        again.observations = saved->observations;
+        again.level = saved->level.value_or(Level::Easy);
+        EXPECT_EQ(BuildSavedRecord(again), text);
+    }
+}
+
+// A hand without passes or draws, and any ended hand, is written exactly as before the members
+// existed: the record the example pins.
+TEST(SavedRecord, WithoutPassesOrObservationsTheRecordIsUnchanged) {
+    SaveInput none = ExampleInput();
+    none.passed = {false, false};
+    EXPECT_EQ(BuildSavedRecord(none), BuildSavedRecord(ExampleInput()));
+    EXPECT_EQ(BuildSavedRecord(none).find("passed"), std::string::npos);
+    SaveInput ended = ExampleInput();
+    ended.handEnded = true;
+    const std::string endedText = BuildSavedRecord(ended);
+    ended.passed = {true, true};
+    ended.observations = {{0, false, 3}};
+    EXPECT_EQ(BuildSavedRecord(ended), endedText);
+}
+
 struct DamagedCase {
     const char* name;
     std::string text;
@@ -285,6 +350,12 @@ TEST_P(DamagedRecordTest, IsUnusable) {
 // A two-seat hand around a given "laid" member.
 std::string WithLaid(const std::string& laid) {
     return R"({"laid":)" + laid + R"(,"players":[{"ids":["1"]},{"ids":["2"]}],"turn":"0"})";
+}
+
+// A two-seat hand in progress with one more member after "turn".
+std::string WithHand(const std::string& member) {
+    return R"({"laid":[["27","0"]],"players":[{"ids":["1"]},{"ids":["2"]}],"turn":"0",)" +
+           member + "}";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -345,6 +416,24 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"LevelNumber", R"({"turn":"0","level":2})"},
         DamagedCase{"LevelNull", R"({"turn":"0","level":null})"},
         DamagedCase{"LevelArray", R"({"turn":"0","level":["hard"]})"},
+        DamagedCase{"PassedNotArray", WithHand(R"("passed":"1")")},
+        DamagedCase{"PassedSeatOutOfRange", WithHand(R"("passed":["2"])")},
+        DamagedCase{"PassedSeatOfFourAtTwo", WithHand(R"("passed":["3"])")},
+        DamagedCase{"PassedSeatNegative", WithHand(R"("passed":["-1"])")},
+        DamagedCase{"PassedSeatJsonNumber", WithHand(R"("passed":[1])")},
+        DamagedCase{"PassedTwice", WithHand(R"("passed":["1","1"])")},
+        DamagedCase{"PassedMoreThanSeats", WithHand(R"("passed":["0","1","0"])")},
+        DamagedCase{"PassedWithoutHand", R"({"laid":[],"turn":"0","passed":["1"]})"},
+        DamagedCase{"ObservationsNotArray", WithHand(R"("observations":{})")},
+        DamagedCase{"ObservationNotTriple", WithHand(R"("observations":[["1","0"]])")},
+        DamagedCase{"ObservationQuadruple", WithHand(R"("observations":[["1","0","3","4"]])")},
+        DamagedCase{"ObservationNotArray", WithHand(R"("observations":["1"])")},
+        DamagedCase{"ObservationSeatOutOfRange", WithHand(R"("observations":[["2","0","3"]])")},
+        DamagedCase{"ObservationDrewTwo", WithHand(R"("observations":[["1","2","3"]])")},
+        DamagedCase{"ObservationPipsOver127", WithHand(R"("observations":[["1","0","128"]])")},
+        DamagedCase{"ObservationPipsNegative", WithHand(R"("observations":[["1","0","-3"]])")},
+        DamagedCase{"ObservationJsonNumbers", WithHand(R"("observations":[[1,0,3]])")},
+        DamagedCase{"ObservationsWithoutHand", R"({"turn":"0","observations":[["1","0","3"]]})"},
         DamagedCase{"TurnOutsideSeats", R"({"playercount":"2","turn":"2"})"},
         DamagedCase{"TurnOutsideCurrentSeats", R"({"turn":"3"})"},
         DamagedCase{"TurnNegative", R"({"turn":"-1"})"},
@@ -378,6 +467,11 @@ TEST(SavedRecordCheck, AcceptsWhatTheGameWrites) {
     // Unknown members are left alone; the first entry's target is ignored on replay.
     EXPECT_TRUE(ValidateSavedRecord(WithLaid(R"([["27","5"],["26","27"]])") + "").usable);
     EXPECT_TRUE(ValidateSavedRecord(R"({"extra":[1,2,{"x":null}],"handcount":"007"})").usable);
+    // Both new members at their limits, in any order of seats, and empty.
+    EXPECT_TRUE(
+        ValidateSavedRecord(WithHand(R"("passed":["1","0"],"observations":[["1","1","127"]])"))
+            .usable);
+    EXPECT_TRUE(ValidateSavedRecord(WithHand(R"("passed":[],"observations":[])")).usable);
 }
 
 // Damaged copies of real records, made by deterministic edits: nothing may throw or crash (the
@@ -385,6 +479,8 @@ TEST(SavedRecordCheck, AcceptsWhatTheGameWrites) {
 TEST(SavedRecordCheck, SurvivesMangledRecords) {
     SaveInput hard = InputOf(PlayHand(4, 2, 2, 18));
     hard.level = Level::Hard;
+    hard.passed = {true, false};
+    hard.observations = {{0, true, 20}, {0, false, 20}, {1, true, 66}};
     std::vector<std::string> seeds = {
         BuildSavedRecord(ExampleInput()), BuildSavedRecord(InputOf(PlayHand(9, 2, 4, 12))),
         BuildSavedRecord(InputOf(PlayHand(4, 2, 2, 18))), BuildSavedRecord(hard)};

@@ -110,4 +110,67 @@ INSTANTIATE_TEST_SUITE_P(
                       ResumeCase{"AllFivesFourSeatsSixtiethFrames", 2, 4, 1.0f / 60.0f, 4, 1, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct PassResumeCase {
+    const char* name;
+    int mode;
+    int players;
+    Level opponents;
+    uint64_t seed;
+};
+
+void PrintTo(const PassResumeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ResumeDuringPassTest : public ::testing::TestWithParam<PassResumeCase> {};
+
+// Saves land in the pauses after passes too. A resume there goes on from the pass: no seat is
+// seen to pass, be resumed, and pass again with nothing played in between, and the comparison
+// of each resumed table (pass flags and observations included) finds no difference.
+TEST_P(ResumeDuringPassTest, NoSeatPassesTwiceAroundAResume) {
+    const PassResumeCase& c = GetParam();
+    sim::TableRunOptions opt;
+    opt.mode = c.mode;
+    opt.players = c.players;
+    opt.opponents = c.opponents;
+    opt.policy = BotPolicy::Random;
+    opt.seed = c.seed;
+    opt.matches = 4;
+    opt.resumeEvery = 3;
+    opt.check = true;
+    const LoggedRun run = RunWithEvents(opt);
+    EXPECT_EQ(run.result.exitCode, 0);
+
+    int resumesAfterPasses = 0;
+    std::vector<std::string> repeated;
+    std::optional<plat::Json> lastTurnEvent;  // the last lay, draw or pass
+    bool resumedSince = false;
+    for (const plat::Json& e : run.events) {
+        const std::string ev = e["ev"];
+        if (ev == "resume") {
+            if (lastTurnEvent && (*lastTurnEvent)["ev"] == "pass") ++resumesAfterPasses;
+            resumedSince = true;
+        } else if (ev == "hand" || ev == "hand_end") {
+            lastTurnEvent.reset();
+            resumedSince = false;
+        } else if (ev == "lay" || ev == "draw" || ev == "pass") {
+            if (resumedSince && ev == "pass" && lastTurnEvent && (*lastTurnEvent)["ev"] == "pass" &&
+                (*lastTurnEvent)["seat"] == e["seat"])
+                repeated.push_back("seat " + plat::Compact(e["seat"]) + " at t=" +
+                                   plat::Compact(e["t"]));
+            lastTurnEvent = e;
+            resumedSince = false;
+        }
+    }
+    EXPECT_GT(resumesAfterPasses, 3) << "the case should save during passes";
+    EXPECT_EQ(repeated, std::vector<std::string>{}) << "passes repeated after a resume";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ResumeDuringPassTest,
+    ::testing::Values(PassResumeCase{"BlockTwoSeatsMedium", 1, 2, Level::Medium, 11},
+                      PassResumeCase{"BlockFourSeatsEasy", 1, 4, Level::Easy, 2},
+                      PassResumeCase{"DrawFourSeatsMedium", 0, 4, Level::Medium, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

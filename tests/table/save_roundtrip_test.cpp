@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/random.h"
+#include "match/levels.h"
 #include "hand_end_stage.h"
 #include "match/saved.h"
 
@@ -260,6 +261,9 @@ struct PopupCase {
     std::vector<int> opponentHand;  // seat 1 leads (0,5) from it: 5 points
     int opponentBefore;
     int storedTurn;
+    // Seat 0 passed at its last turn: the record leaves that flag out, since the pop-up hands
+    // seat 0 a new turn, which the resume must not take as a pass under way.
+    bool seat0HadPassed = false;
 };
 
 void PrintTo(const PopupCase& c, std::ostream* os) {
@@ -270,6 +274,7 @@ const PopupCase kPopupCases[] = {
     {"TurnPassesToSeat0", {TileId(0, 5), TileId(2, 2)}, 0, 0},
     {"PointsReachTheTarget", {TileId(0, 5), TileId(2, 2)}, 145, 0},
     {"LastTileOfSeat1", {TileId(0, 5)}, 0, 1},
+    {"Seat0HadPassed", {TileId(0, 5), TileId(2, 2)}, 0, 0, true},
 };
 
 class SaveDuringPopup : public ::testing::TestWithParam<PopupCase> {};
@@ -282,6 +287,7 @@ TEST_P(SaveDuringPopup, ResumesAsThePopupWouldHaveGoneOn) {
     const std::vector<int> mine{TileId(1, 5), TileId(6, 6)};
     Freeze(f, {{mine, c.opponentHand}, {}, {}, 1});
     GameManager& gm = f.gm();
+    gm.players[0].hasPassed = c.seat0HadPassed;
     gm.NextTurn(false);
     ASSERT_TRUE(f.RunUntil([&] { return gm.allFivesPopupRunning; }, 3));
     f.RunFor(0.6);
@@ -329,5 +335,180 @@ TEST_P(SaveDuringPopup, ResumesAsThePopupWouldHaveGoneOn) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveDuringPopup, ::testing::ValuesIn(kPopupCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Saves taken while a seat's pass shows: its banner is up and the pause before the turn goes on
+// runs. The seat whose turn starts (`turn`) and maybe others after it pass; the save comes half
+// way through the pause of the pass numbered `passesBefore`.
+struct PassCase {
+    const char* name;
+    GameType mode;
+    int playerCount;
+    std::vector<std::vector<int>> hands;  // around [6|6], the only laid tile
+    int turn;
+    size_t passesBefore;
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const PassCase kPassCases[] = {
+    {"Seat1PassesSeat0Plays",
+     GameType::Block,
+     2,
+     {{TileId(5, 6), TileId(0, 0)}, {TileId(1, 2), TileId(2, 3)}},
+     1,
+     1},
+    {"Seat0PassesSeat1Plays",
+     GameType::Block,
+     2,
+     {{TileId(1, 2), TileId(0, 0)}, {TileId(2, 6), TileId(3, 3)}},
+     0,
+     1},
+    // Seat 0 passed first: seat 1's pass blocks the hand when its pause ends.
+    {"SecondPassBlocksTheHand", GameType::Block, 2, {{TileId(0, 0)}, {TileId(1, 2)}}, 0, 2},
+    // The boneyard is empty, so a Draw seat without a move passes too.
+    {"DrawWithAnEmptyBoneyard",
+     GameType::Draw,
+     2,
+     {{TileId(5, 6), TileId(0, 0)}, {TileId(1, 2), TileId(2, 3)}},
+     1,
+     1},
+    {"FourSeatsSeat2Passes",
+     GameType::Block,
+     4,
+     {{TileId(0, 0), TileId(0, 1)},
+      {TileId(0, 2), TileId(0, 3)},
+      {TileId(1, 2), TileId(1, 3)},
+      {TileId(4, 6), TileId(2, 3)}},
+     2,
+     1},
+};
+
+// What happens from the end of the pass on, and the table it leaves.
+struct AfterThePass {
+    std::vector<int> passes;
+    std::vector<std::string> messages;
+    std::vector<std::string> saves;
+    int handEnds = 0;
+    int turn = 0;
+    bool handEnded = false;
+    std::vector<int> laid;
+    std::vector<std::vector<int>> hands;
+    std::vector<bool> passed;
+    std::vector<levels::Observation> observations;
+};
+
+AfterThePass Seen(TableFixture& f) {
+    const GameManager& gm = f.gm();
+    AfterThePass a;
+    a.passes = f.observer.passes;
+    a.messages = f.observer.messages;
+    a.saves = f.observer.saves;
+    a.handEnds = f.observer.handEnds;
+    a.turn = gm.playerTurn;
+    a.handEnded = gm.handEnded;
+    a.laid = gm.layed_ids;
+    for (const PlayerManager& p : gm.players) {
+        a.hands.push_back(p.idsInHand);
+        a.passed.push_back(p.hasPassed);
+    }
+    a.observations = gm.observations;
+    return a;
+}
+
+// Stages the case and runs until the pass to be saved is half way through its pause.
+void PlayToThePause(TableFixture& f, const PassCase& c) {
+    f.Load();
+    Freeze(f, {c.hands, {{TileId(6, 6), kStartOfBoard}}, {}, c.turn});
+    GameManager& gm = f.gm();
+    gm.NextTurn(false);
+    ASSERT_TRUE(f.RunUntil([&] { return f.observer.passes.size() == c.passesBefore; }, 5));
+    f.RunFor(0.5);
+    ASSERT_TRUE(gm.players[static_cast<size_t>(gm.playerTurn)].hasPassed);
+    ASSERT_FALSE(gm.handEnded);
+}
+
+class SaveDuringPass : public ::testing::TestWithParam<PassCase> {};
+
+// The resumed table goes on from the pass: the seat does not pass a second time, the pass flags
+// and what the seats saw come back, and from the end of the pass on the table does and shows
+// exactly what a table that was never left does when the pause ends.
+TEST_P(SaveDuringPass, ResumeContinuesThePass) {
+    const PassCase& c = GetParam();
+    const int mode = static_cast<int>(c.mode);
+
+    TableFixture kept(mode, c.playerCount);
+    PlayToThePause(kept, c);
+    const int passer = kept.gm().playerTurn;
+    kept.observer = RecordingObserver{};
+    ASSERT_TRUE(kept.RunUntil(
+        [&] { return kept.gm().playerTurn != passer || kept.gm().handEnded; }, 1));
+    kept.RunFor(1.5);
+    const AfterThePass want = Seen(kept);
+
+    TableFixture f(mode, c.playerCount);
+    PlayToThePause(f, c);
+    const std::vector<levels::Observation> seenBefore = f.gm().observations;
+    f.gm().SaveGame();
+    const std::string record = f.prefs->GetString("savedgame_" + std::to_string(mode));
+    EXPECT_NE(record.find(",\"passed\":["), std::string::npos) << record;
+    f.observer = RecordingObserver{};
+    ResumeWith(f, record);
+    const std::vector<levels::Observation> seenAfterResume = f.gm().observations;
+    f.RunFor(1.5);
+    const AfterThePass got = Seen(f);
+
+    EXPECT_EQ(got.passes, want.passes);
+    EXPECT_EQ(got.messages, want.messages);
+    EXPECT_EQ(got.saves, want.saves);
+    EXPECT_EQ(got.handEnds, want.handEnds);
+    EXPECT_EQ(got.handEnded, want.handEnded);
+    EXPECT_EQ(got.turn, want.turn);
+    EXPECT_EQ(got.laid, want.laid);
+    EXPECT_EQ(got.hands, want.hands);
+    EXPECT_EQ(got.passed, want.passed);
+    EXPECT_EQ(got.observations, want.observations);
+    // Every draw and pass seen before the save is there again, first in line.
+    ASSERT_GE(seenAfterResume.size(), seenBefore.size());
+    EXPECT_TRUE(std::equal(seenBefore.begin(), seenBefore.end(), seenAfterResume.begin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveDuringPass, ::testing::ValuesIn(kPassCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A seat that passed at its last turn gets its next turn after a resume. Block: seat 1 passes on
+// [6|6], seat 0 lays [2|6], and the record written as seat 0's turn ends (turn 1) is resumed:
+// seat 1 answers on the 2 instead of losing its turn.
+TEST(SaveDuringPassFlags, AnEarlierPassDoesNotCostTheNextTurn) {
+    TableFixture f(static_cast<int>(GameType::Block), 2);
+    f.Load();
+    Freeze(f, {{{TileId(2, 6), TileId(0, 0)}, {TileId(1, 2), TileId(3, 3)}},
+               {{TileId(6, 6), kStartOfBoard}},
+               {},
+               1});
+    GameManager* gm = &f.gm();
+    gm->NextTurn(false);
+    ASSERT_TRUE(f.RunUntil([&] { return gm->playerTurn == 0; }, 2));
+    ASSERT_EQ(f.observer.passes, std::vector<int>{1});
+    plat::SeededRandom botRandom(3);
+    TableBot bot(botRandom, BotPolicy::First);
+    ASSERT_TRUE(PlayUntil(
+        f, bot, [&] { return gm->playerTurn == 1; }, 10));
+    ASSERT_EQ(gm->layed_ids.size(), 2u);
+    const std::string record = f.prefs->GetString("savedgame_1");
+    ASSERT_FALSE(f.observer.saves.empty());
+    EXPECT_EQ(f.observer.saves.back(), record);
+    EXPECT_NE(record.find(R"("turn":"1")"), std::string::npos) << record;
+
+    f.observer = RecordingObserver{};
+    ResumeWith(f, record);
+    gm = &f.gm();
+    EXPECT_EQ(gm->playerTurn, 1);
+    f.RunFor(1.2);
+    EXPECT_EQ(std::count(f.observer.passes.begin(), f.observer.passes.end(), 1), 0);
+    EXPECT_EQ(gm->layed_ids.size(), 3u);
+    EXPECT_EQ(gm->players[1].idsInHand, std::vector<int>{TileId(3, 3)});
+}
 
 }  // namespace
