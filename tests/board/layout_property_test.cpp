@@ -12,7 +12,7 @@
 
 #include "base/random.h"
 #include "board/layout.h"
-#include "chain_builder.h"
+#include "support/chain_builder.h"
 #include "match/chain.h"
 
 namespace board_test {

@@ -7,7 +7,7 @@
 
 #include "base/random.h"
 #include "match/deal.h"
-#include "match_helpers.h"
+#include "support/boards.h"
 
 namespace {
 
