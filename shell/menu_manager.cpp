@@ -19,6 +19,7 @@
 #include "table/prefs_keys.h"
 #include "table/scene_numbers.h"
 #include "table/services.h"
+#include "table/sound_switch.h"
 
 namespace {
 
@@ -351,31 +352,23 @@ void MenuManager::ChangeDominoes(int idx) {
     PlaySound("hint", 0.8f);
 }
 
+// The switches themselves are the table's too (table/sound_switch.h); the menu shows them.
 void MenuManager::ToggleSound() {
-    StaticData& sd = data();
-    sd.hasSound = !sd.hasSound;
-    if (!sd.hasSound) {
-        soundImg->sprite = hasNoSoundSprite;
-        ctx_.prefs->SetInt(keys::kNoSound, 1);
-    } else {
-        soundImg->sprite = hasSoundSprite;
-        if (ctx_.prefs->HasKey(keys::kNoSound)) ctx_.prefs->DeleteKey(keys::kNoSound);
-        PlaySound("click", 0.8f);
-    }
+    const bool on = sound_switch::ToggleSound(data(), ctx_.prefs);
+    soundImg->sprite = on ? hasSoundSprite : hasNoSoundSprite;
+    if (on) PlaySound("click", 0.8f);
 }
 
 void MenuManager::ToggleMusic() {
-    StaticData& sd = data();
-    sd.hasMusic = !sd.hasMusic;
-    if (!sd.hasMusic) {
-        musicImg->sprite = hasNoMusicSprite;
-        ctx_.prefs->SetInt(keys::kNoMusic, 1);
-        if (ctx_.music) ctx_.music->StopMusic();
-    } else {
-        musicImg->sprite = hasMusicSprite;
-        if (ctx_.prefs->HasKey(keys::kNoMusic)) ctx_.prefs->DeleteKey(keys::kNoMusic);
-        if (ctx_.music) ctx_.music->PlayMusic();
-    }
+    MusicManager* music = ctx_.music;
+    const bool on = sound_switch::ToggleMusic(data(), ctx_.prefs, [music](bool playing) {
+        if (!music) return;
+        if (playing)
+            music->PlayMusic();
+        else
+            music->StopMusic();
+    });
+    musicImg->sprite = on ? hasMusicSprite : hasNoMusicSprite;
 }
 
 plat::Routine MenuManager::AnimatingContainer(bool show, plat::Widget* container,

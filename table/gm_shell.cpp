@@ -13,6 +13,7 @@
 #include "table/language.h"
 #include "table/prefs_keys.h"
 #include "table/scene_numbers.h"
+#include "table/sound_switch.h"
 #include "table/translations.h"
 
 namespace {
@@ -190,30 +191,14 @@ void GameManager::CycleLanguageFromPause() {
     ShowSwitchStates();
 }
 
-// The same switches as the menu's, stored the same way ("nosound", "nomusic").
+// The same switches as the menu's (table/sound_switch.h).
 void GameManager::ToggleSoundFromPause() {
-    StaticData& sd = data();
-    sd.hasSound = !sd.hasSound;
-    if (ctx_.prefs) {
-        if (!sd.hasSound)
-            ctx_.prefs->SetInt(keys::kNoSound, 1);
-        else if (ctx_.prefs->HasKey(keys::kNoSound))
-            ctx_.prefs->DeleteKey(keys::kNoSound);
-    }
-    if (sd.hasSound) PlaySound("click", 0.8f);
+    if (sound_switch::ToggleSound(data(), ctx_.prefs)) PlaySound("click", 0.8f);
     ShowSwitchStates();
 }
 
 void GameManager::ToggleMusicFromPause() {
-    StaticData& sd = data();
-    sd.hasMusic = !sd.hasMusic;
-    if (ctx_.prefs) {
-        if (!sd.hasMusic)
-            ctx_.prefs->SetInt(keys::kNoMusic, 1);
-        else if (ctx_.prefs->HasKey(keys::kNoMusic))
-            ctx_.prefs->DeleteKey(keys::kNoMusic);
-    }
-    if (ctx_.setMusic) ctx_.setMusic(sd.hasMusic);
+    sound_switch::ToggleMusic(data(), ctx_.prefs, ctx_.setMusic);
     PlaySound("click", 0.8f);
     ShowSwitchStates();
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -24,11 +26,7 @@ uint32_t Le(const Bytes& b, size_t at, int n) {
 }
 
 std::string TempPath(const std::string& name) {
-    const char* dir = std::getenv("DOMINOES_TEST_TMP");
-    std::string base = dir ? dir : "/tmp";
-    std::error_code ignored;
-    std::filesystem::create_directories(base, ignored);
-    return base + "/" + name;
+    return (support::TestTmpRoot() / name).string();
 }
 
 Bytes ReadFile(const std::string& path) {

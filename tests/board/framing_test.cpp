@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "chain_builder.h"
+#include "support/chain_builder.h"
 
 namespace board_test {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "base/random.h"
 #include "board/layout.h"
-#include "chain_builder.h"
 #include "match/chain.h"
+#include "support/chain_builder.h"
 
 namespace board_test {
 namespace {

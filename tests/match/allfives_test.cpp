@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/random.h"
-#include "match_helpers.h"
+#include "support/boards.h"
 
 namespace {
 
@@ -20,10 +20,7 @@ class RealCountTest : public testing::TestWithParam<CountCase> {};
 
 TEST_P(RealCountTest, SumsOpenEndsAndScoresMultiplesOfFive) {
     const CountCase& c = GetParam();
-    Board board;
-    board.gameHasSpinner = true;
-    for (const Lay& l : c.lays)
-        LayDomino(board, T(l.tile), l.onto.first < 0 ? kStartOfBoard : T(l.onto));
+    const Board board = MakeBoard(c.lays, /*spinner=*/true);
     const OpenEnds open = CountOpenEnds(board);
     EXPECT_EQ(open.sum, c.sum);
     std::vector<int> ends;
@@ -127,10 +124,7 @@ class LabelTest : public testing::TestWithParam<LabelCase> {};
 
 TEST_P(LabelTest, ShowsWhatLayingWouldLeaveOnTheEnds) {
     const LabelCase& c = GetParam();
-    Board board;
-    board.gameHasSpinner = true;
-    for (const Lay& l : c.lays)
-        LayDomino(board, T(l.tile), l.onto.first < 0 ? kStartOfBoard : T(l.onto));
+    const Board board = MakeBoard(c.lays, /*spinner=*/true);
     EXPECT_EQ(EstimateLabel(board, T(c.held), T(c.target)), c.label);
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "match_helpers.h"
+#include "support/boards.h"
 
 namespace {
 
@@ -23,9 +23,7 @@ class TouchingValueTest : public testing::TestWithParam<TouchCase> {};
 
 TEST_P(TouchingValueTest, RecordedOnBothTiles) {
     const TouchCase& c = GetParam();
-    Board board;
-    for (const Lay& l : c.before)
-        LayDomino(board, T(l.tile), l.onto.first < 0 ? kStartOfBoard : T(l.onto));
+    Board board = MakeBoard(c.before);
     EXPECT_EQ(ChainTouchingValue(board, T(c.lay.tile), T(c.lay.onto)), c.expected);
     LayDomino(board, T(c.lay.tile), T(c.lay.onto));
     EXPECT_EQ(At(board, c.lay.tile).connected_dominoes.at(T(c.lay.onto)), c.expected);

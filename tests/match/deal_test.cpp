@@ -6,7 +6,7 @@
 #include <deque>
 #include <set>
 
-#include "match_helpers.h"
+#include "support/boards.h"
 
 namespace {
 
@@ -154,11 +154,7 @@ class FirstPlayerTest : public testing::TestWithParam<StartCase> {};
 
 TEST_P(FirstPlayerTest, BestTileOpens) {
     const StartCase& c = GetParam();
-    std::vector<PlayerManager> players;
-    for (size_t i = 0; i < c.hands.size(); ++i) {
-        players.emplace_back(static_cast<int>(i));
-        for (Pips p : c.hands[i]) players.back().DistributeDomino(T(p));
-    }
+    std::vector<PlayerManager> players = SeatsHolding(c.hands);
     const StartChoice choice =
         DecideWhichPlayerStarts(players, static_cast<int>(players.size()), c.startDominoCount);
     EXPECT_EQ(choice.seat, c.seat);

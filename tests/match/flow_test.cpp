@@ -12,7 +12,6 @@
 #include "match/chain.h"
 #include "match/deal.h"
 #include "match/tally.h"
-#include "match_helpers.h"
 
 namespace {
 

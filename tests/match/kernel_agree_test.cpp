@@ -19,6 +19,7 @@
 #include "match/kernel.h"
 #include "match/records.h"
 #include "match/tally.h"
+#include "support/tile_masks.h"
 
 namespace {
 
@@ -43,11 +44,7 @@ MoveSet KernelMoves(const kernel::Position& pos, kernel::TileMask tiles) {
     return set;
 }
 
-kernel::TileMask MaskOf(const std::vector<int>& tiles) {
-    kernel::TileMask mask = 0;
-    for (int t : tiles) mask |= kernel::Bit(t);
-    return mask;
-}
+using support::MaskOf;
 
 struct Config {
     GameType mode;

@@ -9,17 +9,13 @@
 
 #include "match/kernel.h"
 #include "match/records.h"
+#include "support/tile_masks.h"
 
 namespace {
 
 using kernel::Bit;
 using kernel::TileMask;
-
-TileMask MaskOf(const std::vector<int>& tiles) {
-    TileMask mask = 0;
-    for (int t : tiles) mask |= Bit(t);
-    return mask;
-}
+using support::MaskOf;
 
 // Boneyards whose tiles sit at the edges of the 7-tile groups a mask is read in, or in one
 // group only.

@@ -14,7 +14,7 @@
 #include "match/chain.h"
 #include "match/deal.h"
 #include "match/kernel.h"
-#include "match_helpers.h"
+#include "support/boards.h"
 
 namespace {
 

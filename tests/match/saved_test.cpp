@@ -8,7 +8,7 @@
 #include "base/random.h"
 #include "match/deal.h"
 #include "match/levels.h"
-#include "match_helpers.h"
+#include "support/boards.h"
 
 namespace {
 

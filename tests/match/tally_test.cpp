@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "match_helpers.h"
+#include "support/boards.h"
 
 namespace {
 
@@ -23,11 +23,7 @@ class TallyTest : public testing::TestWithParam<TallyCase> {};
 
 TEST_P(TallyTest, DecidesWinnerMessageAndAward) {
     const TallyCase& c = GetParam();
-    std::vector<PlayerManager> players;
-    for (size_t i = 0; i < c.hands.size(); ++i) {
-        players.emplace_back(static_cast<int>(i));
-        for (Pips p : c.hands[i]) players.back().DistributeDomino(T(p));
-    }
+    std::vector<PlayerManager> players = SeatsHolding(c.hands);
     const HandResult r =
         DecideHand(players, c.playerTurn, static_cast<int>(players.size()), c.gameType);
     EXPECT_EQ(r.winningPlayer, c.expected.winningPlayer);

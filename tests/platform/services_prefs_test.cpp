@@ -12,18 +12,15 @@
 
 #include "base/json.h"
 #include "platform/prefs.h"
+#include "support/file_text.h"
+#include "support/temp_folder.h"
 
 namespace plat {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using support::ReadAll;
 
 void WriteAll(const fs::path& p, const std::string& text) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -35,12 +32,8 @@ void WriteAll(const fs::path& p, const std::string& text) {
 class PrefsFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* base = std::getenv("DOMINOES_TEST_TMP");
-        fs::path root = base && *base ? fs::path(base) : fs::temp_directory_path();
-        fs::create_directories(root);
-        std::string templ = (root / "prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir = templ;
+        dir = support::UniqueTempFolder("prefs");
+        ASSERT_FALSE(dir.empty());
         path = dir / "prefs.json";
     }
     void TearDown() override { fs::remove_all(dir); }

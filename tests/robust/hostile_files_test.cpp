@@ -27,17 +27,14 @@
 #include "match/saved.h"
 #include "platform/prefs.h"
 #include "shell/saved_summary.h"
+#include "support/file_text.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using support::ReadAll;
 
 // A record the game writes: the second hand of a two-player Draw match.
 std::string RealRecord() {
@@ -68,12 +65,8 @@ std::string Nested(int depth) {
 class HostileStoreFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* base = std::getenv("DOMINOES_TEST_TMP");
-        const fs::path root = base && *base ? fs::path(base) : fs::temp_directory_path();
-        fs::create_directories(root);
-        std::string templ = (root / "hostile-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir = templ;
+        dir = support::UniqueTempFolder("hostile");
+        ASSERT_FALSE(dir.empty());
         path = dir / "prefs.json";
     }
     void TearDown() override { fs::remove_all(dir); }

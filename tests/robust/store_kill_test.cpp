@@ -27,6 +27,8 @@
 
 #include "match/stats.h"
 #include "platform/prefs.h"
+#include "support/child_process.h"
+#include "support/temp_folder.h"
 #include "table/stats_store.h"
 
 namespace {
@@ -79,34 +81,14 @@ std::string RecordFor(int i) {
 class StoreKillTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* base = std::getenv("DOMINOES_TEST_TMP");
-        const fs::path root = base && *base ? fs::path(base) : fs::temp_directory_path();
-        fs::create_directories(root);
-        std::string templ = (root / "store-kill-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir = templ;
+        dir = support::UniqueTempFolder("store-kill");
+        ASSERT_FALSE(dir.empty());
         path = (dir / "prefs.json").string();
     }
     // Starts a writer, waits for its first save, kills it after delay; false if it did not die
     // of the signal (it failed a save, or ended some other way).
     bool KillWriterAfter(std::chrono::microseconds delay) {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            WriteForEver(path, fds[1]);
-        }
-        close(fds[1]);
-        char c = 0;
-        const bool ready = read(fds[0], &c, 1) == 1;
-        close(fds[0]);
-        if (ready) std::this_thread::sleep_for(delay);
-        kill(pid, SIGKILL);
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        return ready && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        return support::KillWriterAfter(delay, [this](int fd) { WriteForEver(path, fd); });
     }
 
     void TearDown() override {
@@ -129,11 +111,7 @@ class StoreKillTest : public ::testing::Test {
     bool Reap(pid_t pid) {
         for (pid_t& p : adders)
             if (p == pid) p = -1;
-        kill(pid, SIGKILL);
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        return support::KilledBySigkill(support::KillAndWait(pid));
     }
 
     fs::path dir;
@@ -255,23 +233,7 @@ namespace {
 class StatsKillTest : public StoreKillTest {
   protected:
     bool KillMatchWriterAfter(std::chrono::microseconds delay) {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            WriteMatchesForEver(path, fds[1]);
-        }
-        close(fds[1]);
-        char c = 0;
-        const bool ready = read(fds[0], &c, 1) == 1;
-        close(fds[0]);
-        if (ready) std::this_thread::sleep_for(delay);
-        kill(pid, SIGKILL);
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        return ready && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        return support::KillWriterAfter(delay, [this](int fd) { WriteMatchesForEver(path, fd); });
     }
 };
 

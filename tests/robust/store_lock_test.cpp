@@ -13,6 +13,8 @@
 #include <string>
 
 #include "platform/prefs.h"
+#include "support/child_process.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -21,12 +23,8 @@ namespace fs = std::filesystem;
 class StoreLockTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* base = std::getenv("DOMINOES_TEST_TMP");
-        const fs::path root = base && *base ? fs::path(base) : fs::temp_directory_path();
-        fs::create_directories(root);
-        std::string templ = (root / "store-lock-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir = templ;
+        dir = support::UniqueTempFolder("store-lock");
+        ASSERT_FALSE(dir.empty());
         path = (dir / "prefs.json").string();
     }
     void TearDown() override {
@@ -54,10 +52,7 @@ class StoreLockTest : public ::testing::Test {
         return taken;
     }
     void Kill() {
-        kill(child, SIGKILL);
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        support::KillAndWait(child);
         child = -1;
     }
 

@@ -20,6 +20,7 @@
 
 #include "platform/engine.h"
 #include "platform/sdl/backend.h"
+#include "support/child_process.h"
 
 namespace plat::sdl {
 namespace {
@@ -114,8 +115,7 @@ Outcome Collect(pid_t pid, int in, int timeoutMs) {
             return o;
         }
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, &o.status, 0);
+    o.status = support::KillAndWait(pid);
     return o;
 }
 

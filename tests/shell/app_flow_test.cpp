@@ -16,6 +16,7 @@
 #include "shell/music_manager.h"
 #include "sim/app_bot.h"
 #include "sim/table_bot.h"
+#include "support/temp_folder.h"
 #include "table/language.h"
 
 namespace {
@@ -32,12 +33,7 @@ bool IsAppKey(const std::string& key) {
 }
 
 std::string TempStorePath(const char* name) {
-    namespace fs = std::filesystem;
-    const char* tmp = std::getenv("DOMINOES_TEST_TMP");
-    fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return (dir / "prefs.json").string();
+    return (support::FreshTempFolder(name) / "prefs.json").string();
 }
 
 class AppFlowTest : public ::testing::Test, public AppFixture {};

@@ -11,6 +11,7 @@
 #include "platform/headless/headless.h"
 #include "platform/prefs.h"
 #include "shell/rating.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -315,12 +316,7 @@ TEST_F(RatingTest, WithoutAMessageBoxTheChanceIsKeptForTheNextContinuation) {
 }
 
 TEST(RatingAcrossRuns, TheCountIsKeptInTheStoreFileBetweenRuns) {
-    namespace fs = std::filesystem;
-    const char* tmp = std::getenv("DOMINOES_TEST_TMP");
-    fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "rating_runs";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string path = (dir / "prefs.json").string();
+    const std::string path = (support::FreshTempFolder("rating_runs") / "prefs.json").string();
     plat::HeadlessBackend backend;
     plat::RecordingAppServices services;
     int prompts = 0;

@@ -15,17 +15,13 @@
 #include "platform/ui.h"
 #include "shell/message_box.h"
 #include "sim/table_bot.h"
+#include "support/temp_folder.h"
 #include "table/prefs_keys.h"
 
 namespace {
 
 std::string TempStore(const char* name) {
-    namespace fs = std::filesystem;
-    const char* tmp = std::getenv("DOMINOES_TEST_TMP");
-    fs::path dir = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return (dir / "prefs.json").string();
+    return (support::FreshTempFolder(name) / "prefs.json").string();
 }
 
 // Plays seat 0 with the table bot (continuing after each hand, never restarting) until done.

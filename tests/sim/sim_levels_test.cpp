@@ -10,25 +10,12 @@
 
 #include "base/json.h"
 #include "sim/sim_table.h"
+#include "support/sim_log.h"
 
 namespace {
 
-struct Logged {
-    sim::RunResult result;
-    std::vector<plat::Json> events;
-};
-
-Logged RunLogged(sim::TableRunOptions opt) {
-    Logged run;
-    opt.events = true;
-    opt.eventSink = [&run](const std::string& line) {
-        std::optional<plat::Json> j = plat::ParseJson(line);
-        ASSERT_TRUE(j) << line;
-        run.events.push_back(std::move(*j));
-    };
-    run.result = sim::RunTable(opt);
-    return run;
-}
+using support::LoggedRun;
+using support::RunLogged;
 
 struct LevelCase {
     const char* name;
@@ -55,7 +42,7 @@ TEST_P(SimLevels, MatchesPassTheChecksAndTheWinsMatchTheLog) {
     opt.seed = 5;
     opt.check = true;
     opt.resumeEvery = 9;
-    const Logged run = RunLogged(opt);
+    const LoggedRun run = RunLogged(opt);
     ASSERT_EQ(run.result.exitCode, 0);
     ASSERT_EQ(run.result.matches, 2);
     std::array<long, 2> wins{0, 0};

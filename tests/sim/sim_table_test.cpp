@@ -12,25 +12,12 @@
 #include <vector>
 
 #include "base/json.h"
+#include "support/sim_log.h"
 
 namespace {
 
-struct LoggedRun {
-    sim::RunResult result;
-    std::vector<plat::Json> events;
-};
-
-LoggedRun RunWithEvents(sim::TableRunOptions opt) {
-    LoggedRun run;
-    opt.events = true;
-    opt.eventSink = [&run](const std::string& line) {
-        std::optional<plat::Json> j = plat::ParseJson(line);
-        ASSERT_TRUE(j) << line;
-        run.events.push_back(std::move(*j));
-    };
-    run.result = sim::RunTable(opt);
-    return run;
-}
+using support::LoggedRun;
+using support::RunLogged;
 
 struct ResumeCase {
     const char* name;
@@ -61,7 +48,7 @@ TEST_P(ResumeEveryTest, ResumesAtOnceAndEachHandEndsOnce) {
     opt.matches = c.matches;
     opt.resumeEvery = c.resumeEvery;
     opt.check = true;
-    const LoggedRun run = RunWithEvents(opt);
+    const LoggedRun run = RunLogged(opt);
     ASSERT_EQ(run.result.exitCode, 0);
     ASSERT_EQ(run.result.matches, c.matches);
 
@@ -138,7 +125,7 @@ TEST_P(ResumeDuringPassTest, NoSeatPassesTwiceAroundAResume) {
     opt.matches = 4;
     opt.resumeEvery = 3;
     opt.check = true;
-    const LoggedRun run = RunWithEvents(opt);
+    const LoggedRun run = RunLogged(opt);
     EXPECT_EQ(run.result.exitCode, 0);
 
     int resumesAfterPasses = 0;

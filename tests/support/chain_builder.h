@@ -1,6 +1,7 @@
 #pragma once
-// Builds boards for the layout tests by laying tiles named by their pips, through the match's
-// own LayDomino, and reads laid tiles back by their pips.
+// Builds boards for the layout tests one lay at a time (through the same laying step as
+// MakeBoard in support/boards.h), checks the pip each link records, runs the layout pass and
+// reads laid tiles back by their pips.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "board/layout.h"
 #include "match/chain.h"
 #include "match/records.h"
+#include "support/boards.h"
 
 // Readable failure messages for grid points and float triples.
 inline void PrintTo(GridPoint p, std::ostream* os) {
@@ -18,29 +20,20 @@ inline void PrintTo(Float3 p, std::ostream* os) {
     *os << "(" << p.x << ", " << p.y << ", " << p.z << ")";
 }
 
-namespace board_test {
-
-// A tile named by its pips in either order, e.g. {6, 1} is the tile (1, 6).
-struct Pips {
-    int a = 0;
-    int b = 0;
-    int id() const { return a <= b ? TileId(a, b) : TileId(b, a); }
-};
-
 class ChainBuilder {
   public:
     explicit ChainBuilder(bool withSpinner = false) { board.gameHasSpinner = withSpinner; }
 
     // Starts the board with `tile`.
     ChainBuilder& Start(Pips tile) {
-        LayDomino(board, tile.id(), kStartOfBoard);
+        LayTile(board, tile, {-1, -1});
         return *this;
     }
 
     // Lays `tile` against the laid tile `onto`; `touching` is the pip the link must record (it
     // documents the case and guards against a board that is not the one the test means).
     ChainBuilder& Lay(Pips tile, Pips onto, int touching) {
-        LayDomino(board, tile.id(), onto.id());
+        LayTile(board, tile, onto);
         EXPECT_EQ(
             board.dominoManagers[static_cast<size_t>(tile.id())].connected_dominoes.at(onto.id()),
             touching)
@@ -63,5 +56,3 @@ class ChainBuilder {
     Board board;
     LayoutState state;
 };
-
-}  // namespace board_test
