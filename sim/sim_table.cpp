@@ -135,6 +135,7 @@ class TableRun {
     TableContext ctx_;
     TableBot bot_;
     InvariantCheck check_;
+    ObserverPair observers_;  // the log, then (with --check) the match flow's replay
     TableScene* table_ = nullptr;
     plat::SeededRandom resumeRandom_;
     std::optional<TableState> expectAfterResume_;
@@ -163,7 +164,9 @@ TableRun::TableRun(const TableRunOptions& opt)
     ctx_.prefs = &prefs_;
     ctx_.random = &gameRandom_;
     ctx_.clock = &clock_;
-    ctx_.observer = &log_;
+    observers_.first = &log_;
+    if (opt.check) observers_.second = &check_.flowFollower();
+    ctx_.observer = &observers_;
 }
 
 void TableRun::BuildTable() {
@@ -173,6 +176,7 @@ void TableRun::BuildTable() {
     });
     engine_.scenes().AddLoadListener([this](int, plat::Scene& scene) {
         table_ = static_cast<TableScene*>(&scene);
+        check_.flowFollower().gm = &table_->gameManager();
         table_->gameManager().partnerLevel = opt_.partner;
         table_->gameManager().hardBudget = opt_.hardBudget;
         bot_.Reset();
@@ -277,6 +281,7 @@ RunResult TableRun::Finish() {
         }
     }
     r.exitCode = exitCode_;
+    if (opt_.check) r.flowTurns = check_.flowFollower().turns();
     r.matches = log_.matches;
     r.hands = log_.hands;
     r.frames = frames_;
