@@ -65,7 +65,8 @@ int FlowOpener(const std::vector<std::vector<int>>& deal, int mode, int hand, in
 
 void FlowFollower::Fail(std::string what) {
     if (fault_) return;
-    fault_ = "the match flow disagrees with the table: " + std::move(what) + " (" + Where() + ")";
+    fault_ = "the match flow disagrees with the table: " + std::move(what) + note_ + " (" +
+             Where() + ")";
     following_ = false;
 }
 
@@ -77,20 +78,21 @@ std::string FlowFollower::Where() const {
 
 std::optional<flow::State> FlowFollower::Compose(const std::vector<std::vector<int>>& hands,
                                                  const std::vector<int>& boneyard,
-                                                 const std::string& laid, int turn,
-                                                 unsigned passed, const std::string& seen) {
+                                                 const std::string& laid, int turn, unsigned passed,
+                                                 const std::string& seen) {
     const int players = data_.playerCount;
     std::string text = std::string("mode=") + ModeText(data_.gameType);
     text += " players=" + std::to_string(players);
     text += " levels=easy";  // seat 0 is the player's: the flow never asks its level
     for (int seat = 1; seat < players; ++seat)
-        text += std::string(",") + std::string(LevelName(gm->LevelOfSeat(seat)));
+        text += "," + std::string(LevelName(gm ? gm->LevelOfSeat(seat) : data_.opponentLevel));
     text += " phase=playing hand=" + std::to_string(data_.handCount);
     // The seat that ended the last hand is kept in StaticData for the next hand's opener.
     text += " ender=" + std::to_string(data_.handCount > 1 ? data_.playerTurn : -1);
-    text += " target=" + std::to_string(gm->pointsTarget);
-    text += " scores=" + std::to_string(data_.yourPoints) + "," +
-            std::to_string(data_.opponentPoints);
+    text += " target=" +
+            std::to_string(gm ? gm->pointsTarget : SetRules(data_.gameType, players).pointsTarget);
+    text +=
+        " scores=" + std::to_string(data_.yourPoints) + "," + std::to_string(data_.opponentPoints);
     text += " turn=" + std::to_string(turn);
     text += " passed=" + std::to_string(passed);
     text += " hands=";
@@ -150,8 +152,8 @@ bool FlowFollower::Act(const flow::Action& action, const std::string& what) {
     }
     const flow::StepResult r = flow::Step(state_, action);
     if (!r.ok()) {
-        Fail("seat " + std::to_string(action.seat) + "'s " + what + " is refused: " +
-             std::string(flow::RefusalName(r.refusal)) +
+        Fail("seat " + std::to_string(action.seat) + "'s " + what +
+             " is refused: " + std::string(flow::RefusalName(r.refusal)) +
              (r.refusal == flow::Refusal::NotOnTurn
                   ? " (the flow has seat " + std::to_string(state_.Turn()) + " on turn)"
                   : std::string()));
@@ -159,6 +161,7 @@ bool FlowFollower::Act(const flow::Action& action, const std::string& what) {
     }
     ++turns_;
     lastPasser_.reset();
+    note_.clear();
     for (const flow::Event& e : r.events) {
         switch (e.kind) {
             case flow::EventKind::Laid:
@@ -185,19 +188,31 @@ bool FlowFollower::Act(const flow::Action& action, const std::string& what) {
 
 void FlowFollower::OnHand(int hand, const std::vector<std::vector<int>>& deal,
                           const std::vector<int>& boneyard, float) {
-    if (fault_ || !gm) return;
+    if (fault_) return;
     // A new match may start while another was left unfinished (the app's menu); a later hand
     // is dealt only once the flow's hand has ended and been seen to end.
-    if (hand > 1 && following_ && state_.phase == flow::Phase::Playing) {
+    const bool sameMatch =
+        hand > 1 && following_ && static_cast<int>(state_.mode) == data_.gameType;
+    if (sameMatch && state_.phase == flow::Phase::Playing) {
         Fail("the table dealt hand " + std::to_string(hand) + " while the flow's hand goes on");
         return;
     }
-    if (hand > 1 && following_ && !Settled("the deal of hand " + std::to_string(hand))) return;
+    if (sameMatch && !Settled("the deal of hand " + std::to_string(hand))) return;
+    // The next hand of the match the flow followed: the table opens it after the seat it kept
+    // as the one that ended the last hand, which must be the flow's.
+    if (sameMatch && state_.phase == flow::Phase::HandEnded && state_.handNumber == hand - 1 &&
+        data_.playerTurn != state_.lastEnder) {
+        Fail("the table keeps seat " + std::to_string(data_.playerTurn) +
+             " as the one that ended hand " + std::to_string(hand - 1) + ", the flow seat " +
+             std::to_string(state_.lastEnder));
+        return;
+    }
     pendingPip_.reset();
     pendingScore_.reset();
     pendingHandEnd_.reset();
     pendingMatchEnd_ = false;
     lastPasser_.reset();
+    note_.clear();
     following_ = false;
     if (deal.size() != static_cast<size_t>(data_.playerCount)) {
         Fail("the deal has " + std::to_string(deal.size()) + " hands for " +
@@ -205,8 +220,7 @@ void FlowFollower::OnHand(int hand, const std::vector<std::vector<int>>& deal,
         return;
     }
     const int ender = data_.handCount > 1 ? data_.playerTurn : -1;
-    const int opener = FlowOpener(deal, data_.gameType, data_.handCount, ender,
-                                  data_.playerCount);
+    const int opener = FlowOpener(deal, data_.gameType, data_.handCount, ender, data_.playerCount);
     std::optional<flow::State> s = Compose(deal, boneyard, "-", opener, 0, "-");
     if (!s) return;
     state_ = *s;
@@ -232,6 +246,7 @@ void FlowFollower::OnBoard() {
     if (!following_ || !pendingPip_) return;
     const PendingPip p = *pendingPip_;
     pendingPip_.reset();
+    if (!gm) return;
     const LinkMap& links = gm->dominoManagers[U(p.tile)].connected_dominoes;
     const auto it = links.find(p.on);
     const int pip = it == links.end() ? -1 : it->second;
@@ -351,9 +366,11 @@ void FlowFollower::OnResume() {
     std::string laid;
     for (size_t i = 0; i < t.layed_ids.size(); ++i) {
         const int id = t.layed_ids[i];
-        if (i) laid += "," + std::to_string(id) + "@" +
-                       std::to_string(t.dominoManagers[U(id)].first_connected_id);
-        else laid += std::to_string(id);
+        if (i)
+            laid += "," + std::to_string(id) + "@" +
+                    std::to_string(t.dominoManagers[U(id)].first_connected_id);
+        else
+            laid += std::to_string(id);
     }
     if (laid.empty()) laid = "-";
     std::string seen;
@@ -364,12 +381,11 @@ void FlowFollower::OnResume() {
 
     // The hand the flow was following, if the table resumed that one.
     const bool same = following_ && static_cast<int>(state_.mode) == data_.gameType &&
-                      state_.players == data_.playerCount &&
-                      state_.handNumber == data_.handCount;
+                      state_.players == data_.playerCount && state_.handNumber == data_.handCount;
     const std::optional<flow::State> before = same ? std::optional(state_) : std::nullopt;
     const std::optional<int> passer = lastPasser_;
-    std::optional<flow::State> resumed = Compose(hands, t.boneyardDominoes, laid, t.playerTurn,
-                                                 passed, seen);
+    std::optional<flow::State> resumed =
+        Compose(hands, t.boneyardDominoes, laid, t.playerTurn, passed, seen);
     if (!resumed) return;
     if (before) {
         // What the record keeps must come back as the flow has it; the boneyard's order, the
@@ -386,7 +402,8 @@ void FlowFollower::OnResume() {
                      Describe(a.hands[U(p)].data(), a.HandSize(p)) + " became " +
                      Describe(b.hands[U(p)].data(), b.HandSize(p));
         if (a.pos.boneyard != b.pos.boneyard) d += "; the boneyard holds other tiles";
-        if (a.Score(0) != b.Score(0) || a.Score(1) != b.Score(1))
+        // A hand the flow has ended and the table not yet: the table awards it as it ends it.
+        if (!pendingHandEnd_ && (a.Score(0) != b.Score(0) || a.Score(1) != b.Score(1)))
             d += "; the scores " + std::to_string(a.Score(0)) + "-" + std::to_string(a.Score(1)) +
                  " became " + std::to_string(b.Score(0)) + "-" + std::to_string(b.Score(1));
         if (a.phase == flow::Phase::Playing && a.Turn() != b.Turn()) {
@@ -401,8 +418,14 @@ void FlowFollower::OnResume() {
             return;
         }
         // The flow ended this hand already and the table ends it as it resumes (saved during
-        // the All Fives pop-up of its last lay): the flow keeps its ended hand.
-        if (a.phase != flow::Phase::Playing) return;
+        // the All Fives pop-up of its last lay): the flow keeps its ended hand. Saved during
+        // the pass that blocked it, the table has to end it as it resumes too.
+        if (a.phase != flow::Phase::Playing) {
+            if (passer)
+                note_ = " (saved and resumed during seat " + std::to_string(*passer) +
+                        "'s pass, which ended the hand in the flow)";
+            return;
+        }
     }
     pendingPip_.reset();
     pendingScore_.reset();

@@ -25,8 +25,8 @@ class FlowFollower final : public TableObserver {
   public:
     explicit FlowFollower(const StaticData& data) : data_(data) {}
     // The table the events come from: the pip of each lay is read from its board, a resumed
-    // hand from its records, the computer seats' levels from it. Without one no hand is
-    // followed.
+    // hand from its records, the computer seats' levels and the target from it. Without one
+    // (the events of a log) the pips are not checked and a resume is not followed.
     const GameManager* gm = nullptr;
 
     void OnHand(int hand, const std::vector<std::vector<int>>& deal,
@@ -80,6 +80,7 @@ class FlowFollower final : public TableObserver {
     std::optional<PendingEnd> pendingHandEnd_;
     bool pendingMatchEnd_ = false;
     std::optional<int> lastPasser_;  // the seat whose pass was the flow's last step
+    std::string note_;               // what a fault is known to follow from, for its message
     std::optional<std::string> fault_;
     long turns_ = 0;
 };
