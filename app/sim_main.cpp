@@ -48,7 +48,8 @@ const char* kUsage =
     "  --check                      after every frame verify that no tile is lost or doubled,\n"
     "                               scores stay within the target, stars follow the matches\n"
     "                               won, saved matches can be resumed and no routine outlives\n"
-    "                               its scene; exit 1 at the first fault\n";
+    "                               its scene, and replay every turn through the match flow;\n"
+    "                               exit 1 at the first fault\n";
 
 struct Options {
     int mode = 0;

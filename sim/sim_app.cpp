@@ -108,7 +108,7 @@ class AppRun {
     plat::RecordingAppServices services_;
     plat::SimulatedAdSdk sdk_;
     EventLog log_;
-    ObserverPair observers_;  // the log, then the statistics check
+    ObserverPair observers_;  // the log, then the statistics check and the match flow's replay
     long sceneLoads_ = 0;
     std::optional<InvariantCheck> check_;
     std::unique_ptr<DominoesApp> app_;
@@ -165,7 +165,7 @@ void AppRun::BuildApp(const char* argv0) {
     app_->data().playerCount = opt_.players;
     if (opt_.check) {
         check_.emplace(engine_, app_->prefs(), app_->data(), true);
-        observers_.second = &check_->statsFollower();
+        observers_.second = &check_->followers();
     }
 }
 
@@ -180,6 +180,7 @@ void AppRun::HookScenes() {
             TableLoaded(scene);
         else
             log_.gm = nullptr;
+        if (n != kTableScene && check_) check_->flowFollower().gm = nullptr;
     });
 }
 
@@ -204,7 +205,10 @@ void AppRun::HookPromptsAndAds() {
 void AppRun::TableLoaded(plat::Scene& scene) {
     const StaticData& sd = app_->data();
     log_.gm = &static_cast<TableScene&>(scene).gameManager();
-    if (check_) check_->statsFollower().gm = log_.gm;
+    if (check_) {
+        check_->statsFollower().gm = log_.gm;
+        check_->flowFollower().gm = log_.gm;
+    }
     if (sd.handCount == 1 && !sd.pleaseLoadMe)
         log_.Emit({{"ev", "match"},
                    {"mode", sd.gameType},
@@ -301,6 +305,7 @@ RunResult AppRun::Finish() {
         }
     }
     r.exitCode = exitCode_;
+    if (check_) r.flowTurns = check_->flowFollower().turns();
     r.app = true;
     r.matches = log_.matches;
     r.hands = log_.hands;

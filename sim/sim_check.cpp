@@ -164,7 +164,10 @@ InvariantCheck::InvariantCheck(plat::Engine& engine, plat::PrefsStore& prefs,
       prefs_(prefs),
       data_(data),
       starsFromStore_(starsFromStore),
-      stats_(data, stats::StatsFromJson(prefs.GetString(keys::kStats)).value_or(stats::Stats{})) {
+      stats_(data, stats::StatsFromJson(prefs.GetString(keys::kStats)).value_or(stats::Stats{})),
+      flow_(data) {
+    followers_.first = &stats_;
+    followers_.second = &flow_;
     // What the menu will load: a stored integer, else the start value.
     baseStars_ = starsFromStore ? prefs.GetInt(keys::kStars, data.stars) : data.stars;
     for (int mode = 0; mode < 3; ++mode) {
@@ -190,6 +193,7 @@ void InvariantCheck::SceneComing(int scene) {
 
 void InvariantCheck::AfterFrame(const GameManager* table) {
     if (fault_) return;
+    if (flow_.fault()) return Fail(*flow_.fault());
     if (table && !table->waitingForAd) {  // nothing is dealt under an ad yet
         if (const std::string f = TableFaults(*table); !f.empty()) return Fail(f);
         if (table->gameEnded && !tableEnded_) {
@@ -237,6 +241,7 @@ void InvariantCheck::AfterFrame(const GameManager* table) {
 }
 
 void InvariantCheck::AtExit() {
+    if (!fault_ && flow_.fault()) Fail(*flow_.fault());
     if (!fault_ && plat::Routine::LiveFrames() > 0)
         Fail(std::to_string(plat::Routine::LiveFrames()) +
              " routine frame(s) outlived every scene");

@@ -10,7 +10,9 @@
 //   - when a scene is about to be made, no routine of the previous one is left;
 //   - after every match, the statistics in the store say what the table's events say: matches,
 //     wins, hands, dominoes, blocked hands and points of every mode, table size and level, and
-//     the newest history entry is that match.
+//     the newest history entry is that match;
+//   - the table's events, replayed through the match flow, are what the flow does
+//     (flow_follower.h).
 // The fuzz targets use TableFaults on tables resumed from hostile records.
 
 #include <array>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "match/stats.h"
+#include "sim/flow_follower.h"
 #include "table/services.h"
 
 namespace plat {
@@ -145,6 +148,10 @@ class InvariantCheck {
     long wins() const { return wins_; }
     // Hears the table's events, for the statistics.
     StatsFollower& statsFollower() { return stats_; }
+    // Hears the table's events and replays them through the match flow.
+    FlowFollower& flowFollower() { return flow_; }
+    // Both followers, for a table whose statistics are checked too (the whole app).
+    TableObserver& followers() { return followers_; }
 
   private:
     void Fail(std::string what);
@@ -158,6 +165,8 @@ class InvariantCheck {
     bool tableEnded_ = false;
     std::array<std::string, 3> savedSeen_;
     StatsFollower stats_;
+    FlowFollower flow_;
+    ObserverPair followers_;
     std::optional<std::string> fault_;
 };
 

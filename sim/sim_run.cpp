@@ -19,7 +19,7 @@ std::string SummaryLine(const RunResult& r) {
     if (r.app)
         std::snprintf(line, sizeof line,
                       "matches %ld, hands %ld, frames %llu, wall %.3f s, %.1f hands/s; scenes %ld, "
-                      "prompts %ld, ads shown %ld, settings opened %d, left mid-hand %d\n",
+                      "prompts %ld, ads shown %ld, settings opened %d, left mid-hand %d",
                       r.matches, r.hands, static_cast<unsigned long long>(r.frames), r.wallSeconds,
                       perSecond, r.scenes, r.prompts, r.adsShown, r.settingsOpened,
                       r.menuTripsMidHand);
@@ -42,7 +42,11 @@ std::string SummaryLine(const RunResult& r) {
                       1000 * at(0.5), 1000 * at(0.99));
         out += line;
     }
-    if (!r.app) out += "\n";
+    if (r.flowTurns >= 0) {
+        std::snprintf(line, sizeof line, "; flow turns %ld", r.flowTurns);
+        out += line;
+    }
+    out += "\n";
     return out;
 }
 

@@ -46,6 +46,8 @@ struct RunResult {
     // 0's, [1] the opposing side.
     std::array<long, 2> wins{0, 0};
     std::array<long, 2> points{0, 0};
+    // With --check: the lays, draws and passes replayed through the match flow; -1 without.
+    long flowTurns = -1;
     // The processor time of each decision of seat 0's bot at a level policy, in seconds.
     std::vector<double> decisionSeconds;
     // The whole app only.

@@ -194,7 +194,10 @@ class TableRun {
         TableRun* run = nullptr;
         void OnResume() override { run->AtResume(); }
     } probe_;
+    // The table's events go to the log, the resume probe and (with --check) the match flow's
+    // replay, in that order.
     ObserverPair observers_;
+    ObserverPair laterObservers_;
     uint64_t frames_ = 0;
     long matchesDone_ = 0;
     int exitCode_ = 0;
@@ -222,7 +225,9 @@ TableRun::TableRun(const TableRunOptions& opt)
     ctx_.clock = &clock_;
     probe_.run = this;
     observers_.first = &log_;
-    observers_.second = &probe_;
+    observers_.second = &laterObservers_;
+    laterObservers_.first = &probe_;
+    if (opt.check) laterObservers_.second = &check_.flowFollower();
     ctx_.observer = &observers_;
 }
 
@@ -233,6 +238,7 @@ void TableRun::BuildTable() {
     });
     engine_.scenes().AddLoadListener([this](int, plat::Scene& scene) {
         table_ = static_cast<TableScene*>(&scene);
+        check_.flowFollower().gm = &table_->gameManager();
         table_->gameManager().partnerLevel = opt_.partner;
         table_->gameManager().hardBudget = opt_.hardBudget;
         bot_.Reset();
@@ -350,6 +356,7 @@ RunResult TableRun::Finish() {
         }
     }
     r.exitCode = exitCode_;
+    if (opt_.check) r.flowTurns = check_.flowFollower().turns();
     r.matches = log_.matches;
     r.hands = log_.hands;
     r.frames = frames_;
