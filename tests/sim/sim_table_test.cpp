@@ -17,14 +17,14 @@ namespace {
 
 struct LoggedRun {
     sim::RunResult result;
-    std::vector<plat::Json> events;
+    std::vector<base::Json> events;
 };
 
 LoggedRun RunWithEvents(sim::TableRunOptions opt) {
     LoggedRun run;
     opt.events = true;
     opt.eventSink = [&run](const std::string& line) {
-        std::optional<plat::Json> j = plat::ParseJson(line);
+        std::optional<base::Json> j = base::ParseJson(line);
         ASSERT_TRUE(j) << line;
         run.events.push_back(std::move(*j));
     };
@@ -71,7 +71,7 @@ TEST_P(ResumeEveryTest, ResumesAtOnceAndEachHandEndsOnce) {
     int lastHand = 0;     // the last hand number that ended in the match being played
     std::vector<std::string> handsEndedTwice;
     long handsEnded = 0;
-    for (const plat::Json& e : run.events) {
+    for (const base::Json& e : run.events) {
         const std::string ev = e["ev"];
         const double t = e["t"];
         if (ev == "save") {

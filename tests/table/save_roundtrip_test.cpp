@@ -87,7 +87,7 @@ TEST_P(SaveRoundTrip, ResumedHandIsTheSavedOne) {
     f.data.yourPoints = 15;
     f.data.opponentPoints = 35;
     f.Load();
-    plat::SeededRandom botRandom(c.seed);
+    base::SeededRandom botRandom(c.seed);
     TableBot bot(botRandom, BotPolicy::Random);
     bot.pressContinue = false;  // stay in this hand
     GameManager* gm = &f.gm();
