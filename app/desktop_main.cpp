@@ -120,7 +120,7 @@ class AutoPlayer {
   private:
     plat::Engine& engine_;
     plat::sdl::HouseAdSdk& ads_;
-    plat::SeededRandom random_;
+    base::SeededRandom random_;
     TableBot bot_;
     int cooldown_ = 0;
     double panelSince_ = -1;
@@ -219,8 +219,8 @@ int main(int argc, char** argv) {
     DesktopAppServices services(opt.verbose);
     services.Info("dominoes: drawing with SDL's " + backend.RendererName() + " renderer (OpenGL: " +
                   glRenderer.value_or("not asked or no answer") + ")");
-    plat::SystemClock clock;
-    plat::SeededRandom random(seed);
+    base::SystemClock clock;
+    base::SeededRandom random(seed);
     std::unique_ptr<MixerAudioOutput> audio;
     if (!opt.mute)
         audio = std::make_unique<MixerAudioOutput>(

@@ -47,8 +47,8 @@ struct WebGame {
     plat::web::WebBackend backend;
     plat::Engine engine{backend.layout().gameSize()};
     plat::web::WebAppServices services;
-    plat::SystemClock clock;
-    plat::SeededRandom random;
+    base::SystemClock clock;
+    base::SeededRandom random;
     plat::web::JsLocalStorage storage;
     plat::web::WebAudioOutput audio;
     std::unique_ptr<DominoesApp> app;
@@ -59,36 +59,36 @@ struct WebGame {
 WebGame* game = nullptr;
 
 // A widget's pivot on the page, in CSS pixels from the canvas's top-left corner.
-plat::Json PagePoint(const plat::Widget& w) {
+base::Json PagePoint(const plat::Widget& w) {
     const plat::Vec2 pixel = w.canvasPosition() * w.canvas()->scaleFactor();
     const plat::Vec2 css =
         game->backend.DrawableToCss(game->backend.layout().GameToDrawable(pixel));
-    return plat::Json::array({css.x, css.y});
+    return base::Json::array({css.x, css.y});
 }
 
-plat::Json PagePoint(plat::Vec2 enginePixel) {
+base::Json PagePoint(plat::Vec2 enginePixel) {
     const plat::Vec2 css =
         game->backend.DrawableToCss(game->backend.layout().GameToDrawable(enginePixel));
-    return plat::Json::array({css.x, css.y});
+    return base::Json::array({css.x, css.y});
 }
 
-void AddButton(plat::Json& buttons, const char* name, const plat::Widget* w) {
+void AddButton(base::Json& buttons, const char* name, const plat::Widget* w) {
     if (w && w->activeInHierarchy()) buttons[name] = PagePoint(*w);
 }
 
-plat::Json TableState(GameManager& gm) {
-    plat::Json t;
+base::Json TableState(GameManager& gm) {
+    base::Json t;
     t["turn"] = gm.playerTurn;
     t["laid"] = gm.layed_ids.size();
     t["handEnded"] = gm.handEnded;
     t["gameEnded"] = gm.gameEnded;
     t["paused"] = gm.gamePaused;
-    plat::Json hand = plat::Json::array();
+    base::Json hand = base::Json::array();
     const std::vector<int> none;
     for (int id : gm.players.empty() ? none : gm.players[0].idsInHand) {
         auto w = gm.dominosUIRects.find(id);
         if (w == gm.dominosUIRects.end()) continue;
-        plat::Json tile;
+        base::Json tile;
         tile["id"] = id;
         tile["at"] = PagePoint(*w->second);
         tile["playable"] = gm.possibleMoves.contains(id);
@@ -123,7 +123,7 @@ plat::Json TableState(GameManager& gm) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void web_state() {
     if (!game) return;
-    plat::Json s;
+    base::Json s;
     plat::SceneManager& scenes = game->engine.scenes();
     plat::Scene* scene = scenes.current();
     s["scene"] = scenes.currentIndex();
@@ -131,7 +131,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_state() {
     s["sound"] = game->app->data().hasSound;
     s["music"] = game->app->data().hasMusic;
     s["dialog"] = AlertMessageBox::IsShowingDialog();
-    plat::Json buttons = plat::Json::object();
+    base::Json buttons = base::Json::object();
     if (auto* menu = dynamic_cast<MenuScene*>(scene)) {
         const MenuLayout& L = menu->layout();
         const char* modes[] = {"draw", "block", "allfives"};
@@ -152,7 +152,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_state() {
         if (StatsPanel* stats = menu->menuManager().statsPanel()) {
             AddButton(buttons, "stats", stats->openButton);
             if (stats->isOpen()) {
-                plat::Json history = plat::Json::array();
+                base::Json history = base::Json::array();
                 for (const plat::Text* row : stats->historyRows)
                     if (!row->text.empty()) history.push_back(row->text);
                 s["stats"] = {{"mode", stats->mode()}, {"history", history}};

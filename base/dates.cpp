@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-namespace plat {
+namespace base {
 
 namespace {
 
@@ -134,4 +134,4 @@ std::optional<DateTime> ParseDateTimeExact(std::string_view text) {
     return t;
 }
 
-}  // namespace plat
+}  // namespace base

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace plat {
+namespace base {
 
 // A broken-down date and time of the proleptic Gregorian calendar, no time zone attached.
 // Valid when month is 1..12, day lies within that month (leap years counted), hour < 24,
@@ -87,4 +87,4 @@ std::string FormatDateTime(const DateTime& t);
 // the calendar and the time be within the day. Nothing otherwise.
 std::optional<DateTime> ParseDateTimeExact(std::string_view text);
 
-}  // namespace plat
+}  // namespace base

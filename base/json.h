@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace plat {
+namespace base {
 
 using Json = nlohmann::ordered_json;
 
@@ -110,4 +110,4 @@ inline std::optional<int32_t> AsInt(const Json& value) {
     return static_cast<int32_t>(v);
 }
 
-}  // namespace plat
+}  // namespace base

@@ -1,11 +1,11 @@
 #pragma once
-// Small value types of the engine layer: points and directions on the screen and on the table,
-// colours, and the 3x3 rotation used by table objects. All plain, constexpr where the language
-// allows, and never allocating.
+// Small value types of the engine layer and the game: points and directions on the screen and on
+// the table, colours, and the 3x3 rotation used by table objects. All plain, constexpr where the
+// language allows, and never allocating.
 
 #include <cmath>
 
-namespace plat {
+namespace base {
 
 // A point or a direction in 2D: UI units, screen pixels or viewport fractions.
 struct Vec2 {
@@ -183,4 +183,4 @@ inline Mat3 Inverse(const Mat3& a) {
     return r;
 }
 
-}  // namespace plat
+}  // namespace base

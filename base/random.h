@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace plat {
+namespace base {
 
 class Random {
   public:
@@ -53,4 +53,4 @@ class SeededRandom final : public Random {
     uint64_t s_[4]{};
 };
 
-}  // namespace plat
+}  // namespace base

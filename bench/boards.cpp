@@ -52,7 +52,7 @@ class FullBoardSearch {
         return false;
     }
 
-    plat::SeededRandom random_;
+    base::SeededRandom random_;
     long budget_;
     std::vector<LaidEntry> order_;
 };

@@ -37,7 +37,7 @@ class RulesTable {
 
     StaticData data_;
     Rules rules_;
-    plat::SeededRandom random_;
+    base::SeededRandom random_;
     std::vector<PlayerManager> players_;
     std::vector<int> boneyard_;
     MoveMap moves_;  // rebuilt on every turn, as the table rebuilds its own

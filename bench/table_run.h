@@ -58,9 +58,9 @@ class TableRun {
 
     float dt_;
     plat::HeadlessBackend backend_;
-    plat::SeededRandom gameRandom_;
-    plat::SeededRandom botRandom_;
-    plat::ManualClock clock_;
+    base::SeededRandom gameRandom_;
+    base::SeededRandom botRandom_;
+    base::ManualClock clock_;
     plat::PrefsStore prefs_;
     Language language_;
     StaticData data_;

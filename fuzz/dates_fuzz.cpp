@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string Fields(const plat::DateTime& t) {
+std::string Fields(const base::DateTime& t) {
     return std::to_string(t.year) + "-" + std::to_string(t.month) + "-" + std::to_string(t.day) +
            " " + std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" +
            std::to_string(t.second);
@@ -25,10 +25,10 @@ std::string Fields(const plat::DateTime& t) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string text(fuzz::Text(data, size));
-    if (const std::optional<plat::DateTime> t = plat::ParseDateTimeExact(text)) {
-        FUZZ_CHECK(plat::IsValid(*t), "accepted " + text + " as " + Fields(*t));
-        FUZZ_CHECK(plat::FormatDateTime(*t) == text, "accepted " + text + " as " + Fields(*t));
-        FUZZ_CHECK(plat::FromUnixSeconds(plat::ToUnixSeconds(*t)) == *t, "round trip " + text);
+    if (const std::optional<base::DateTime> t = base::ParseDateTimeExact(text)) {
+        FUZZ_CHECK(base::IsValid(*t), "accepted " + text + " as " + Fields(*t));
+        FUZZ_CHECK(base::FormatDateTime(*t) == text, "accepted " + text + " as " + Fields(*t));
+        FUZZ_CHECK(base::FromUnixSeconds(base::ToUnixSeconds(*t)) == *t, "round trip " + text);
     }
 
     if (size >= 8) {
@@ -37,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         // Years 0 to 9999 and a margin on each side, where the formatting must refuse.
         constexpr int64_t kSpan = int64_t{30} * 146097 * 86400;  // 12,000 years either way
         seconds %= kSpan;
-        const plat::DateTime t = plat::FromUnixSeconds(seconds);
-        FUZZ_CHECK(plat::IsValid(t), "invalid fields from seconds " + std::to_string(seconds));
-        FUZZ_CHECK(plat::ToUnixSeconds(t) == seconds, "seconds " + std::to_string(seconds));
-        const std::string formatted = plat::FormatDateTime(t);
-        const std::optional<plat::DateTime> back = plat::ParseDateTimeExact(formatted);
+        const base::DateTime t = base::FromUnixSeconds(seconds);
+        FUZZ_CHECK(base::IsValid(t), "invalid fields from seconds " + std::to_string(seconds));
+        FUZZ_CHECK(base::ToUnixSeconds(t) == seconds, "seconds " + std::to_string(seconds));
+        const std::string formatted = base::FormatDateTime(t);
+        const std::optional<base::DateTime> back = base::ParseDateTimeExact(formatted);
         if (t.year >= 0 && t.year <= 9999) {
             FUZZ_CHECK(back && *back == t, "formatted " + formatted + " from " + Fields(t));
         } else {

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Rules rules = SetRules(static_cast<int>(mode), seats);
     uint64_t seed = 0;
     for (int k = 0; k < 4; ++k) seed = seed << 8 | static_cast<uint64_t>(in.Next(256));
-    plat::SeededRandom random(seed);
+    base::SeededRandom random(seed);
     StaticData score;
     score.yourPoints = in.Next(256) % rules.pointsTarget;
     score.opponentPoints = in.Next(256) % rules.pointsTarget;
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     score.opponentPoints, seen);
             FUZZ_CHECK(Legal(moves, levels::ChooseMedium(view)), "Medium's move is not legal");
             FUZZ_CHECK(Legal(moves, levels::ChooseHard(view, seed, 8)), "Hard's move is not legal");
-            plat::SeededRandom sampler(seed ^ 0x5bd1e995u);
+            base::SeededRandom sampler(seed ^ 0x5bd1e995u);
             const kernel::Position sample = levels::SampleHidden(view, sampler);
             for (int s = 0; s < seats; ++s)
                 FUZZ_CHECK(sample.HandCount(s) ==

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     // What the store now holds survives a save and a reload unchanged and unreported.
     const std::string held = first->store->Serialize();
-    FUZZ_CHECK(held.size() <= plat::kMaxJsonBytes, "the store holds more than it may write");
+    FUZZ_CHECK(held.size() <= base::kMaxJsonBytes, "the store holds more than it may write");
     std::unique_ptr<Loaded> reread = Load(held);
     FUZZ_CHECK(reread->log.empty(), "the store's own text is refused: " + reread->log[0]);
     FUZZ_CHECK(reread->store->Serialize() == held, "a save and reload changed the store");

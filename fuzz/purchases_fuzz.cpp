@@ -44,7 +44,7 @@ struct Rig {
     }
     plat::HeadlessBackend backend{{1080, 1920}};
     Language language;
-    plat::ManualClock clock{1767225600};
+    base::ManualClock clock{1767225600};
     StaticData data;
     std::unique_ptr<plat::PrefsStore> prefs;
 };
@@ -63,13 +63,13 @@ int32_t Int32At(const uint8_t* p) {
 }
 
 // The owned list the record should give: 0, then each integer element of the member's array.
-std::vector<int> Expected(const std::optional<plat::Json>& record, const char* key) {
+std::vector<int> Expected(const std::optional<base::Json>& record, const char* key) {
     std::vector<int> out{0};
     if (!record) return out;
-    const plat::Json* list = plat::Member(*record, key);
+    const base::Json* list = base::Member(*record, key);
     if (!list || !list->is_array()) return out;
-    for (const plat::Json& e : *list)
-        if (const auto v = plat::AsInt(e)) out.push_back(*v);
+    for (const base::Json& e : *list)
+        if (const auto v = base::AsInt(e)) out.push_back(*v);
     return out;
 }
 
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     rig.backend.Step(0.1f);
     FUZZ_CHECK(engine.scenes().currentIndex() == kMenuScene, "the menu did not load");
 
-    const std::optional<plat::Json> record = plat::ParseJson(purchases);
+    const std::optional<base::Json> record = base::ParseJson(purchases);
     const bool isObject = record && record->is_object();
     FUZZ_CHECK(rig.prefs->HasKey(keys::kPurchases) == isObject,
                isObject ? "a good record was deleted" : "a record that is not an object was kept");

@@ -52,10 +52,10 @@ struct Rig {
             kTableScene, [this]() { return std::make_unique<TableScene>(ctx); });
     }
     plat::HeadlessBackend backend{{1080, 1920}};
-    plat::ManualClock clock{1767225600};
+    base::ManualClock clock{1767225600};
     StaticData data;
     std::unique_ptr<plat::PrefsStore> prefs;
-    std::unique_ptr<plat::SeededRandom> random;
+    std::unique_ptr<base::SeededRandom> random;
     SaveLog saves;
     TableContext ctx;
 };
@@ -89,7 +89,7 @@ void ResumeOnTheTable(const std::string& stored, const std::string& handed, cons
                                                    [](const std::string&) {});
     const std::string key = keys::SavedGameKey(mode);
     rig.prefs->SetString(key, stored);
-    rig.random = std::make_unique<plat::SeededRandom>(7);
+    rig.random = std::make_unique<base::SeededRandom>(7);
     rig.saves = SaveLog();
     rig.ctx = TableContext();
     rig.ctx.engine = &engine;
@@ -138,7 +138,7 @@ void ResumeOnTheTable(const std::string& stored, const std::string& handed, cons
 
     // Play on for a while: a bot at seat 0, the opponents by themselves, ending hands and
     // pressing continue as a player would.
-    plat::SeededRandom botRandom(3);
+    base::SeededRandom botRandom(3);
     TableBot bot(botRandom, BotPolicy::Random);
     GameManager* current = &gm;
     gm.hardBudget = 16;
@@ -191,11 +191,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(check.usable == saved.has_value(), "check and parse disagree: " + check.error);
     FUZZ_CHECK(check.usable == check.error.empty(), "usable with an error: " + check.error);
 
-    const std::optional<plat::Json> offered = UsableSavedRecord(text, mode, seatsBefore);
+    const std::optional<base::Json> offered = UsableSavedRecord(text, mode, seatsBefore);
     if (!offered) return 0;
     FUZZ_CHECK(check.usable, "the menu offers a record the check refuses: " + check.error);
     // The menu hands the table the record written out again; it must still be the same match.
-    const std::string handed = plat::Compact(*offered);
+    const std::string handed = base::Compact(*offered);
     const std::optional<SavedMatch> again = ParseSavedRecord(handed, mode, seatsBefore);
     FUZZ_CHECK(again.has_value(), "the record the menu hands on is refused: " + handed);
     FUZZ_CHECK(again->laid == saved->laid && again->hands == saved->hands &&

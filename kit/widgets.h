@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "base/math.h"
+#include "platform/base_names.h"
 #include "platform/ui.h"
 
 namespace kit {

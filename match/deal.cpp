@@ -3,7 +3,7 @@
 #include <algorithm>
 
 void DistributeStartDominoes(const std::vector<int>& boneyard, int startDominoCount,
-                             int playerCount, plat::Random& random, const GiveTile& give) {
+                             int playerCount, base::Random& random, const GiveTile& give) {
     std::vector<int> remaining = boneyard;
     for (int r = 0; r < startDominoCount; ++r) {
         for (int seat = 0; seat < playerCount; ++seat) {

@@ -18,7 +18,7 @@ using GiveTile = std::function<void(int tileId, int seat)>;
 // the tile from the real list (as InstantiateDominoesInHand does) or not. Stops early if the
 // boneyard runs out.
 void DistributeStartDominoes(const std::vector<int>& boneyard, int startDominoCount,
-                             int playerCount, plat::Random& random, const GiveTile& give);
+                             int playerCount, base::Random& random, const GiveTile& give);
 
 // Takes `tile` out of `boneyard` (keeping the order of the rest) and gives it to `seat`: the
 // record part of every draw and of InstantiateDominoesInHand. A tile not in the boneyard is

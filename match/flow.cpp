@@ -174,7 +174,7 @@ void GiveTile(State& s, int seat, int tile) {
 // tile at a uniformly chosen place of the undealt ones; then the rest is shuffled for the panel
 // (Fisher-Yates from the back). The first hand and every All Fives hand open with the best
 // tile; a later Draw or Block hand with the seat after the one that ended the last.
-void Deal(State& s, plat::Random& random, int opener, Events& events) {
+void Deal(State& s, base::Random& random, int opener, Events& events) {
     ClearHand(s);
     if (s.handNumber < std::numeric_limits<int32_t>::max()) ++s.handNumber;
     s.phase = Phase::Playing;
@@ -288,13 +288,13 @@ State NewMatch(const MatchConfig& config) {
 
 State StartMatch(const MatchConfig& config, uint64_t seed, Events* events) {
     State s = NewMatch(config);
-    plat::SeededRandom random(seed);
+    base::SeededRandom random(seed);
     StepResult r = Step(s, Action::StartHand(), &random);
     if (events) *events = r.events;
     return s;
 }
 
-StepResult Step(State& s, const Action& a, plat::Random* random) {
+StepResult Step(State& s, const Action& a, base::Random* random) {
     StepResult r;
     if (a.kind == ActionKind::StartHand) {
         if (s.phase == Phase::Playing) r.refusal = Refusal::HandInProgress;

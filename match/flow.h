@@ -180,7 +180,7 @@ State NewMatch(const MatchConfig& config);
 // Applies `action`, or refuses it and leaves `state` unchanged. `random` is needed by StartHand
 // (the deal and the boneyard's shuffle) and by a draw of tile -1; it is read exactly as the
 // table has always read it, so a seed gives the same deals and draws.
-StepResult Step(State& state, const Action& action, plat::Random* random = nullptr);
+StepResult Step(State& state, const Action& action, base::Random* random = nullptr);
 
 // A new match with its first hand dealt from `seed`.
 State StartMatch(const MatchConfig& config, uint64_t seed, Events* events = nullptr);

@@ -179,7 +179,7 @@ unsigned VoidPips(const SeatView& view, int seat) {
     return pips;
 }
 
-Position SampleHidden(const SeatView& view, plat::Random& random) {
+Position SampleHidden(const SeatView& view, base::Random& random) {
     struct Slot {
         int seat;
         unsigned forbidden;

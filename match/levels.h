@@ -56,7 +56,7 @@ unsigned VoidPips(const SeatView& view, int seat);
 // One assignment of the hidden tiles to the other hands and the boneyard, with the counts of the
 // view and, when it can be found, every observation honoured (a seat that drew or passed on
 // pips holds none of them in the tiles it has kept since). The seat's own hand is its own.
-kernel::Position SampleHidden(const SeatView& view, plat::Random& random);
+kernel::Position SampleHidden(const SeatView& view, base::Random& random);
 
 // Medium's move for the seat of the view; {-1, -1} when it has none.
 kernel::Move ChooseMedium(const SeatView& view);
@@ -78,7 +78,7 @@ class HardSearch {
     SeatView view_;
     kernel::MoveList candidates_;
     std::vector<double> value_;
-    plat::SeededRandom random_{1};
+    base::SeededRandom random_{1};
     kernel::Position sample_;
     uint64_t sampleSeed_ = 0;
     int samples_ = 0;

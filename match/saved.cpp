@@ -311,7 +311,7 @@ Outcome CheckSafely(const Json& record, int gameType, int currentPlayerCount) {
 
 Outcome ParseSafely(std::string_view text, int gameType, int currentPlayerCount) {
     // The shared reader refuses texts over its size and nesting limits before parsing them.
-    const std::optional<Json> parsed = plat::ParseJson(text);
+    const std::optional<Json> parsed = base::ParseJson(text);
     if (!parsed) return Fail("not JSON, or over the size or nesting limit");
     return CheckSafely(*parsed, gameType, currentPlayerCount);
 }
@@ -327,7 +327,7 @@ SavedRecordCheck ValidateSavedRecord(std::string_view text, int gameType, int cu
     return ToCheck(ParseSafely(text, gameType, currentPlayerCount));
 }
 
-SavedRecordCheck ValidateParsedRecord(const plat::Json& record, int gameType,
+SavedRecordCheck ValidateParsedRecord(const base::Json& record, int gameType,
                                       int currentPlayerCount) {
     return ToCheck(CheckSafely(record, gameType, currentPlayerCount));
 }

@@ -96,7 +96,7 @@ struct SavedRecordCheck {
 SavedRecordCheck ValidateSavedRecord(std::string_view text, int gameType = 2,
                                      int currentPlayerCount = 2);
 // The same check of a record already parsed (the menu reads the text once for all its checks).
-SavedRecordCheck ValidateParsedRecord(const plat::Json& record, int gameType = 2,
+SavedRecordCheck ValidateParsedRecord(const base::Json& record, int gameType = 2,
                                       int currentPlayerCount = 2);
 
 // The parsed record when ValidateSavedRecord accepts it, else nullopt. Never throws.

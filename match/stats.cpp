@@ -10,7 +10,7 @@
 namespace stats {
 namespace {
 
-using plat::Json;
+using base::Json;
 
 size_t RowIndex(int mode, int players, Level level) {
     return static_cast<size_t>((mode * kTableSizes + TableIndex(players)) * kLevelCount +
@@ -62,7 +62,7 @@ class Reader {
     }
     const Json* Get(const char* key) {
         if (fault_) return nullptr;
-        const Json* v = plat::Member(object_, key);
+        const Json* v = base::Member(object_, key);
         if (!v) Fail(where_ + " lacks \"" + key + "\"");
         return v;
     }
@@ -132,7 +132,7 @@ std::optional<T> Refuse(std::string* why, const std::string& reason) {
 
 // Parses a stored text: not JSON, too long or too deep is refused before anything else.
 std::optional<Json> ParseStored(std::string_view text, std::string* why) {
-    std::optional<Json> j = plat::ParseJson(text);
+    std::optional<Json> j = base::ParseJson(text);
     if (!j) {
         if (why) *why = "not JSON (or too long or too deeply nested)";
         return std::nullopt;
@@ -261,7 +261,7 @@ std::string StatsToJson(const Stats& stats) {
             }
     Json history = Json::array();
     for (const HistoryEntry& e : stats.history) history.push_back(HistoryToJson(e));
-    return plat::Compact(
+    return base::Compact(
         Json{{"v", 1}, {"rows", std::move(rows)}, {"history", std::move(history)}});
 }
 
@@ -308,7 +308,7 @@ std::string TallyToJson(const MatchTally& t) {
     Json recent = Json::array();
     for (const HandFigures& h : t.recent)
         recent.push_back(Json::array({h.hand, h.won, h.domino, h.biggestCount}));
-    return plat::Compact(Json{{"earlier", TotalsToJson(t.earlier)},
+    return base::Compact(Json{{"earlier", TotalsToJson(t.earlier)},
                               {"recent", std::move(recent)},
                               {"secs", t.playSeconds},
                               {"hand", t.currentHand},
@@ -368,11 +368,11 @@ std::optional<MatchTally> TallyFromJson(std::string_view text, std::string* why)
 }
 
 WhenLabel LabelWhen(int64_t endedUtc, int64_t nowUtc, int localOffsetSeconds) {
-    const plat::DateTime then = plat::FromUnixSeconds(endedUtc + localOffsetSeconds);
-    const plat::DateTime now = plat::FromUnixSeconds(nowUtc + localOffsetSeconds);
+    const base::DateTime then = base::FromUnixSeconds(endedUtc + localOffsetSeconds);
+    const base::DateTime now = base::FromUnixSeconds(nowUtc + localOffsetSeconds);
     // Local midnights, as day numbers (a midnight is a whole number of days from the epoch).
-    auto dayNumber = [](const plat::DateTime& t) {
-        return plat::ToUnixSeconds({t.year, t.month, t.day, 0, 0, 0}) / 86400;
+    auto dayNumber = [](const base::DateTime& t) {
+        return base::ToUnixSeconds({t.year, t.month, t.day, 0, 0, 0}) / 86400;
     };
     const int64_t days = dayNumber(now) - dayNumber(then);
     WhenLabel label;

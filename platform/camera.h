@@ -2,7 +2,7 @@
 // The table camera: orthographic, looking straight down -y at the x/z table plane, screen
 // right = +x, screen up = +z. Its aspect comes from the screen size the engine gives it.
 
-#include "base/math.h"
+#include "platform/base_names.h"
 
 namespace plat {
 

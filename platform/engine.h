@@ -17,7 +17,7 @@
 #include <functional>
 #include <vector>
 
-#include "base/math.h"
+#include "platform/base_names.h"
 #include "platform/focus.h"
 #include "platform/input.h"
 #include "platform/main_thread.h"

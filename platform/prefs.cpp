@@ -72,8 +72,8 @@ std::string TempPrefix(const std::string& target) {
 }
 
 // "YYYYMMDD-HHMMSS" of the clock's UTC time, for the name of a set-aside file.
-std::string Stamp(Clock& clock) {
-    const DateTime t = UtcNow(clock);
+std::string Stamp(base::Clock& clock) {
+    const base::DateTime t = base::UtcNow(clock);
     char buf[96];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
                   t.minute, t.second);
@@ -189,7 +189,7 @@ StoreLock::~StoreLock() {
 
 // --- FileMedium ---
 
-FileMedium::FileMedium(std::string path, Clock* clock)
+FileMedium::FileMedium(std::string path, base::Clock* clock)
     : path_(std::move(path)), clock_(clock ? clock : &systemClock_) {}
 
 std::string FileMedium::Refusal() {
@@ -219,7 +219,7 @@ std::optional<std::string> FileMedium::Read() {
     }
     std::string text;
     char buf[16384];
-    while (text.size() <= kMaxJsonBytes) {
+    while (text.size() <= base::kMaxJsonBytes) {
         const ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -364,10 +364,10 @@ void PrefsStore::Load() {
     if (!text) return;  // never saved: every key reads its default
 
     const char* damage = nullptr;
-    std::optional<Json> parsed;
-    if (text->size() > kMaxJsonBytes) {
+    std::optional<base::Json> parsed;
+    if (text->size() > base::kMaxJsonBytes) {
         damage = "larger than 1 MiB";
-    } else if (!(parsed = ParseJson(*text))) {
+    } else if (!(parsed = base::ParseJson(*text))) {
         damage = "not valid JSON";
     } else if (!parsed->is_object()) {
         damage = "not a JSON object";
@@ -392,7 +392,7 @@ void PrefsStore::Load() {
     std::string droppedKeys;
     int dropped = 0;
     for (const auto& [key, value] : parsed->items()) {
-        if (const auto i = value.is_number_integer() ? AsInt(value) : std::nullopt) {
+        if (const auto i = value.is_number_integer() ? base::AsInt(value) : std::nullopt) {
             entries_.insert_or_assign(key, Entry{*i});
         } else if (value.is_string()) {
             entries_.insert_or_assign(key, Entry{value.get<std::string>()});
@@ -474,14 +474,14 @@ void PrefsStore::DeleteKey(std::string_view key) {
 }
 
 std::string PrefsStore::Serialize() const {
-    Json object = Json::object();
+    base::Json object = base::Json::object();
     for (const auto& [key, entry] : entries_) {
         if (const auto* i = std::get_if<int32_t>(&entry))
             object[key] = *i;
         else
             object[key] = std::get<std::string>(entry);
     }
-    return Compact(object);
+    return base::Compact(object);
 }
 
 bool PrefsStore::Save() {
@@ -494,7 +494,7 @@ bool PrefsStore::Save() {
         return false;
     }
     const std::string text = Serialize();
-    if (text.size() > kMaxJsonBytes) {
+    if (text.size() > base::kMaxJsonBytes) {
         ReportSaveFailure("Preferences not saved to " + medium_->Describe() +
                               ": they would exceed 1 MiB; the previous preferences are kept.",
                           StoreNotice::SaveFailed);

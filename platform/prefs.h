@@ -122,7 +122,7 @@ class StoreLock {
 class FileMedium final : public StoreMedium {
   public:
     // clock: for the set-aside name; null means the system clock.
-    explicit FileMedium(std::string path, Clock* clock = nullptr);
+    explicit FileMedium(std::string path, base::Clock* clock = nullptr);
     std::optional<std::string> Read() override;
     bool Write(const std::string& text) override;
     bool SetAside() override;
@@ -135,8 +135,8 @@ class FileMedium final : public StoreMedium {
 
   private:
     std::string path_;
-    Clock* clock_;
-    SystemClock systemClock_;
+    base::Clock* clock_;
+    base::SystemClock systemClock_;
     std::string lastError_;
     std::string asideName_;
     unsigned tempCount_ = 0;  // temporary files made by this medium

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "base/math.h"
+#include "platform/base_names.h"
 
 namespace plat {
 

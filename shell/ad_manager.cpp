@@ -15,7 +15,7 @@ void AdEvent::Raise() const {
 }
 
 std::unique_ptr<AdManager> AdManager::Create(plat::Engine& engine, plat::AdSdk& sdk,
-                                             plat::AppServices& services, plat::Clock& clock,
+                                             plat::AppServices& services, base::Clock& clock,
                                              ExternalSettings settings) {
     if (Instance) return nullptr;
     std::unique_ptr<AdManager> m(new AdManager(engine, sdk, services, clock, std::move(settings)));
@@ -24,7 +24,7 @@ std::unique_ptr<AdManager> AdManager::Create(plat::Engine& engine, plat::AdSdk& 
 }
 
 AdManager::AdManager(plat::Engine& engine, plat::AdSdk& sdk, plat::AppServices& services,
-                     plat::Clock& clock, ExternalSettings settings)
+                     base::Clock& clock, ExternalSettings settings)
     : engine_(engine),
       sdk_(sdk),
       services_(services),
@@ -190,7 +190,7 @@ void AdManager::DestroyInterstitialAd() {
 // ---- App-open ----
 
 bool AdManager::IsAppOpenAdAvailable() const {
-    return appOpenAd && appOpenAd->CanShowAd() && plat::LocalNow(clock_) < appOpenExpireTime;
+    return appOpenAd && appOpenAd->CanShowAd() && base::LocalNow(clock_) < appOpenExpireTime;
 }
 
 void AdManager::FullScreenShown() {
@@ -218,7 +218,7 @@ void AdManager::RequestAndLoadAppOpenAd() {
             OnMain(weak, sdk, [weak, sdk, ad, error](AdManager& m) {
                 if (!ad || error) return;
                 m.appOpenAd = ad;
-                m.appOpenExpireTime = plat::AddSeconds(plat::LocalNow(m.clock_), APPOPEN_TIMEOUT);
+                m.appOpenExpireTime = base::AddSeconds(base::LocalNow(m.clock_), APPOPEN_TIMEOUT);
                 m.Trace(plat::AdKind::AppOpen, AdAction::Load);
                 plat::FullScreenEvents events;
                 events.opened = [weak, sdk] {

@@ -44,7 +44,7 @@ class AdManager final : public TableAds {
     // Makes and registers the ad manager; null when one is registered already (a second one
     // removes itself at once).
     static std::unique_ptr<AdManager> Create(plat::Engine& engine, plat::AdSdk& sdk,
-                                             plat::AppServices& services, plat::Clock& clock,
+                                             plat::AppServices& services, base::Clock& clock,
                                              ExternalSettings settings);
     ~AdManager() override;
     AdManager(const AdManager&) = delete;
@@ -83,7 +83,7 @@ class AdManager final : public TableAds {
     std::shared_ptr<plat::InterstitialAd> interstitialAd;
     std::shared_ptr<plat::AppOpenAd> appOpenAd;
     static constexpr int64_t APPOPEN_TIMEOUT = 4 * 3600;  // seconds
-    plat::DateTime appOpenExpireTime;
+    base::DateTime appOpenExpireTime;
     double lastIntAdTime = 0;
     double lastIntLoadAdTime = 0;
     float adsDifferenceTime = 20;
@@ -102,7 +102,7 @@ class AdManager final : public TableAds {
 
   private:
     AdManager(plat::Engine& engine, plat::AdSdk& sdk, plat::AppServices& services,
-              plat::Clock& clock, ExternalSettings settings);
+              base::Clock& clock, ExternalSettings settings);
     // Any thread: runs action on the main thread in the next frame, if the ad manager behind
     // weak still lives then. Static so that a worker thread never touches a destroyed object.
     static void OnMain(const std::weak_ptr<AdManager*>& weak, plat::AdSdk* sdk,
@@ -117,7 +117,7 @@ class AdManager final : public TableAds {
     plat::Engine& engine_;
     plat::AdSdk& sdk_;
     plat::AppServices& services_;
-    plat::Clock& clock_;
+    base::Clock& clock_;
     ExternalSettings settings_;
     // Held weakly by every handed-out callback; reset first on destruction.
     std::shared_ptr<AdManager*> self_;

@@ -20,13 +20,15 @@
 #include "shell/rating.h"
 #include "shell/settings.h"
 
+namespace base {
+class Clock;
+class Random;
+}  // namespace base
 namespace plat {
 class AdSdk;
 class AppServices;
-class Clock;
 class Engine;
 class PrefsStore;
-class Random;
 class StoreMedium;
 }  // namespace plat
 class AdManager;
@@ -38,8 +40,8 @@ class TableObserver;
 // What a platform hands to the app.
 struct AppEnvironment {
     plat::Engine* engine = nullptr;
-    plat::Random* random = nullptr;
-    plat::Clock* clock = nullptr;
+    base::Random* random = nullptr;
+    base::Clock* clock = nullptr;
     std::unique_ptr<plat::StoreMedium> prefsMedium;
     plat::AppServices* services = nullptr;
     plat::AdSdk* adSdk = nullptr;              // null: no advertising

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "base/math.h"
 #include "kit/help_page.h"
+#include "platform/base_names.h"
 
 namespace plat {
 class Scene;

@@ -36,11 +36,11 @@ bool IsDesignIndex(int i) {
 }
 
 // Appends each integer element of the array member key of object to out.
-void AppendOwned(const plat::Json& object, const char* key, std::vector<int>& out) {
-    const plat::Json* list = plat::Member(object, key);
+void AppendOwned(const base::Json& object, const char* key, std::vector<int>& out) {
+    const base::Json* list = base::Member(object, key);
     if (!list || !list->is_array()) return;
-    for (const plat::Json& element : *list)
-        if (const std::optional<int32_t> v = plat::AsInt(element)) out.push_back(*v);
+    for (const base::Json& element : *list)
+        if (const std::optional<int32_t> v = base::AsInt(element)) out.push_back(*v);
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ void MenuManager::LoadSavedData() {
     sd.bgAvailables.push_back(0);
     sd.dominoesAvailables.push_back(0);
     if (!prefs.HasKey(keys::kPurchases)) return;
-    const std::optional<plat::Json> purchases = plat::ParseJson(prefs.GetString(keys::kPurchases));
+    const std::optional<base::Json> purchases = base::ParseJson(prefs.GetString(keys::kPurchases));
     if (!purchases || !purchases->is_object()) {
         prefs.DeleteKey(keys::kPurchases);
         return;
@@ -181,11 +181,11 @@ void MenuManager::OpenNewGameContainer(int mode) {
     }
 
     const std::string key = keys::SavedGameKey(mode);
-    std::optional<plat::Json> record;
+    std::optional<base::Json> record;
     if (ctx_.prefs->HasKey(key))
         record = UsableSavedRecord(ctx_.prefs->GetString(key), mode, sd.playerCount);
     if (record) {
-        sd.savedGame = plat::Compact(*record);
+        sd.savedGame = base::Compact(*record);
         ShowSavedSummary(*record);
     }
     newGameLoadSaveGameBtn->SetActive(record.has_value());
@@ -194,11 +194,11 @@ void MenuManager::OpenNewGameContainer(int mode) {
     scene_.StartRoutine(AnimatingContainer(true, newGameContainer, newGameBody));
 }
 
-void MenuManager::ShowSavedSummary(const plat::Json& record) {
+void MenuManager::ShowSavedSummary(const base::Json& record) {
     if (layout_.savedSummaryText) layout_.savedSummaryText->text = SavedMatchSummary(record);
     if (layout_.savedElapsedText) {
         layout_.savedElapsedText->text =
-            ctx_.clock ? SavedElapsedText(record, plat::UtcNow(*ctx_.clock)) : "";
+            ctx_.clock ? SavedElapsedText(record, base::UtcNow(*ctx_.clock)) : "";
     }
 }
 

@@ -14,8 +14,10 @@
 #include "platform/routine.h"
 #include "shell/menu_layout.h"
 
-namespace plat {
+namespace base {
 class Clock;
+}  // namespace base
+namespace plat {
 class Engine;
 class PrefsStore;
 class Scene;
@@ -32,7 +34,7 @@ struct MenuContext {
     plat::Engine* engine = nullptr;
     StaticData* data = nullptr;
     plat::PrefsStore* prefs = nullptr;
-    plat::Clock* clock = nullptr;   // UTC now, for the age of a saved match
+    base::Clock* clock = nullptr;   // UTC now, for the age of a saved match
     AdManager* ads = nullptr;       // may be null: no ad requests (the flags are still reset)
     MusicManager* music = nullptr;  // may be null: the music switch only stores the choice
     std::function<void(const std::string&)> log;  // one line per call; may be empty
@@ -131,7 +133,7 @@ class MenuManager {
   private:
     void PlaySound(const char* name, float volume);
     // Fills the summary beside the resume button from a usable record.
-    void ShowSavedSummary(const plat::Json& record);
+    void ShowSavedSummary(const base::Json& record);
     // Replaces the mode's saved match (if any) with a new one and goes to the table.
     void BeginNewMatch();
 

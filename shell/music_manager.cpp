@@ -11,7 +11,7 @@ MusicManager* MusicManager::instance = nullptr;
 
 std::unique_ptr<MusicManager> MusicManager::Create(plat::Engine& engine, plat::Audio& audio,
                                                    StaticData& data, plat::PrefsStore& prefs,
-                                                   plat::Random& random,
+                                                   base::Random& random,
                                                    std::vector<const plat::AudioClip*> clips) {
     if (instance) return nullptr;
     if (prefs.HasKey(keys::kNoMusic)) data.hasMusic = false;
@@ -22,7 +22,7 @@ std::unique_ptr<MusicManager> MusicManager::Create(plat::Engine& engine, plat::A
 }
 
 MusicManager::MusicManager(plat::Engine& engine, plat::Audio& audio, StaticData& data,
-                           plat::Random& random, std::vector<const plat::AudioClip*> playlist)
+                           base::Random& random, std::vector<const plat::AudioClip*> playlist)
     : clips(std::move(playlist)), engine_(engine), audio_(audio), data_(data), random_(random) {
     AS = &audio_.CreateSource("music");
     AS->loop = false;

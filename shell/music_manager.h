@@ -9,12 +9,14 @@
 
 #include "platform/routine.h"
 
+namespace base {
+class Random;
+}  // namespace base
 namespace plat {
 class Audio;
 class AudioSource;
 class Engine;
 class PrefsStore;
-class Random;
 struct AudioClip;
 }  // namespace plat
 struct StaticData;
@@ -30,7 +32,7 @@ class MusicManager {
     // hold at least one clip.
     static std::unique_ptr<MusicManager> Create(plat::Engine& engine, plat::Audio& audio,
                                                 StaticData& data, plat::PrefsStore& prefs,
-                                                plat::Random& random,
+                                                base::Random& random,
                                                 std::vector<const plat::AudioClip*> clips);
     ~MusicManager();
     MusicManager(const MusicManager&) = delete;
@@ -52,11 +54,11 @@ class MusicManager {
     plat::RoutineId co = plat::kNoRoutine;
 
   private:
-    MusicManager(plat::Engine& engine, plat::Audio& audio, StaticData& data, plat::Random& random,
+    MusicManager(plat::Engine& engine, plat::Audio& audio, StaticData& data, base::Random& random,
                  std::vector<const plat::AudioClip*> clips);
 
     plat::Engine& engine_;
     plat::Audio& audio_;
     StaticData& data_;
-    plat::Random& random_;
+    base::Random& random_;
 };

@@ -4,12 +4,12 @@
 #include "table/label_keys.h"
 #include "table/language.h"
 
-std::optional<plat::Json> UsableSavedRecord(std::string_view text, int mode, int playerCount) {
-    std::optional<plat::Json> parsed = plat::ParseJson(text);
+std::optional<base::Json> UsableSavedRecord(std::string_view text, int mode, int playerCount) {
+    std::optional<base::Json> parsed = base::ParseJson(text);
     if (!parsed || !parsed->is_object()) return std::nullopt;
-    if (const plat::Json* started = plat::Member(*parsed, "started")) {
+    if (const base::Json* started = base::Member(*parsed, "started")) {
         if (!started->is_string()) return std::nullopt;
-        if (!plat::ParseDateTimeExact(started->get_ref<const std::string&>())) return std::nullopt;
+        if (!base::ParseDateTimeExact(started->get_ref<const std::string&>())) return std::nullopt;
     }
     if (!ValidateParsedRecord(*parsed, mode, playerCount).usable) return std::nullopt;
     return parsed;
@@ -17,19 +17,19 @@ std::optional<plat::Json> UsableSavedRecord(std::string_view text, int mode, int
 
 namespace {
 
-std::string IntText(const plat::Json* value) {
+std::string IntText(const base::Json* value) {
     if (!value) return "";
-    const std::optional<int32_t> v = plat::AsInt(*value);
+    const std::optional<int32_t> v = base::AsInt(*value);
     return v ? std::to_string(*v) : "";
 }
 
 }  // namespace
 
-std::string SavedMatchSummary(const plat::Json& record) {
+std::string SavedMatchSummary(const base::Json& record) {
     std::string out;
-    const std::string hand = IntText(plat::Member(record, "handcount"));
-    const std::string you = IntText(plat::Member(record, "you"));
-    const std::string opponent = IntText(plat::Member(record, "opponent"));
+    const std::string hand = IntText(base::Member(record, "handcount"));
+    const std::string you = IntText(base::Member(record, "you"));
+    const std::string opponent = IntText(base::Member(record, "opponent"));
     const bool scores = !you.empty() && !opponent.empty();
     if (!hand.empty()) {
         out = Text(texts::kRound) + " " + hand;
@@ -55,11 +55,11 @@ std::string ElapsedText(int64_t seconds) {
     return phrase(seconds / 86400, texts::kDayAgo, texts::kDaysAgo);
 }
 
-std::string SavedElapsedText(const plat::Json& record, const plat::DateTime& nowUtc) {
-    const plat::Json* started = plat::Member(record, "started");
+std::string SavedElapsedText(const base::Json& record, const base::DateTime& nowUtc) {
+    const base::Json* started = base::Member(record, "started");
     if (!started || !started->is_string()) return "";
-    const std::optional<plat::DateTime> when =
-        plat::ParseDateTimeExact(started->get_ref<const std::string&>());
+    const std::optional<base::DateTime> when =
+        base::ParseDateTimeExact(started->get_ref<const std::string&>());
     if (!when) return "";
-    return ElapsedText(plat::ToUnixSeconds(nowUtc) - plat::ToUnixSeconds(*when));
+    return ElapsedText(base::ToUnixSeconds(nowUtc) - base::ToUnixSeconds(*when));
 }

@@ -35,14 +35,14 @@ SettingsResult ParseExternalSettings(std::string_view text) {
         result.error = "settings file is too large";
         return result;
     }
-    const std::optional<plat::Json> parsed = plat::ParseJson(text);
+    const std::optional<base::Json> parsed = base::ParseJson(text);
     if (!parsed || !parsed->is_object()) {
         result.error = "settings file is not a JSON object";
         return result;
     }
     ExternalSettings s;
     for (const Field& f : kFields) {
-        const plat::Json* value = plat::Member(*parsed, f.name);
+        const base::Json* value = base::Member(*parsed, f.name);
         if (!value || !value->is_string() || value->get_ref<const std::string&>().empty()) {
             result.error = std::string("settings file lacks the text \"") + f.name + "\"";
             return result;

@@ -6,7 +6,7 @@
 #include "shell/clips.h"
 
 SoundManager::SoundManager(plat::Audio& audio, const GameClips& clips, StaticData& data,
-                           plat::Random& random, std::string name)
+                           base::Random& random, std::string name)
     : dominoTouch(clips.dominoTouch),
       click(clips.click),
       win(clips.win),

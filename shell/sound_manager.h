@@ -9,10 +9,12 @@
 
 #include "table/services.h"
 
+namespace base {
+class Random;
+}  // namespace base
 namespace plat {
 class Audio;
 class AudioSource;
-class Random;
 struct AudioClip;
 }  // namespace plat
 struct GameClips;
@@ -21,7 +23,7 @@ struct StaticData;
 class SoundManager final : public SoundEffects {
   public:
     // name prefixes the pool's source names ("menu_sfx_0", ...).
-    SoundManager(plat::Audio& audio, const GameClips& clips, StaticData& data, plat::Random& random,
+    SoundManager(plat::Audio& audio, const GameClips& clips, StaticData& data, base::Random& random,
                  std::string name);
     ~SoundManager() override;
     SoundManager(const SoundManager&) = delete;
@@ -49,6 +51,6 @@ class SoundManager final : public SoundEffects {
   private:
     plat::Audio& audio_;
     StaticData& data_;
-    plat::Random& random_;
+    base::Random& random_;
     std::string name_;
 };

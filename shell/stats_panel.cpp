@@ -81,7 +81,7 @@ plat::Text* LeftText(Widget* parent, const std::string& name, Vec2 size, Vec2 po
 }  // namespace
 
 StatsPanel::StatsPanel(plat::Engine& engine, plat::Scene& scene, Widget* root, float uiHeight,
-                       plat::PrefsStore& prefs, plat::Clock* clock,
+                       plat::PrefsStore& prefs, base::Clock* clock,
                        std::function<void(const std::string&)> log)
     : engine_(engine), scene_(scene), prefs_(prefs), clock_(clock), log_(std::move(log)) {
     Build(root, uiHeight);

@@ -13,8 +13,10 @@
 #include "match/stats.h"
 #include "platform/routine.h"
 
-namespace plat {
+namespace base {
 class Clock;
+}  // namespace base
+namespace plat {
 class Engine;
 class PrefsStore;
 class Scene;
@@ -31,7 +33,7 @@ class StatsPanel {
     // Builds the menu's statistics button and the (hidden) panel under root; uiHeight is the
     // canvas height in UI units.
     StatsPanel(plat::Engine& engine, plat::Scene& scene, plat::Widget* root, float uiHeight,
-               plat::PrefsStore& prefs, plat::Clock* clock,
+               plat::PrefsStore& prefs, base::Clock* clock,
                std::function<void(const std::string&)> log);
     StatsPanel(const StatsPanel&) = delete;
     StatsPanel& operator=(const StatsPanel&) = delete;
@@ -88,7 +90,7 @@ class StatsPanel {
     plat::Engine& engine_;
     plat::Scene& scene_;
     plat::PrefsStore& prefs_;
-    plat::Clock* clock_;
+    base::Clock* clock_;
     std::function<void(const std::string&)> log_;
     stats::Stats stats_;
     int mode_ = 0;

@@ -7,7 +7,7 @@
 #include "table/scene_numbers.h"
 #include "table/table_scene.h"
 
-AppBot::AppBot(plat::Random& random, BotPolicy policy, int fixedMode)
+AppBot::AppBot(base::Random& random, BotPolicy policy, int fixedMode)
     : random_(random), table_(random, policy), fixedMode_(fixedMode) {
     table_.pressContinue = true;
     table_.pressRestart = false;

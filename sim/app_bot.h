@@ -23,7 +23,7 @@ class TableScene;
 class AppBot {
   public:
     // fixedMode: the mode to pick every time, or -1 for any.
-    AppBot(plat::Random& random, BotPolicy policy, int fixedMode = -1);
+    AppBot(base::Random& random, BotPolicy policy, int fixedMode = -1);
 
     // Call once per frame before the engine steps it. Returns an error text when a drop
     // meant to lay a tile sent it back to the hand.
@@ -46,7 +46,7 @@ class AppBot {
     void Pause(plat::Engine& engine, double lo, double hi);
     bool Chance(int percent) { return random_.Range(100) < percent; }
 
-    plat::Random& random_;
+    base::Random& random_;
     TableBot table_;
     int fixedMode_;
     double readyAt_ = 0;      // app time before which the bot does nothing

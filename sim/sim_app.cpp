@@ -100,11 +100,11 @@ class AppRun {
     const std::chrono::steady_clock::time_point wallStart_ = std::chrono::steady_clock::now();
     plat::HeadlessBackend backend_;
     plat::Engine& engine_;
-    plat::SeededRandom gameRandom_;
-    plat::SeededRandom botRandom_;
-    plat::SeededRandom adRandom_;
+    base::SeededRandom gameRandom_;
+    base::SeededRandom botRandom_;
+    base::SeededRandom adRandom_;
     // 2026-01-01 00:00:00 UTC: runs do not depend on the date.
-    plat::ManualClock clock_{1767225600};
+    base::ManualClock clock_{1767225600};
     plat::RecordingAppServices services_;
     plat::SimulatedAdSdk sdk_;
     EventLog log_;

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/math.h"
+#include "platform/base_names.h"
 #include "sim/sim_events.h"
 #include "sim/sim_run.h"
 #include "sim/table_bot.h"

@@ -9,7 +9,7 @@
 
 namespace sim {
 
-void EventLog::Emit(plat::Json j) {
+void EventLog::Emit(base::Json j) {
     if (!enabled_) return;
     j["t"] = engine_.time();
     std::string line = j.dump();
@@ -23,7 +23,7 @@ void EventLog::Emit(plat::Json j) {
 void EventLog::OnHand(int hand, const std::vector<std::vector<int>>& deal,
                       const std::vector<int>& boneyard, float boardRatio) {
     if (!enabled_) return;
-    plat::Json j;
+    base::Json j;
     j["ev"] = "hand";
     j["hand"] = hand;
     j["deal"] = deal;
@@ -56,7 +56,7 @@ void EventLog::OnBoard() {
     if (pending_) {
         auto [seat, tile, on] = *pending_;
         pending_.reset();
-        plat::Json j{{"ev", "lay"}, {"seat", seat}, {"tile", tile}, {"on", on}};
+        base::Json j{{"ev", "lay"}, {"seat", seat}, {"tile", tile}, {"on", on}};
         const auto& links = gm->dominoManagers[tile].connected_dominoes;
         auto it = links.find(on);
         if (on >= 0 && it != links.end())
@@ -65,7 +65,7 @@ void EventLog::OnBoard() {
             j["touch"] = nullptr;
         Emit(std::move(j));
     }
-    plat::Json tiles = plat::Json::array();
+    base::Json tiles = base::Json::array();
     for (int id : gm->layed_ids) {
         const DominoManager& d = gm->dominoManagers[id];
         tiles.push_back({id, d.bottom_pos.x, d.bottom_pos.y, d.top_pos.x, d.top_pos.y, YawOf(d)});
@@ -108,8 +108,8 @@ void EventLog::OnMatchEnd() {
 
 void EventLog::OnSave(const std::string& record) {
     if (!enabled_) return;
-    auto parsed = plat::ParseJson(record);
-    Emit({{"ev", "save"}, {"record", parsed ? *parsed : plat::Json(record)}});
+    auto parsed = base::ParseJson(record);
+    Emit({{"ev", "save"}, {"record", parsed ? *parsed : base::Json(record)}});
 }
 
 void EventLog::OnResume() {

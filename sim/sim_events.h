@@ -35,7 +35,7 @@ class EventLog final : public TableObserver {
     std::array<long, 2> wins{0, 0};
     std::array<long, 2> points{0, 0};
 
-    void Emit(plat::Json j);
+    void Emit(base::Json j);
     // Without the event log nothing is built: the JSON of every board would cost more than the
     // game itself.
     void OnHand(int hand, const std::vector<std::vector<int>>& deal,

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "base/math.h"
 #include "match/level.h"
 #include "match/levels.h"
+#include "platform/base_names.h"
 #include "sim/sim_events.h"
 #include "sim/table_bot.h"
 

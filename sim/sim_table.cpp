@@ -137,7 +137,7 @@ StaticData StartData(const TableRunOptions& opt) {
     return data;
 }
 
-std::unique_ptr<plat::StoreMedium> PrefsMedium(const TableRunOptions& opt, plat::Clock* clock) {
+std::unique_ptr<plat::StoreMedium> PrefsMedium(const TableRunOptions& opt, base::Clock* clock) {
     if (opt.prefsPath.empty()) return std::make_unique<plat::MemoryMedium>();
     return std::make_unique<plat::FileMedium>(opt.prefsPath, clock);
 }
@@ -174,10 +174,10 @@ class TableRun {
     const std::chrono::steady_clock::time_point wallStart_ = std::chrono::steady_clock::now();
     plat::HeadlessBackend backend_;
     plat::Engine& engine_;
-    plat::SeededRandom gameRandom_;
-    plat::SeededRandom botRandom_;
+    base::SeededRandom gameRandom_;
+    base::SeededRandom botRandom_;
     // 2026-01-01 00:00:00 UTC: runs do not depend on the date.
-    plat::ManualClock clock_{1767225600};
+    base::ManualClock clock_{1767225600};
     plat::PrefsStore prefs_;
     Language language_;
     StaticData data_;
@@ -186,7 +186,7 @@ class TableRun {
     TableBot bot_;
     InvariantCheck check_;
     TableScene* table_ = nullptr;
-    plat::SeededRandom resumeRandom_;
+    base::SeededRandom resumeRandom_;
     std::optional<TableState> expectAfterResume_;
     std::optional<TableState> atResume_;
     // Hears the resume for AtResume; the table's events go to the log and to it.

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "base/math.h"
 #include "base/random.h"
 #include "match/levels.h"
+#include "platform/base_names.h"
 
 namespace plat {
 class Engine;
@@ -25,7 +25,7 @@ enum class BotPolicy : uint8_t { First, Random, Easy, Medium, Hard };
 
 class TableBot {
   public:
-    TableBot(plat::Random& random, BotPolicy policy)
+    TableBot(base::Random& random, BotPolicy policy)
         : random_(random), policy_(policy), searchRandom_(0x9E3779B97F4A7C15ull) {}
 
     // Call once per frame before the engine steps it; feeds touches into the engine's input.
@@ -54,7 +54,7 @@ class TableBot {
     plat::Vec2 PixelOf(const plat::Widget& w) const;
     void TapButton(plat::Engine& engine, plat::Widget* button);
 
-    plat::Random& random_;
+    base::Random& random_;
     BotPolicy policy_;
     Phase phase_ = Phase::Idle;
     int tile_ = -1;
@@ -65,7 +65,7 @@ class TableBot {
     int waitFrames_ = 0;
     bool tapped_ = false;
     float scale_ = 1;
-    plat::SeededRandom searchRandom_;
+    base::SeededRandom searchRandom_;
     levels::HardSearch search_;
     bool searching_ = false;
     size_t searchKey_ = 0;

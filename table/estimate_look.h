@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/math.h"
+#include "platform/base_names.h"
 
 // How far from the target's centre line (in table units; a tile is 2 units wide) the label
 // stands, beyond the tiles laid beside the target.

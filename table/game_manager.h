@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "base/math.h"
 #include "board/framing.h"
 #include "board/layout.h"
 #include "match/flow.h"
 #include "match/levels.h"
 #include "match/records.h"
 #include "match/stats.h"
+#include "platform/base_names.h"
 #include "platform/engine.h"
 #include "platform/routine.h"
 #include "platform/transform.h"
@@ -40,10 +40,12 @@
 
 class TextHelp;
 
+namespace base {
+class Clock;
+class Random;
+}  // namespace base
 namespace plat {
 class PrefsStore;
-class Random;
-class Clock;
 }  // namespace plat
 
 // The touch record on every touchable tile widget (the human's hand and the boneyard panel).
@@ -60,8 +62,8 @@ struct TableContext {
     plat::Engine* engine = nullptr;
     StaticData* data = nullptr;
     plat::PrefsStore* prefs = nullptr;
-    plat::Random* random = nullptr;
-    plat::Clock* clock = nullptr;
+    base::Random* random = nullptr;
+    base::Clock* clock = nullptr;
     SoundEffects* sound = nullptr;      // the scene's effect player; may be null
     TableAds* ads = nullptr;            // may be null: no ad requests
     RatingPrompt* rating = nullptr;     // may be null: never prompts
@@ -300,7 +302,7 @@ class GameManager {
     Level LevelOfSeat(int seat) const;
     // Hard's own random source, seeded once from the game's, so the other levels' draws on the
     // game's source stay as they are.
-    std::unique_ptr<plat::SeededRandom> searchRandom;
+    std::unique_ptr<base::SeededRandom> searchRandom;
     std::vector<PlayerManager> players;
     std::array<int, 2> playersHandPoints{0, 0};
     Board board;  // dominoManagers, layed_ids, layed_increment_id, spinnerPosed, gameHasSpinner

@@ -196,8 +196,8 @@ void GameManager::RecordFinishedMatch() {
     // A count that ended the match in the middle of a hand is no hand played, but still a count.
     tally.earlier.biggestCount = std::max(tally.earlier.biggestCount, tally.currentBest);
 
-    plat::SystemClock systemClock;
-    plat::Clock& clock = ctx_.clock ? *ctx_.clock : systemClock;
+    base::SystemClock systemClock;
+    base::Clock& clock = ctx_.clock ? *ctx_.clock : systemClock;
     const StaticData& sd = data();
     stats::Stats record = stats_store::LoadStats(*ctx_.prefs, ctx_.log);
     stats::RecordMatch(record, tally,

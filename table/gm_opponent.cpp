@@ -46,7 +46,7 @@ levels::SeatView GameManager::SeatViewOf(int seat) const {
 
 void GameManager::StartHardSearch() {
     if (!searchRandom) {
-        searchRandom = std::make_unique<plat::SeededRandom>(
+        searchRandom = std::make_unique<base::SeededRandom>(
             static_cast<uint64_t>(ctx_.random->Range(1 << 30)));
     }
     const uint64_t seed = searchRandom->Next();

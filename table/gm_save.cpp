@@ -23,10 +23,10 @@ void GameManager::SaveGame() {
     // save would write an empty table over the match the store holds.
     if (players.empty()) return;
 
-    plat::SystemClock systemClock;
-    plat::Clock& clock = ctx_.clock ? *ctx_.clock : systemClock;
+    base::SystemClock systemClock;
+    base::Clock& clock = ctx_.clock ? *ctx_.clock : systemClock;
     SaveInput input;
-    input.started = plat::FormatDateTime(plat::UtcNow(clock));
+    input.started = base::FormatDateTime(base::UtcNow(clock));
     input.handEnded = handEnded;
     if (!handEnded) {
         input.laid = LaidEntries(board);

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "base/math.h"
 #include "kit/help_page.h"
+#include "platform/base_names.h"
 
 namespace plat {
 class Scene;

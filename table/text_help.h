@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "base/math.h"
+#include "platform/base_names.h"
 #include "platform/routine.h"
 
 namespace plat {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "base/math.h"
+#include "platform/base_names.h"
 #include "platform/camera.h"
 #include "platform/draw/window_layout.h"
 #include "platform/transform.h"

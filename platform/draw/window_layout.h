@@ -5,7 +5,7 @@
 // The engine's screen is the game area only: its pixels have (0, 0) at the bottom-left of the
 // game area, while the window's drawable pixels have (0, 0) at the top-left of the window.
 
-#include "base/math.h"
+#include "platform/base_names.h"
 
 namespace plat::draw {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/math.h"
+#include "platform/base_names.h"
 #include "platform/engine.h"
 
 namespace plat {

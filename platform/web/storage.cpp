@@ -7,8 +7,8 @@ namespace plat::web {
 namespace {
 
 // "YYYYMMDD-HHMMSS" of the clock's UTC time.
-std::string Stamp(Clock& clock) {
-    const DateTime t = UtcNow(clock);
+std::string Stamp(base::Clock& clock) {
+    const base::DateTime t = base::UtcNow(clock);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
                   t.minute, t.second);
@@ -26,7 +26,7 @@ bool KeyValueStore::Copy(const std::string& from, const std::string& to, std::st
     return Set(to, *text, error);
 }
 
-LocalStorageMedium::LocalStorageMedium(KeyValueStore& storage, std::string key, Clock& clock)
+LocalStorageMedium::LocalStorageMedium(KeyValueStore& storage, std::string key, base::Clock& clock)
     : storage_(storage), key_(std::move(key)), clock_(clock) {}
 
 std::optional<std::string> LocalStorageMedium::Read() {

@@ -35,7 +35,7 @@ class KeyValueStore {
 class LocalStorageMedium final : public StoreMedium {
   public:
     // key: the entry that holds the store. clock: for the set-aside name; not owned.
-    LocalStorageMedium(KeyValueStore& storage, std::string key, Clock& clock);
+    LocalStorageMedium(KeyValueStore& storage, std::string key, base::Clock& clock);
     std::optional<std::string> Read() override;
     bool Write(const std::string& text) override;
     bool SetAside() override;
@@ -46,7 +46,7 @@ class LocalStorageMedium final : public StoreMedium {
   private:
     KeyValueStore& storage_;
     std::string key_;
-    Clock& clock_;
+    base::Clock& clock_;
     std::string lastError_;
     std::string asideName_;
 };

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace plat {
+namespace base {
 namespace {
 
 struct ParseCase {
@@ -138,4 +138,4 @@ TEST(Clock, OrderingIsTimeOrder) {
 }
 
 }  // namespace
-}  // namespace plat
+}  // namespace base

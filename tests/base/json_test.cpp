@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace plat {
+namespace base {
 namespace {
 
 std::string Nested(int depth) {
@@ -114,4 +114,4 @@ TEST(Member, FindsPresentMembersOfObjectsOnly) {
 }
 
 }  // namespace
-}  // namespace plat
+}  // namespace base

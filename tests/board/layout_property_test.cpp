@@ -92,7 +92,7 @@ class RandomLegalBoards : public ::testing::TestWithParam<Mode> {};
 TEST_P(RandomLegalBoards, EveryPassPlacesProperTilesAndRepeatsItself) {
     constexpr float kRatios[] = {0.5f, 0.8f, 1.0f, 1.6f, 2.2f};
     for (uint64_t seed = 1; seed <= 300; ++seed) {
-        plat::SeededRandom rng(seed);
+        base::SeededRandom rng(seed);
         Board board;
         board.gameHasSpinner = GetParam().spinner;
         const float ratio = kRatios[rng.Range(5)];

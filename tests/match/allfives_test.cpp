@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Estimation, LabelEqualsTheCountAfterLayingOnRandomBoards) {
     int checked = 0;
     for (uint64_t seed = 1; seed <= 300; ++seed) {
-        plat::SeededRandom random(seed);
+        base::SeededRandom random(seed);
         Board board;
         board.gameHasSpinner = seed % 3 != 0;  // a third of the boards without a spinner
         std::vector<int> stock = InitialBoneyard();

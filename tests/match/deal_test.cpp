@@ -11,7 +11,7 @@
 namespace {
 
 // Answers Range with scripted positions (the last one repeats) and records each m asked for.
-class ScriptedRandom final : public plat::Random {
+class ScriptedRandom final : public base::Random {
   public:
     explicit ScriptedRandom(std::deque<int> positions) : positions_(std::move(positions)) {}
     int Range(int m) override {
@@ -33,7 +33,7 @@ struct Dealt {
 };
 
 std::vector<Dealt> Deal(std::vector<int>& boneyard, std::vector<PlayerManager>& players, int count,
-                        plat::Random& random, bool removeFromBoneyard = true) {
+                        base::Random& random, bool removeFromBoneyard = true) {
     std::vector<Dealt> order;
     DistributeStartDominoes(boneyard, count, static_cast<int>(players.size()), random,
                             [&](int tile, int seat) {
@@ -55,7 +55,7 @@ std::vector<PlayerManager> Seats(int count) {
 TEST(Deal, OneTileAtATimeAroundTheTable) {
     for (int playerCount : {2, 4}) {
         const int perSeat = SetRules(0, playerCount).startDominoCount;
-        plat::SeededRandom random(17);
+        base::SeededRandom random(17);
         std::vector<int> boneyard = InitialBoneyard();
         std::vector<PlayerManager> players = Seats(playerCount);
         const std::vector<Dealt> order = Deal(boneyard, players, perSeat, random);
@@ -89,8 +89,8 @@ TEST(Deal, PositionIsTakenInTheRemainingBoneyard) {
 }
 
 TEST(Deal, SameDealWhetherOrNotTheCallbackEmptiesTheBoneyard) {
-    plat::SeededRandom a(99);
-    plat::SeededRandom b(99);
+    base::SeededRandom a(99);
+    base::SeededRandom b(99);
     std::vector<int> boneyardA = InitialBoneyard();
     std::vector<int> boneyardB = InitialBoneyard();
     std::vector<PlayerManager> playersA = Seats(2);
@@ -99,7 +99,7 @@ TEST(Deal, SameDealWhetherOrNotTheCallbackEmptiesTheBoneyard) {
 }
 
 TEST(Deal, StopsWhenTheBoneyardRunsOut) {
-    plat::SeededRandom random(3);
+    base::SeededRandom random(3);
     std::vector<int> boneyard = Ids({{0, 0}, {1, 1}, {2, 2}});
     std::vector<PlayerManager> players = Seats(2);
     EXPECT_EQ(Deal(boneyard, players, 7, random).size(), 3u);

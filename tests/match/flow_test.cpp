@@ -181,12 +181,12 @@ std::vector<std::pair<int, int>> LaysOfTable(const TableModel& m, int seat) {
 
 // Plays whole matches with random legal actions, checking every state on the way.
 void PlayAndCheck(GameType mode, int players, uint64_t seed, int hands, int& states) {
-    plat::SeededRandom random(seed);
-    plat::SeededRandom choice(seed * 7919 + 1);
+    base::SeededRandom random(seed);
+    base::SeededRandom choice(seed * 7919 + 1);
     State s = flow::NewMatch(Config(mode, players));
     for (int h = 0; h < hands && s.phase != Phase::MatchEnded; ++h) {
         // The deal reads the random source as the table's deal and panel shuffle do.
-        plat::SeededRandom tableRandom = random;
+        base::SeededRandom tableRandom = random;
         ASSERT_TRUE(flow::Step(s, Action::StartHand(), &random).ok());
         {
             std::vector<int> yard = InitialBoneyard();
@@ -295,7 +295,7 @@ TEST(FlowAgainstTable, WholeMatchesAgreeWithTheBoardFunctionsAndRoundTripAsText)
 
 TEST(FlowMatch, LaterHandsOpenAfterTheSeatThatEndedTheLastAndAllFivesByTheBestTile) {
     for (GameType mode : kModes) {
-        plat::SeededRandom random(5);
+        base::SeededRandom random(5);
         State s = flow::NewMatch(Config(mode, 4));
         int hands = 0;
         while (s.phase != Phase::MatchEnded && hands < 40) {

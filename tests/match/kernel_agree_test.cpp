@@ -67,7 +67,7 @@ TEST_P(KernelAgrees, SameMovesCountsHandEndsAndAwardsOverWholeHands) {
     const Rules rules = SetRules(static_cast<int>(mode), seats);
     long positions = 0;
     for (uint64_t seed = 1; seed <= kHands; ++seed) {
-        plat::SeededRandom random(seed * 7919 + static_cast<uint64_t>(seats));
+        base::SeededRandom random(seed * 7919 + static_cast<uint64_t>(seats));
         // The table's records.
         StaticData data;
         data.gameType = static_cast<int>(mode);

@@ -39,7 +39,7 @@ Table PlayedTable(GameType mode, int seats, uint64_t seed, int turns) {
     Table t{mode, {}, {}, InitialBoneyard(), {}, 0};
     const Rules rules = SetRules(static_cast<int>(mode), seats);
     t.board.gameHasSpinner = rules.gameHasSpinner;
-    plat::SeededRandom random(seed);
+    base::SeededRandom random(seed);
     for (int s = 0; s < seats; ++s) t.players.emplace_back(s);
     DistributeStartDominoes(
         t.boneyard, rules.startDominoCount, seats, random,
@@ -75,7 +75,7 @@ levels::SeatView ViewOf(const Table& t, int seat) {
 }
 
 // The hidden tiles dealt again among the other hands and the boneyard, counts kept.
-void ShuffleHidden(Table& t, int seat, plat::Random& random) {
+void ShuffleHidden(Table& t, int seat, base::Random& random) {
     std::vector<int> hidden = t.boneyard;
     for (const PlayerManager& p : t.players)
         if (p.player_id != seat)
@@ -109,7 +109,7 @@ TEST_P(NeverPeeks, HiddenTilesMovedAmongHiddenPlacesChangeNoDecision) {
         const kernel::Move hard = levels::ChooseHard(view, 99, 120);
         ++decided;
         hardDiffersFromMedium += !(hard == medium);
-        plat::SeededRandom shuffler(seed);
+        base::SeededRandom shuffler(seed);
         for (int k = 0; k < 3; ++k) {
             ShuffleHidden(t, seat, shuffler);
             const levels::SeatView again = ViewOf(t, seat);
@@ -153,7 +153,7 @@ TEST(SampleHidden, KeepsCountsAndWhatTheSeatsShowedTheyLack) {
                                                    {3, true, 1u << 1}};
     const levels::SeatView view =
         HandView(GameType::Draw, {{{2, 4}}}, {{0, 0}, {1, 2}}, {0, 5, 6, 4}, 4, seen);
-    plat::SeededRandom random(3);
+    base::SeededRandom random(3);
     for (int n = 0; n < 200; ++n) {
         const kernel::Position s = levels::SampleHidden(view, random);
         ASSERT_EQ(s.HandCount(1), 5);

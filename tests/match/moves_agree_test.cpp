@@ -30,7 +30,7 @@ TEST_P(MovesAgree, WholeHandMovesEqualTileByTileTargets) {
     const bool spinner = GetParam();
     int positions = 0;
     for (uint64_t seed = 1; seed <= 300; ++seed) {
-        plat::SeededRandom random(seed);
+        base::SeededRandom random(seed);
         Board board;
         board.gameHasSpinner = spinner;
         std::vector<int> unlaid;

@@ -72,7 +72,7 @@ Hand PlayHand(uint64_t seed, int gameType, int playerCount, int lays) {
     hand.board.gameHasSpinner = SetRules(gameType, playerCount).gameHasSpinner;
     for (int i = 0; i < playerCount; ++i) hand.players.emplace_back(i);
     hand.boneyard = InitialBoneyard();
-    plat::SeededRandom random(seed);
+    base::SeededRandom random(seed);
     DistributeStartDominoes(
         hand.boneyard, SetRules(gameType, playerCount).startDominoCount, playerCount, random,
         [&](int tile, int seat) { GiveFromBoneyard(hand.boneyard, hand.players, tile, seat); });
@@ -485,7 +485,7 @@ TEST(SavedRecordCheck, SurvivesMangledRecords) {
         BuildSavedRecord(ExampleInput()), BuildSavedRecord(InputOf(PlayHand(9, 2, 4, 12))),
         BuildSavedRecord(InputOf(PlayHand(4, 2, 2, 18))), BuildSavedRecord(hard)};
     const std::string alphabet = "{}[]\",:0123456789-+.e \\u\xff";
-    plat::SeededRandom random(2024);
+    base::SeededRandom random(2024);
     int usable = 0;
     for (int round = 0; round < 4000; ++round) {
         std::string text = seeds[static_cast<size_t>(random.Range(static_cast<int>(seeds.size())))];

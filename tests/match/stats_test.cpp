@@ -330,8 +330,8 @@ TEST(DamagedTallyTest, RefusesWhatWritingNeverMakes) {
 // The history's time labels, read in local time.
 struct WhenCase {
     const char* name;
-    plat::DateTime ended;  // UTC
-    plat::DateTime now;    // UTC
+    base::DateTime ended;  // UTC
+    base::DateTime now;    // UTC
     int offset;            // local minus UTC, seconds
     WhenLabel::Day day;
     const char* clock;
@@ -344,7 +344,7 @@ class WhenLabelTest : public testing::TestWithParam<WhenCase> {};
 TEST_P(WhenLabelTest, NamesTheLocalDay) {
     const WhenCase& c = GetParam();
     const WhenLabel l =
-        LabelWhen(plat::ToUnixSeconds(c.ended), plat::ToUnixSeconds(c.now), c.offset);
+        LabelWhen(base::ToUnixSeconds(c.ended), base::ToUnixSeconds(c.now), c.offset);
     EXPECT_EQ(l.day, c.day);
     EXPECT_EQ(l.clock, c.clock);
     EXPECT_EQ(l.date, c.date);

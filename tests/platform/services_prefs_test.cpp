@@ -54,7 +54,7 @@ class PrefsFileTest : public ::testing::Test {
 
     fs::path dir;
     fs::path path;
-    ManualClock clock{1709210096};  // 2024-02-29 12:34:56 UTC
+    base::ManualClock clock{1709210096};  // 2024-02-29 12:34:56 UTC
     std::vector<std::string> log;
 };
 
@@ -166,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"BinaryZeros", std::string("\0\0\0\0", 4)},
                       DamageCase{"TooDeep", std::string(100, '[') + std::string(100, ']')},
                       DamageCase{"OverSizeLimit", "{\"stars\":1,\"pad\":\"" +
-                                                      std::string(kMaxJsonBytes, 'x') + "\"}"}),
+                                                      std::string(base::kMaxJsonBytes, 'x') +
+                                                      "\"}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsFileTest, SecondDamageInTheSameSecondGetsItsOwnName) {
@@ -197,7 +198,7 @@ TEST_F(PrefsFileTest, EntriesOfTheWrongTypeAreDroppedAndTheRestKept) {
     }
     // The original is kept for inspection, and the file in place holds only the good entries.
     EXPECT_EQ(ReadAll(path.string() + ".damaged-20240229-123456"), original);
-    const auto cleaned = ParseJson(ReadAll(path));
+    const auto cleaned = base::ParseJson(ReadAll(path));
     ASSERT_TRUE(cleaned);
     EXPECT_EQ(cleaned->size(), 3u);
     auto again = Open();
@@ -264,7 +265,7 @@ TEST_F(PrefsFileTest, StoreTooLargeToReadBackIsNeverWritten) {
     auto store = Open();
     store->SetInt("stars", 1003);
     ASSERT_TRUE(store->Save());
-    store->SetString("savedgame_1", std::string(kMaxJsonBytes, 'x'));
+    store->SetString("savedgame_1", std::string(base::kMaxJsonBytes, 'x'));
     EXPECT_FALSE(store->Save());
     EXPECT_EQ(log.size(), 1u);
     store->DeleteKey("savedgame_1");

@@ -30,7 +30,7 @@ std::string Nested(int depth) {
 
 struct HostileStore {
     const char* name;
-    plat::Json store;             // the store's entries
+    base::Json store;             // the store's entries
     int starsAtTheEnd = -1;       // when the stars must be exactly this after the run
     std::vector<int> ownedTiles;  // when not empty: dominoesAvailables after the first menu
 };
@@ -71,7 +71,7 @@ class HostileAppTest : public ::testing::TestWithParam<HostileStore> {};
 TEST_P(HostileAppTest, TheAppPlaysOnAndLosesNothing) {
     const HostileStore& c = GetParam();
     auto medium = std::make_unique<plat::MemoryMedium>();
-    medium->text = plat::Compact(c.store);
+    medium->text = base::Compact(c.store);
     plat::MemoryMedium* memory = medium.get();
     AppFixture f(std::move(medium));
     std::map<std::string, std::string> before;
@@ -81,7 +81,7 @@ TEST_P(HostileAppTest, TheAppPlaysOnAndLosesNothing) {
     }
 
     sim::InvariantCheck check(f.backend.engine(), f.app->prefs(), f.app->data(), true);
-    plat::SeededRandom botRandom(8);
+    base::SeededRandom botRandom(8);
     AppBot bot(botRandom, BotPolicy::Random);
     f.backend.engine().scenes().AddLoadListener([&](int n, plat::Scene&) { bot.SceneLoaded(n); });
     f.app->Launch();
@@ -155,7 +155,7 @@ TEST(FullDisk, TheGamePlaysOnKeepsTheOldStoreAndSavesEverythingOnceThereIsRoom) 
     const std::string old = *memory->text;
     memory->failWrites = true;
 
-    plat::SeededRandom botRandom(8);
+    base::SeededRandom botRandom(8);
     AppBot bot(botRandom, BotPolicy::Random, 0);
     f.backend.engine().scenes().AddLoadListener([&](int n, plat::Scene&) { bot.SceneLoaded(n); });
     bot.SceneLoaded(1);
@@ -214,7 +214,7 @@ TEST_P(StoreTroubleTest, ThePlayerIsToldOnceAndTheGamePlaysOn) {
         AppFixture f(std::move(medium));
         f.LaunchToMenu();
         memory->failWrites = c.failWrites;
-        plat::SeededRandom botRandom(8);
+        base::SeededRandom botRandom(8);
         AppBot bot(botRandom, BotPolicy::Random, 0);
         f.backend.engine().scenes().AddLoadListener(
             [&](int n, plat::Scene&) { bot.SceneLoaded(n); });

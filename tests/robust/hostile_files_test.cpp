@@ -94,7 +94,7 @@ class HostileStoreFile : public ::testing::Test {
 
     fs::path dir;
     fs::path path;
-    plat::ManualClock clock{1767225600};
+    base::ManualClock clock{1767225600};
     std::vector<std::string> log;
 };
 
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A valid store just past the size limit: refused unparsed.
         BadFile{"HugeButValid",
-                "{\"stars\":1004,\"pad\":\"" + std::string(plat::kMaxJsonBytes, 'x') + "\"}"},
+                "{\"stars\":1004,\"pad\":\"" + std::string(base::kMaxJsonBytes, 'x') + "\"}"},
         // A million brackets: refused by the nesting limit before any parsing.
         BadFile{"MillionDeep", "{\"stars\":" + Nested(1000000) + "}"},
         BadFile{"NotUtf8", "{\"stars\":1004,\"savedgame_0\":\"\xff\xfe caf\xe9\"}"},
@@ -142,8 +142,8 @@ TEST_F(HostileStoreFile, AGigabyteFileIsReadOnlyToTheLimitAndSetAsideByRenaming)
     plat::FileMedium medium(path.string(), &clock);
     const std::optional<std::string> text = medium.Read();
     ASSERT_TRUE(text);
-    EXPECT_GT(text->size(), plat::kMaxJsonBytes);
-    EXPECT_LT(text->size(), plat::kMaxJsonBytes + 65536) << "read far past the limit";
+    EXPECT_GT(text->size(), base::kMaxJsonBytes);
+    EXPECT_LT(text->size(), base::kMaxJsonBytes + 65536) << "read far past the limit";
 
     auto store = Open();
     ExpectSetAsideAndFresh(*store, size);
@@ -434,8 +434,8 @@ INSTANTIATE_TEST_SUITE_P(
     Records, HostileSavedRecord,
     ::testing::Values(
         BadRecord{"OverTheSizeLimit",
-                  RealRecordWith("\"" + std::string(plat::kMaxJsonBytes, 'x') + "\"")},
-        BadRecord{"NestedPastTheLimit", RealRecordWith(Nested(plat::kMaxJsonDepth))},
+                  RealRecordWith("\"" + std::string(base::kMaxJsonBytes, 'x') + "\"")},
+        BadRecord{"NestedPastTheLimit", RealRecordWith(Nested(base::kMaxJsonDepth))},
         BadRecord{"MillionDeep", RealRecordWith(Nested(1000000))},
         BadRecord{"NotUtf8", RealRecordWith("\"\xc3\x28\"")},
         BadRecord{"LaidIsText", R"({"laid":"27","players":[{"ids":[]},{"ids":[]}]})"},
@@ -454,11 +454,11 @@ INSTANTIATE_TEST_SUITE_P(
 // game could never have written.
 TEST(HostileSavedRecordLimits, ARecordJustWithinTheLimitsIsStillUsable) {
     // The object itself is one level: a member nested one short of the limit fits exactly.
-    const std::string deep = RealRecordWith(Nested(plat::kMaxJsonDepth - 1));
+    const std::string deep = RealRecordWith(Nested(base::kMaxJsonDepth - 1));
     EXPECT_TRUE(ValidateSavedRecord(deep, 0, 2).usable);
     std::string big = RealRecordWith("\"\"");
-    big = RealRecordWith("\"" + std::string(plat::kMaxJsonBytes - big.size(), 'x') + "\"");
-    ASSERT_EQ(big.size(), plat::kMaxJsonBytes);
+    big = RealRecordWith("\"" + std::string(base::kMaxJsonBytes - big.size(), 'x') + "\"");
+    ASSERT_EQ(big.size(), base::kMaxJsonBytes);
     EXPECT_TRUE(ValidateSavedRecord(big, 0, 2).usable);
     EXPECT_TRUE(UsableSavedRecord(big, 0, 2));
 }

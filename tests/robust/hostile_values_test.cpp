@@ -77,7 +77,7 @@ TEST(HostileValues, AHandNumberAtTheTopOfTheIntRangeIsSavedAndContinued) {
     ResumeWith(f, record);
     ASSERT_EQ(f.data.handCount, INT_MAX);
 
-    plat::SeededRandom botRandom(3);
+    base::SeededRandom botRandom(3);
     TableBot bot(botRandom, BotPolicy::First);
     bot.pressContinue = false;
     ASSERT_TRUE(PlayUntil(

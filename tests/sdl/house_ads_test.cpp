@@ -195,7 +195,7 @@ TEST(FullScreenAdLayout, CloseButtonSitsOnTheCardInsideTheColumn) {
 struct PolicyOnHouseAds : ::testing::Test {
     Engine engine{{540, 960}};
     RecordingAppServices services;
-    ManualClock clock{1767225600};
+    base::ManualClock clock{1767225600};
     HouseAdSdk sdk{engine.mainThread()};
     std::unique_ptr<AdManager> ads;
 

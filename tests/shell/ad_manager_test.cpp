@@ -64,7 +64,7 @@ class AdManagerTest : public ::testing::Test {
     plat::HeadlessBackend backend;
     plat::SimulatedAdSdk sdk{backend.engine().mainThread()};
     plat::RecordingAppServices services;
-    plat::ManualClock clock{1767225600};
+    base::ManualClock clock{1767225600};
     std::unique_ptr<AdManager> ads;
     std::vector<std::pair<plat::AdKind, AdAction>> traced;
 };
@@ -249,8 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Ages, AppOpenExpiryTest,
 TEST_F(AdManagerTest, ExpiryFollowsTheLocalClockOfTheLoad) {
     clock.SetLocalOffset(2 * 3600);
     StartAndPreload();
-    const plat::DateTime loadedLocal = plat::LocalNow(clock);
-    EXPECT_EQ(plat::ToUnixSeconds(ads->appOpenExpireTime) - plat::ToUnixSeconds(loadedLocal),
+    const base::DateTime loadedLocal = base::LocalNow(clock);
+    EXPECT_EQ(base::ToUnixSeconds(ads->appOpenExpireTime) - base::ToUnixSeconds(loadedLocal),
               4 * 3600);
 }
 

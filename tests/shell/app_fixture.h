@@ -103,8 +103,8 @@ class AppFixture {
 
     float dt = 1.0f / 60.0f;
     plat::HeadlessBackend backend;
-    plat::SeededRandom random;
-    plat::ManualClock clock;
+    base::SeededRandom random;
+    base::ManualClock clock;
     plat::RecordingAppServices services;
     plat::SimulatedAdSdk sdk{backend.engine().mainThread()};
     plat::MemoryMedium* memory = nullptr;  // when the fixture made the store

@@ -106,7 +106,7 @@ TEST_F(AppFlowTest, MenuToTableAndBackThroughTheSettingsPanel) {
     EXPECT_EQ(sdk.CountCalls("CreateBanner"), 2) << "the table asks for its own banner";
 
     // A few plays, so there is a board to bring back.
-    plat::SeededRandom botRandom(4);
+    base::SeededRandom botRandom(4);
     TableBot bot(botRandom, BotPolicy::First);
     RunUntil(
         [&] {
@@ -135,10 +135,10 @@ TEST_F(AppFlowTest, MenuToTableAndBackThroughTheSettingsPanel) {
     Tap(menu().layout().newGameLoadSaveGameBtn);
     RunUntil([this] { return scene() == 2; }, 5);
     Step();
-    EXPECT_EQ(app->data().savedGame, plat::Compact(*plat::ParseJson(saved)));
+    EXPECT_EQ(app->data().savedGame, base::Compact(*base::ParseJson(saved)));
     std::vector<int> savedLaid;
-    const plat::Json record = *plat::ParseJson(saved);
-    for (const auto& entry : record["laid"]) savedLaid.push_back(*plat::AsInt(entry[0]));
+    const base::Json record = *base::ParseJson(saved);
+    for (const auto& entry : record["laid"]) savedLaid.push_back(*base::AsInt(entry[0]));
     EXPECT_GE(savedLaid.size(), 3u) << saved;
     EXPECT_EQ(table().gameManager().layed_ids, savedLaid);
     EXPECT_FALSE(app->data().pleaseLoadMe) << "the table took the record";
@@ -186,7 +186,7 @@ TEST_F(AppFlowTest, PreferenceKeysOnAFirstRunAndTheNext) {
     {
         AppFixture first(std::make_unique<plat::FileMedium>(path));
         first.LaunchToMenu();
-        const auto stored = plat::ParseJson(first.app->prefs().Serialize());
+        const auto stored = base::ParseJson(first.app->prefs().Serialize());
         ASSERT_TRUE(stored && stored->is_object());
         std::vector<std::string> keys;
         for (const auto& [k, v] : stored->items()) keys.push_back(k);
@@ -218,7 +218,7 @@ TEST_F(AppFlowTest, PreferenceKeysOnAFirstRunAndTheNext) {
     second.RunFor(0.5);
     second.Tap(second.table().layout().settingsMenuButton);
     second.RunUntil([&] { return second.scene() == 1; }, 5);
-    const auto stored = plat::ParseJson(second.app->prefs().Serialize());
+    const auto stored = base::ParseJson(second.app->prefs().Serialize());
     for (const auto& [k, v] : stored->items()) EXPECT_TRUE(IsAppKey(k)) << k;
     EXPECT_TRUE(stored->contains("savedgame_0"));
     EXPECT_EQ(second.app->prefs().GetInt("nosound"), 1);
@@ -261,7 +261,7 @@ class ContinueTest : public AppFlowTest {
             },
             600);
     }
-    plat::SeededRandom botRandom{9};
+    base::SeededRandom botRandom{9};
 };
 
 TEST_F(ContinueTest, ContinueCoversTheTableReloadsItAfterOneSecondAndTakesOneInterstitial) {
@@ -352,7 +352,7 @@ TEST_F(ContinueTest, RestartAtTheMatchEndReloadsTheTableAtOnceWithAFreshMatch) {
 }
 
 TEST_F(AppFlowTest, TheAppBotPlaysMatchesThroughTheScreenAlone) {
-    plat::SeededRandom botRandom(21);
+    base::SeededRandom botRandom(21);
     AppBot bot(botRandom, BotPolicy::Random);
     backend.engine().scenes().AddLoadListener([&](int n, plat::Scene&) { bot.SceneLoaded(n); });
     app->Launch();
@@ -383,7 +383,7 @@ TEST_F(AppFlowTest, TheAppBotPlaysMatchesThroughTheScreenAlone) {
 TEST_F(AppFlowTest, GoingToTheBackgroundWritesTheSavedMatchOut) {
     LaunchToMenu();
     NewMatch(0);
-    plat::SeededRandom botRandom(4);
+    base::SeededRandom botRandom(4);
     TableBot bot(botRandom, BotPolicy::First);
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -396,7 +396,7 @@ TEST_F(AppFlowTest, GoingToTheBackgroundWritesTheSavedMatchOut) {
     services.NotifyPause(true);
     EXPECT_GT(memory->writes, writesBefore);
     ASSERT_TRUE(memory->text.has_value());
-    auto stored = plat::ParseJson(*memory->text);
+    auto stored = base::ParseJson(*memory->text);
     ASSERT_TRUE(stored.has_value());
     EXPECT_TRUE(stored->contains("savedgame_0")) << *memory->text;
     services.NotifyPause(false);

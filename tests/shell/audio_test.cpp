@@ -17,7 +17,7 @@
 namespace {
 
 // Always answers the same value, so a test can pick the playlist's start.
-class FixedRandom final : public plat::Random {
+class FixedRandom final : public base::Random {
   public:
     explicit FixedRandom(int v) : value(v) {}
     int Range(int m) override { return value < m ? value : m - 1; }
@@ -41,7 +41,7 @@ class SoundPoolTest : public ::testing::Test {
     plat::Audio audio;
     GameClips clips;
     StaticData data;
-    plat::SeededRandom random{3};
+    base::SeededRandom random{3};
     std::unique_ptr<SoundManager> sound;
 };
 

@@ -78,8 +78,8 @@ class MenuFixture {
     plat::HeadlessBackend backend;
     plat::Audio audio;
     GameClips clips;
-    plat::SeededRandom random{11};
-    plat::ManualClock clock;
+    base::SeededRandom random{11};
+    base::ManualClock clock;
     Language language;
     StaticData data;
     plat::MemoryMedium* memory = nullptr;

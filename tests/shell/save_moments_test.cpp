@@ -16,12 +16,12 @@ namespace {
 
 // The laid tile ids of a record, or nothing when it is not a record with a hand in play.
 std::optional<std::vector<int>> LaidOf(const std::string& record) {
-    auto json = plat::ParseJson(record);
+    auto json = base::ParseJson(record);
     if (!json || !json->is_object() || !json->contains("laid") || !json->contains("players"))
         return std::nullopt;
     std::vector<int> laid;
     for (const auto& entry : (*json)["laid"]) {
-        auto id = plat::AsInt(entry[0]);
+        auto id = base::AsInt(entry[0]);
         if (!id) return std::nullopt;
         laid.push_back(*id);
     }
@@ -32,7 +32,7 @@ std::optional<std::vector<int>> LaidOf(const std::string& record) {
 // The record of a mode as the store's medium holds it (what survives a kill).
 std::string StoredRecord(const plat::MemoryMedium& memory, const std::string& key) {
     if (!memory.text) return {};
-    auto json = plat::ParseJson(*memory.text);
+    auto json = base::ParseJson(*memory.text);
     if (!json || !json->contains(key) || !(*json)[key].is_string()) return {};
     return (*json)[key].get<std::string>();
 }
@@ -47,7 +47,7 @@ class ResumeMomentTest : public ::testing::TestWithParam<int>, public AppFixture
     std::vector<int> SaveAMatchAndReturnToTheMenu(int mode) {
         LaunchToMenu();
         NewMatch(mode);
-        plat::SeededRandom botRandom(4);
+        base::SeededRandom botRandom(4);
         TableBot bot(botRandom, BotPolicy::First);
         EXPECT_TRUE(RunUntil(
             [&] {
@@ -107,7 +107,7 @@ TEST_P(ResumeMomentTest, GoingToTheBackgroundAtAnyMomentOfContinuingKeepsAUsable
     const int mode = GetParam();
     LaunchToMenu();
     NewMatch(mode);
-    plat::SeededRandom botRandom(9);
+    base::SeededRandom botRandom(9);
     TableBot bot(botRandom, BotPolicy::First);
     bot.pressContinue = false;
     bot.pressRestart = false;

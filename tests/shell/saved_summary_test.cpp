@@ -78,11 +78,11 @@ TEST(SavedSummary, NamesTheHandAndBothScores) {
     const auto record = UsableSavedRecord(kGood, 0, 2);
     ASSERT_TRUE(record);
     EXPECT_EQ(SavedMatchSummary(*record), "Round 3 \u00B7 You 40 \u2013 25 Opponent");
-    EXPECT_EQ(SavedMatchSummary(*plat::ParseJson(R"({"handcount":"7"})")), "Round 7");
-    EXPECT_EQ(SavedMatchSummary(*plat::ParseJson(R"({"you":"5","opponent":"0"})")),
+    EXPECT_EQ(SavedMatchSummary(*base::ParseJson(R"({"handcount":"7"})")), "Round 7");
+    EXPECT_EQ(SavedMatchSummary(*base::ParseJson(R"({"you":"5","opponent":"0"})")),
               "You 5 \u2013 0 Opponent");
-    EXPECT_EQ(SavedMatchSummary(*plat::ParseJson(R"({"handcount":"2","you":"5"})")), "Round 2");
-    EXPECT_EQ(SavedMatchSummary(*plat::ParseJson("{}")), "");
+    EXPECT_EQ(SavedMatchSummary(*base::ParseJson(R"({"handcount":"2","you":"5"})")), "Round 2");
+    EXPECT_EQ(SavedMatchSummary(*base::ParseJson("{}")), "");
 }
 
 struct ElapsedCase {
@@ -114,10 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SavedSummary, ElapsedTimeCountsFromTheUtcSaveStamp) {
     Language language;
     ASSERT_TRUE(language.Register());
-    const auto record = plat::ParseJson(R"({"started":"2026-01-02 03:04:05"})");
-    const plat::DateTime now{2026, 1, 2, 5, 4, 5};
+    const auto record = base::ParseJson(R"({"started":"2026-01-02 03:04:05"})");
+    const base::DateTime now{2026, 1, 2, 5, 4, 5};
     EXPECT_EQ(SavedElapsedText(*record, now), "2 hours ago");
-    EXPECT_EQ(SavedElapsedText(*plat::ParseJson("{}"), now), "");
+    EXPECT_EQ(SavedElapsedText(*base::ParseJson("{}"), now), "");
 }
 
 // ---- Deployment settings ----

@@ -51,13 +51,13 @@ bool PlayUntil(AppFixture& f, TableBot& bot, const std::function<bool(GameManage
 }
 
 // What the store's medium holds now, as JSON (the last save), and its record of play.
-plat::Json Saved(AppFixture& f) {
+base::Json Saved(AppFixture& f) {
     const std::optional<std::string> text = f.memory->Read();
     EXPECT_TRUE(text.has_value());
-    return plat::ParseJson(text.value_or("{}")).value_or(plat::Json::object());
+    return base::ParseJson(text.value_or("{}")).value_or(base::Json::object());
 }
-stats::Stats StatsIn(const plat::Json& store) {
-    const plat::Json* s = plat::Member(store, keys::kStats);
+stats::Stats StatsIn(const base::Json& store) {
+    const base::Json* s = base::Member(store, keys::kStats);
     EXPECT_TRUE(s && s->is_string());
     if (!s || !s->is_string()) return {};
     std::optional<stats::Stats> parsed = stats::StatsFromJson(s->get<std::string>());
@@ -67,7 +67,7 @@ stats::Stats StatsIn(const plat::Json& store) {
 
 class StatsFlowTest : public testing::Test {
   protected:
-    plat::SeededRandom botRandom{9};
+    base::SeededRandom botRandom{9};
 };
 
 TEST_F(StatsFlowTest, FinishedMatchIsWrittenWithTheStarsInOneSaveAndItsTallyLeaves) {
@@ -80,7 +80,7 @@ TEST_F(StatsFlowTest, FinishedMatchIsWrittenWithTheStarsInOneSaveAndItsTallyLeav
     ASSERT_TRUE(played);
     const StaticData& d = f.app->data();
     // Already on the medium, without waiting for a later save.
-    const plat::Json store = Saved(f);
+    const base::Json store = Saved(f);
     ASSERT_TRUE(store.contains("stars") || d.stars == 1000);
     if (store.contains("stars")) {
         EXPECT_EQ(store["stars"].get<int>(), d.stars);

@@ -21,7 +21,7 @@
 
 namespace {
 
-using Events = std::vector<plat::Json>;
+using Events = std::vector<base::Json>;
 
 struct LoggedRun {
     sim::RunResult result;
@@ -38,7 +38,7 @@ LoggedRun RunLogged(int mode, int players, uint64_t seed, long matches) {
     opt.check = true;
     opt.events = true;
     opt.eventSink = [&run](const std::string& line) {
-        if (std::optional<plat::Json> j = plat::ParseJson(line)) run.events.push_back(*j);
+        if (std::optional<base::Json> j = base::ParseJson(line)) run.events.push_back(*j);
     };
     run.result = sim::RunTable(opt);
     return run;
@@ -54,7 +54,7 @@ struct Replay {
     void Feed(const Events& events) {
         int lastActor = 0;
         bool boardEmpty = true;
-        for (const plat::Json& e : events) {
+        for (const base::Json& e : events) {
             const std::string ev = e["ev"];
             if (ev == "match") {
                 data.gameType = e["mode"];
@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Events& ev) {
                        const int i = Find(ev, "lay", 1);
                        if (i < 0) return false;
-                       ev.insert(ev.begin() + i + 1, plat::Json{{"ev", "hand_end"},
+                       ev.insert(ev.begin() + i + 1, base::Json{{"ev", "hand_end"},
                                                                 {"winner", 0},
                                                                 {"award", 10},
                                                                 {"you", 10},
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Events& ev) {
                        const int i = Find(ev, "hand_end");
                        if (i < 0 || ev[i + 1]["ev"] == "match_end") return false;
-                       ev.insert(ev.begin() + i + 1, plat::Json{{"ev", "match_end"}});
+                       ev.insert(ev.begin() + i + 1, base::Json{{"ev", "match_end"}});
                        return true;
                    },
                    "the table ended the match, the flow's match goes on"},

@@ -44,7 +44,7 @@ class Fnv1a {
 
 // A board place rounded to a thousandth of a unit: the places are worked out in floats, and the
 // digest should not depend on the last bits of a float.
-std::string Place(const plat::Json& v) {
+std::string Place(const base::Json& v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", std::round(v.get<double>() * 1000.0) / 1000.0 + 0.0);
     return text;
@@ -56,7 +56,7 @@ std::string Place(const plat::Json& v) {
 // left out too, so the digest counts what the board became, not how often it was laid out.
 class Canon {
   public:
-    std::optional<std::string> Line(const plat::Json& e) {
+    std::optional<std::string> Line(const base::Json& e) {
         const std::string ev = e["ev"];
         if (ev == "match") return "match " + e["mode"].dump() + " " + e["players"].dump();
         if (ev == "hand")
@@ -68,7 +68,7 @@ class Canon {
         if (ev == "pass") return "pass " + e["seat"].dump();
         if (ev == "board") {
             std::string line = "board";
-            for (const plat::Json& tile : e["tiles"]) {
+            for (const base::Json& tile : e["tiles"]) {
                 line += " " + tile[0].dump();
                 for (size_t i = 1; i < tile.size(); ++i) line += "," + Place(tile[i]);
             }
@@ -150,7 +150,7 @@ DigestedRun RunDigested(const GoldenRow& r) {
     opt.matches = r.matches;
     opt.events = true;
     opt.eventSink = [&](const std::string& text) {
-        const std::optional<plat::Json> e = plat::ParseJson(text);
+        const std::optional<base::Json> e = base::ParseJson(text);
         ASSERT_TRUE(e) << text;
         if (const std::optional<std::string> line = canon.Line(*e)) {
             if (TextWanted()) std::fprintf(stderr, "%s\n", line->c_str());

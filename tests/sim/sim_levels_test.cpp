@@ -46,7 +46,7 @@ TEST_P(SimLevels, MatchesPassTheChecksAndTheWinsMatchTheLog) {
     ASSERT_EQ(run.result.exitCode, 0);
     ASSERT_EQ(run.result.matches, 2);
     std::array<long, 2> wins{0, 0};
-    for (const plat::Json& e : run.events)
+    for (const base::Json& e : run.events)
         if (e["ev"] == "match_end") ++wins[e["you"].get<int>() > e["opponent"].get<int>() ? 0 : 1];
     EXPECT_EQ(run.result.wins, wins);
     EXPECT_GT(run.result.points[0] + run.result.points[1], 0);
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LevelCase{"AllFivesHardVsMedium", 2, 2, Level::Medium, BotPolicy::Hard},
                     LevelCase{"AllFivesFourMedium", 2, 4, Level::Medium, BotPolicy::Easy}));
 
-std::vector<plat::Json> Events(int mode, Level opponents, BotPolicy policy,
+std::vector<base::Json> Events(int mode, Level opponents, BotPolicy policy,
                                std::optional<Level> partner = std::nullopt) {
     sim::TableRunOptions opt;
     opt.mode = mode;
@@ -76,12 +76,12 @@ std::vector<plat::Json> Events(int mode, Level opponents, BotPolicy policy,
 
 TEST(SimLevels, TheOpponentsLevelChangesTheirPlayAndSeatZeroEasyIsTheFirstMove) {
     for (int mode : {0, 2}) {
-        const std::vector<plat::Json> easy = Events(mode, Level::Easy, BotPolicy::First);
+        const std::vector<base::Json> easy = Events(mode, Level::Easy, BotPolicy::First);
         EXPECT_EQ(Events(mode, Level::Easy, BotPolicy::Easy), easy) << "mode " << mode;
         EXPECT_NE(Events(mode, Level::Medium, BotPolicy::First), easy) << "mode " << mode;
         EXPECT_NE(Events(mode, Level::Hard, BotPolicy::First), easy) << "mode " << mode;
         // With four players, the partner's own level changes only what seat 1 does.
-        const std::vector<plat::Json> four =
+        const std::vector<base::Json> four =
             Events(mode, Level::Easy, BotPolicy::First, Level::Easy);
         EXPECT_NE(Events(mode, Level::Easy, BotPolicy::First, Level::Hard), four)
             << "mode " << mode;

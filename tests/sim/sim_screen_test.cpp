@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "base/math.h"
+#include "platform/base_names.h"
 #include "sim/sim_app.h"
 #include "sim/sim_run.h"
 #include "sim/sim_table.h"

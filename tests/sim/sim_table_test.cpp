@@ -58,7 +58,7 @@ TEST_P(ResumeEveryTest, ResumesAtOnceAndEachHandEndsOnce) {
     int lastHand = 0;     // the last hand number that ended in the match being played
     std::vector<std::string> handsEndedTwice;
     long handsEnded = 0;
-    for (const plat::Json& e : run.events) {
+    for (const base::Json& e : run.events) {
         const std::string ev = e["ev"];
         const double t = e["t"];
         if (ev == "save") {
@@ -130,9 +130,9 @@ TEST_P(ResumeDuringPassTest, NoSeatPassesTwiceAroundAResume) {
 
     int resumesAfterPasses = 0;
     std::vector<std::string> repeated;
-    std::optional<plat::Json> lastTurnEvent;  // the last lay, draw or pass
+    std::optional<base::Json> lastTurnEvent;  // the last lay, draw or pass
     bool resumedSince = false;
-    for (const plat::Json& e : run.events) {
+    for (const base::Json& e : run.events) {
         const std::string ev = e["ev"];
         if (ev == "resume") {
             if (lastTurnEvent && (*lastTurnEvent)["ev"] == "pass") ++resumesAfterPasses;
@@ -143,8 +143,8 @@ TEST_P(ResumeDuringPassTest, NoSeatPassesTwiceAroundAResume) {
         } else if (ev == "lay" || ev == "draw" || ev == "pass") {
             if (resumedSince && ev == "pass" && lastTurnEvent && (*lastTurnEvent)["ev"] == "pass" &&
                 (*lastTurnEvent)["seat"] == e["seat"])
-                repeated.push_back("seat " + plat::Compact(e["seat"]) + " at t=" +
-                                   plat::Compact(e["t"]));
+                repeated.push_back("seat " + base::Compact(e["seat"]) + " at t=" +
+                                   base::Compact(e["t"]));
             lastTurnEvent = e;
             resumedSince = false;
         }

@@ -17,7 +17,7 @@ namespace support {
 // A run's totals and every line of its event log, parsed.
 struct LoggedRun {
     sim::RunResult result;
-    std::vector<plat::Json> events;
+    std::vector<base::Json> events;
 };
 
 // Runs opt with the event log on; each line must be JSON (a line that is not fails the test).
@@ -25,7 +25,7 @@ inline LoggedRun RunLogged(sim::TableRunOptions opt) {
     LoggedRun run;
     opt.events = true;
     opt.eventSink = [&run](const std::string& line) {
-        std::optional<plat::Json> j = plat::ParseJson(line);
+        std::optional<base::Json> j = base::ParseJson(line);
         ASSERT_TRUE(j) << line;
         run.events.push_back(std::move(*j));
     };

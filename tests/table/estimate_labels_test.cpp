@@ -248,7 +248,7 @@ TEST(BusyBoardsSweep, LabelsStayOffEveryFaceNearTheirTarget) {
     int boardsChecked = 0;
     for (uint64_t seed = 1; seed <= 24; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        plat::SeededRandom random(seed);
+        base::SeededRandom random(seed);
         TableFixture f(AllFives);
         f.Load();
         // Grow a board on a scratch copy of a cleared table's chain.

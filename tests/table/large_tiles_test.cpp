@@ -285,7 +285,7 @@ TEST(LargeTilesTouch, PickUpAndDropFollowTheSize) {
 // to the hand's end.
 TEST(LargeTilesSavedMatch, ResumesWithTheLargerHand) {
     Table t({1170, 2532}, true, static_cast<int>(GameType::Draw), 11);
-    plat::SeededRandom botRandom(11);
+    base::SeededRandom botRandom(11);
     TableBot bot(botRandom, BotPolicy::Random);
     bot.pressContinue = false;
     GameManager* gm = &t.f.gm();

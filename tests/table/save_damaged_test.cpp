@@ -65,7 +65,7 @@ TEST_P(DamagedRecord, FreshMatchAndTheStoredTextUntouched) {
     EXPECT_EQ(f.prefs->GetString("savedgame_0"), c.record);
 
     // The fresh match plays: the first player is chosen and opens within a couple of seconds.
-    plat::SeededRandom botRandom(3);
+    base::SeededRandom botRandom(3);
     TableBot bot(botRandom, BotPolicy::First);
     EXPECT_TRUE(PlayUntil(
         f, bot, [&] { return !f.gm().layed_ids.empty(); }, 5));

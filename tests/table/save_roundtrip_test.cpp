@@ -88,7 +88,7 @@ TEST_P(SaveRoundTrip, ResumedHandIsTheSavedOne) {
     f.data.yourPoints = 15;
     f.data.opponentPoints = 35;
     f.Load();
-    plat::SeededRandom botRandom(c.seed);
+    base::SeededRandom botRandom(c.seed);
     TableBot bot(botRandom, BotPolicy::Random);
     bot.pressContinue = false;  // stay in this hand
     GameManager* gm = &f.gm();
@@ -491,7 +491,7 @@ TEST(SaveDuringPassFlags, AnEarlierPassDoesNotCostTheNextTurn) {
     gm->NextTurn(false);
     ASSERT_TRUE(f.RunUntil([&] { return gm->playerTurn == 0; }, 2));
     ASSERT_EQ(f.observer.passes, std::vector<int>{1});
-    plat::SeededRandom botRandom(3);
+    base::SeededRandom botRandom(3);
     TableBot bot(botRandom, BotPolicy::First);
     ASSERT_TRUE(PlayUntil(
         f, bot, [&] { return gm->playerTurn == 1; }, 10));

@@ -15,35 +15,35 @@
 namespace {
 
 // The text the medium holds, parsed; nothing when it holds no store.
-std::optional<plat::Json> StoredJson(const TableFixture& f) {
+std::optional<base::Json> StoredJson(const TableFixture& f) {
     if (!f.memory->text) return std::nullopt;
-    return plat::ParseJson(*f.memory->text);
+    return base::ParseJson(*f.memory->text);
 }
 
 // The saved-match record of the mode as the medium holds it.
-std::optional<plat::Json> StoredRecord(const TableFixture& f, int mode) {
+std::optional<base::Json> StoredRecord(const TableFixture& f, int mode) {
     const auto store = StoredJson(f);
     if (!store) return std::nullopt;
-    const plat::Json* text = plat::Member(*store, "savedgame_" + std::to_string(mode));
+    const base::Json* text = base::Member(*store, "savedgame_" + std::to_string(mode));
     if (!text || !text->is_string()) return std::nullopt;
-    return plat::ParseJson(text->get<std::string>());
+    return base::ParseJson(text->get<std::string>());
 }
 
-std::vector<int> Ints(const plat::Json& array) {
+std::vector<int> Ints(const base::Json& array) {
     std::vector<int> out;
-    for (const auto& v : array) out.push_back(plat::AsInt(v).value_or(-1));
+    for (const auto& v : array) out.push_back(base::AsInt(v).value_or(-1));
     return out;
 }
 
-std::vector<int> LaidIds(const plat::Json& record) {
+std::vector<int> LaidIds(const base::Json& record) {
     std::vector<int> out;
-    for (const auto& entry : record["laid"]) out.push_back(plat::AsInt(entry[0]).value_or(-1));
+    for (const auto& entry : record["laid"]) out.push_back(base::AsInt(entry[0]).value_or(-1));
     return out;
 }
 
-int IntOf(const plat::Json& record, const char* key) {
-    const plat::Json* v = plat::Member(record, key);
-    return v ? plat::AsInt(*v).value_or(-1) : -1;
+int IntOf(const base::Json& record, const char* key) {
+    const base::Json* v = base::Member(record, key);
+    return v ? base::AsInt(*v).value_or(-1) : -1;
 }
 
 struct WriteCase {
@@ -72,7 +72,7 @@ TEST_P(SaveWrittenOut, AfterEachOfThePlayersTurnsAndAtEveryHandEnd) {
     const int mode = static_cast<int>(c.mode);
     TableFixture f(mode, c.players, c.seed);
     f.Load();
-    plat::SeededRandom botRandom(c.seed);
+    base::SeededRandom botRandom(c.seed);
     TableBot bot(botRandom, c.policy);
     bot.pressRestart = false;
 
@@ -103,7 +103,7 @@ TEST_P(SaveWrittenOut, AfterEachOfThePlayersTurnsAndAtEveryHandEnd) {
             const auto record = StoredRecord(f, mode);
             ASSERT_TRUE(record.has_value()) << (f.memory->text ? *f.memory->text : "no store");
             EXPECT_EQ(LaidIds(*record), gm.layed_ids);
-            ASSERT_EQ((*record)["players"].size(), gm.players.size()) << plat::Compact(*record);
+            ASSERT_EQ((*record)["players"].size(), gm.players.size()) << base::Compact(*record);
             for (size_t seat = 0; seat < gm.players.size(); ++seat)
                 EXPECT_EQ(Ints((*record)["players"][seat]["ids"]), gm.players[seat].idsInHand)
                     << "seat " << seat;
@@ -120,10 +120,10 @@ TEST_P(SaveWrittenOut, AfterEachOfThePlayersTurnsAndAtEveryHandEnd) {
                 ASSERT_TRUE(store.has_value());
                 // A won match's star and the removal of its saved match are written at once.
                 if (f.data.yourPoints > f.data.opponentPoints) {
-                    EXPECT_EQ(plat::Member(*store, "savedgame_" + std::to_string(mode)), nullptr);
-                    const plat::Json* stars = plat::Member(*store, "stars");
+                    EXPECT_EQ(base::Member(*store, "savedgame_" + std::to_string(mode)), nullptr);
+                    const base::Json* stars = base::Member(*store, "stars");
                     ASSERT_NE(stars, nullptr);
-                    EXPECT_EQ(plat::AsInt(*stars), f.data.stars);
+                    EXPECT_EQ(base::AsInt(*stars), f.data.stars);
                 }
             } else {
                 // The ended hand stands for the next one: no chain, no hands, the scores
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveWrittenOut, ::testing::ValuesIn(kCases),
 TEST(SaveWrittenOutOnly, TheComputersTurnsAndTheDealWriteNothing) {
     TableFixture f(static_cast<int>(GameType::Draw), 4, 31);
     f.Load();
-    plat::SeededRandom botRandom(31);
+    base::SeededRandom botRandom(31);
     TableBot bot(botRandom, BotPolicy::First);
     bot.pressContinue = false;
     const int writesAtStart = f.memory->writes;

@@ -94,8 +94,8 @@ class TableFixture {
 
     float dt = 1.0f / 60.0f;
     plat::HeadlessBackend backend;
-    plat::SeededRandom random;
-    plat::ManualClock clock;
+    base::SeededRandom random;
+    base::ManualClock clock;
     Language language;
     StaticData data;
     plat::MemoryMedium* memory = nullptr;

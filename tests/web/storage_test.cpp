@@ -75,7 +75,7 @@ constexpr int64_t kNow = 1709211845;
 
 TEST(LocalStorageMedium, WritesReplaceTheEntryAndARefusedWriteKeepsTheOldText) {
     MapStorage storage;
-    plat::ManualClock clock(kNow);
+    base::ManualClock clock(kNow);
     LocalStorageMedium medium(storage, "prefs", clock);
     EXPECT_EQ(medium.Read(), std::nullopt);
     ASSERT_TRUE(medium.Write("{\"stars\":1001}"));
@@ -88,7 +88,7 @@ TEST(LocalStorageMedium, WritesReplaceTheEntryAndARefusedWriteKeepsTheOldText) {
 
 TEST(LocalStorageMedium, SetAsideKeepsTheTextUnderADatedKeyThatIsNeverReused) {
     MapStorage storage;
-    plat::ManualClock clock(kNow);
+    base::ManualClock clock(kNow);
     LocalStorageMedium medium(storage, "prefs", clock);
     storage.entries["prefs"] = "first damage";
     ASSERT_TRUE(medium.SetAside());
@@ -104,7 +104,7 @@ TEST(LocalStorageMedium, SetAsideKeepsTheTextUnderADatedKeyThatIsNeverReused) {
 
 TEST(LocalStorageMedium, ACopyThatCannotBeMadeLeavesTheDamagedTextWhereItWas) {
     MapStorage storage;
-    plat::ManualClock clock(kNow);
+    base::ManualClock clock(kNow);
     LocalStorageMedium medium(storage, "prefs", clock);
     EXPECT_FALSE(medium.SetAside());  // nothing stored
     storage.entries["prefs"] = "damage";
@@ -116,7 +116,7 @@ TEST(LocalStorageMedium, ACopyThatCannotBeMadeLeavesTheDamagedTextWhereItWas) {
 
 TEST(LocalStorageMedium, TheStoreSetsDamagedPreferencesAsideAndStartsAfresh) {
     MapStorage storage;
-    plat::ManualClock clock(kNow);
+    base::ManualClock clock(kNow);
     storage.entries["prefs"] = "{\"stars\": 10";  // cut short
     std::vector<std::string> log;
     {
@@ -136,7 +136,7 @@ TEST(LocalStorageMedium, TheStoreSetsDamagedPreferencesAsideAndStartsAfresh) {
 // the game read it.
 TEST(LocalStorageMedium, ADamagedTextIsSetAsideExactlyAsStored) {
     LossyStorage storage;
-    plat::ManualClock clock(kNow);
+    base::ManualClock clock(kNow);
     const std::string stored = "{\"stars\":1004,\"x\":\"" + LossyStorage::kLoneSurrogate;
     storage.inner.entries["prefs"] = stored;
     std::vector<std::string> log;
