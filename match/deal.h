@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "base/random.h"
@@ -19,6 +20,16 @@ using GiveTile = std::function<void(int tileId, int seat)>;
 // boneyard runs out.
 void DistributeStartDominoes(const std::vector<int>& boneyard, int startDominoCount,
                              int playerCount, base::Random& random, const GiveTile& give);
+
+// Shuffles the boneyard's list for its panel, which shows the tiles in list order: Fisher-Yates
+// from the back, one draw per place (none for fewer than two tiles).
+template <class T>
+void ShuffleForPanel(std::span<T> tiles, base::Random& random) {
+    for (size_t m = tiles.size(); m >= 2; --m) {
+        const size_t r = static_cast<size_t>(random.Range(static_cast<int>(m)));
+        std::swap(tiles[r], tiles[m - 1]);
+    }
+}
 
 // Takes `tile` out of `boneyard` (keeping the order of the rest) and gives it to `seat`: the
 // record part of every draw and of InstantiateDominoesInHand. A tile not in the boneyard is

@@ -179,17 +179,10 @@ void Deal(State& s, base::Random& random, int opener, Events& events) {
     if (s.handNumber < std::numeric_limits<int32_t>::max()) ++s.handNumber;
     s.phase = Phase::Playing;
     const int perSeat = SetRules(static_cast<int>(s.mode), s.players).startDominoCount;
-    for (int r = 0; r < perSeat; ++r) {
-        for (int seat = 0; seat < s.players; ++seat) {
-            if (s.boneyardSize == 0) break;
-            const int place = random.Range(s.boneyardSize);
-            GiveTile(s, seat, s.boneyard[U(place)]);
-        }
-    }
-    for (int m = s.boneyardSize; m >= 2; --m) {
-        const int r = random.Range(m);
-        std::swap(s.boneyard[U(r)], s.boneyard[U(m - 1)]);
-    }
+    const std::vector<int> yard(s.boneyard.begin(), s.boneyard.begin() + s.boneyardSize);
+    DistributeStartDominoes(yard, perSeat, s.players, random,
+                            [&s](int tile, int seat) { GiveTile(s, seat, tile); });
+    ShuffleForPanel(std::span<int8_t>(s.boneyard.data(), U(s.boneyardSize)), random);
     Event e;
     e.kind = EventKind::HandStarted;
     if (opener >= 0) {

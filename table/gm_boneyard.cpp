@@ -4,6 +4,7 @@
 
 #include "art/sprites.h"
 #include "base/random.h"
+#include "match/deal.h"
 #include "platform/easing.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -24,13 +25,7 @@ void GameManager::InstantiateBoneyard(bool shuffle) {
     // The panel shows the tiles in list order, so the list is shuffled first (Fisher-Yates from
     // the back, one draw per place).
     const int n = static_cast<int>(boneyardDominoes.size());
-    if (shuffle && n > 1) {
-        for (int m = n; m >= 2; --m) {
-            const int r = ctx_.random->Range(m);
-            std::swap(boneyardDominoes[static_cast<size_t>(r)],
-                      boneyardDominoes[static_cast<size_t>(m - 1)]);
-        }
-    }
+    if (shuffle) ShuffleForPanel(std::span<int>(boneyardDominoes), *ctx_.random);
     if (n == 0) return;
 
     const plat::Vec2 area = layout_.boneYard->rectSize();

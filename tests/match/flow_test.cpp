@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -180,7 +181,8 @@ std::vector<std::pair<int, int>> LaysOfTable(const TableModel& m, int seat) {
 }
 
 // Plays whole matches with random legal actions, checking every state on the way.
-void PlayAndCheck(GameType mode, int players, uint64_t seed, int hands, int& states) {
+void PlayAndCheck(GameType mode, int players, uint64_t seed, int hands, int& states,
+                  int& handsPlayed) {
     base::SeededRandom random(seed);
     base::SeededRandom choice(seed * 7919 + 1);
     State s = flow::NewMatch(Config(mode, players));
@@ -188,6 +190,7 @@ void PlayAndCheck(GameType mode, int players, uint64_t seed, int hands, int& sta
         // The deal reads the random source as the table's deal and panel shuffle do.
         base::SeededRandom tableRandom = random;
         ASSERT_TRUE(flow::Step(s, Action::StartHand(), &random).ok());
+        ++handsPlayed;
         {
             std::vector<int> yard = InitialBoneyard();
             std::vector<PlayerManager> seats;
@@ -280,17 +283,19 @@ void PlayAndCheck(GameType mode, int players, uint64_t seed, int hands, int& sta
 }
 
 TEST(FlowAgainstTable, WholeMatchesAgreeWithTheBoardFunctionsAndRoundTripAsText) {
-    int states = 0;
+    int states = 0, hands = 0;
     for (GameType mode : kModes)
         for (int players : {2, 4})
-            for (uint64_t seed = 1; seed <= 12; ++seed) {
+            for (uint64_t seed = 1; seed <= 100; ++seed) {
                 SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << ", "
                                                 << players << " players, seed " << seed);
-                PlayAndCheck(mode, players, seed, 6, states);
+                PlayAndCheck(mode, players, seed, 6, states, hands);
                 if (HasFatalFailure()) return;
             }
-    // Thousands of states were looked at, not a handful.
-    EXPECT_GT(states, 3000);
+    // A few thousand hands were played and every state of them looked at.
+    EXPECT_GT(hands, 2500);
+    EXPECT_GT(states, 30000);
+    std::printf("%d hands, %d states\n", hands, states);
 }
 
 TEST(FlowMatch, LaterHandsOpenAfterTheSeatThatEndedTheLastAndAllFivesByTheBestTile) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -18,7 +19,9 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "match/flow.h"
 #include "match/kernel.h"
 
 namespace {
@@ -65,6 +68,47 @@ struct KernelOps {
     }
 };
 
+// The same walk over the match flow: its steps, from the same dealt hands. Both must count the
+// same leaves and the same scores.
+struct FlowOps {
+    using State = flow::State;
+
+    bool Ended(const State& s) const { return s.phase != flow::Phase::Playing; }
+
+    template <class F>
+    void ForEachLay(const State& s, F&& f) const {
+        flow::ActionList lays;
+        flow::LaysOf(s, s.Turn(), lays);
+        // In the kernel's order (by tile id, each tile's targets in laying order), so the first
+        // line of a row is the kernel's.
+        std::stable_sort(lays.list.begin(), lays.list.begin() + lays.count,
+                         [](const flow::Action& a, const flow::Action& b) { return a.tile < b.tile; });
+        for (const flow::Action& lay : lays) {
+            State child = s;
+            if (flow::Step(child, lay).ok()) f(child);
+        }
+    }
+
+    bool CanDraw(const State& s) const { return s.pos.hasBoneyard && s.boneyardSize > 0; }
+
+    State DrawLowest(const State& s) const {
+        State child = s;
+        flow::Step(child, flow::Action::Draw(s.Turn(), std::countr_zero(s.pos.boneyard)));
+        return child;
+    }
+
+    State Pass(const State& s) const {
+        State child = s;
+        flow::Step(child, flow::Action::Pass(s.Turn()));
+        return child;
+    }
+
+    // The flow decides and credits the hand with the step that ends it.
+    uint64_t LeafValue(const State& s) const {
+        return 1000u * static_cast<uint64_t>(s.Score(0)) + static_cast<uint64_t>(s.Score(1));
+    }
+};
+
 struct PerftRow {
     GameType mode;
     int players;
@@ -108,6 +152,30 @@ kernel::Position StartOf(const PerftRow& r) {
     pos.turn = static_cast<int8_t>(kernel::OpeningSeat(pos));
     pos.scores = r.scores;
     return perft::FirstLine(KernelOps{}, pos, r.plies);
+}
+
+// The hand of a row dealt as a flow state (hands and boneyard in tile order), then the same
+// first moves as the kernel's.
+flow::State FlowStartOf(const PerftRow& r) {
+    kernel::Position dealt = kernel::NewPosition(r.mode, r.players);
+    kernel::Rng random(r.seed);
+    kernel::Deal(dealt, SetRules(static_cast<int>(r.mode), r.players).startDominoCount, random);
+    auto ids = [](kernel::TileMask m) {
+        std::vector<int> out;
+        for (; m; m &= m - 1) out.push_back(std::countr_zero(m));
+        return out;
+    };
+    flow::HandSetup start;
+    start.config.mode = r.mode;
+    start.config.players = r.players;
+    start.scores = {r.scores[0], r.scores[1]};
+    start.turn = kernel::OpeningSeat(dealt);
+    for (int p = 0; p < r.players; ++p) start.hands.push_back(ids(dealt.hands[static_cast<size_t>(p)]));
+    start.boneyard = ids(dealt.boneyard);
+    std::string error;
+    const std::optional<flow::State> s = flow::BuildState(start, &error);
+    EXPECT_TRUE(s.has_value()) << error;
+    return perft::FirstLine(FlowOps{}, s.value_or(flow::State{}), r.plies);
 }
 
 bool PrintWanted() {
@@ -159,6 +227,25 @@ TEST_P(KernelPerft, CountsEveryLaySequenceToTheHandsEnd) {
     EXPECT_EQ(count.leaves, r.expectedLeaves);
     EXPECT_EQ(count.checksum, r.expectedChecksum);
 }
+
+// The flow's steps count exactly what the kernel counts, from the same hands.
+class FlowPerft : public testing::TestWithParam<PerftRow> {};
+
+TEST_P(FlowPerft, CountsWhatTheKernelCounts) {
+    const PerftRow& r = GetParam();
+    const flow::State start = FlowStartOf(r);
+    // The first line reaches the kernel's position.
+    const kernel::Position kernelStart = StartOf(r);
+    EXPECT_EQ(start.pos.hands, kernelStart.hands);
+    EXPECT_EQ(start.pos.open, kernelStart.open);
+    EXPECT_EQ(start.pos.turn, kernelStart.turn);
+    const perft::Count count = perft::Perft(FlowOps{}, start);
+    EXPECT_EQ(count.leaves, r.expectedLeaves);
+    EXPECT_EQ(count.checksum, r.expectedChecksum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, FlowPerft, testing::ValuesIn(kRows),
+                         [](const auto& info) { return RowName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Kernel, KernelPerft, testing::ValuesIn(kRows),
                          [](const auto& info) { return RowName(info.param); });
