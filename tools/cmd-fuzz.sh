@@ -2,7 +2,8 @@
 # ./dominoes fuzz [SECONDS] [TARGET...]: runs the libFuzzer targets of fuzz/ for SECONDS each
 # (default 300), one after the other: the saved match with the table resuming it
 # (saved_record), the preferences file (prefs), the owned-designs record with the menu's other
-# stored values (purchases) and the save-time stamp (dates). Built with clang, libFuzzer, ASan
+# stored values (purchases), the save-time stamp (dates), the rules kernel (kernel) and the
+# match flow's text form and step (flow). Built with clang, libFuzzer, ASan
 # and UBSan in build-fuzz. Each target starts from its seeds in fuzz/corpus/ and keeps what it
 # finds in build-fuzz/corpus/ for the next run; a crash is saved under build-fuzz/crashes/ and
 # printed with the command that repeats it (exit code 1).
@@ -18,9 +19,9 @@ seconds="${1:-300}"
 case "$seconds" in '' | *[!0-9]* | 0) echo "dominoes fuzz: SECONDS must be a whole number above 0" >&2; exit 2 ;; esac
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(saved_record prefs purchases dates kernel)
+[ ${#targets[@]} -gt 0 ] || targets=(saved_record prefs purchases dates kernel flow)
 for t in "${targets[@]}"; do
-  [ -d "fuzz/corpus/$t" ] || { echo "dominoes fuzz: no target '$t' (saved_record prefs purchases dates kernel)" >&2; exit 2; }
+  [ -d "fuzz/corpus/$t" ] || { echo "dominoes fuzz: no target '$t' (saved_record prefs purchases dates kernel flow)" >&2; exit 2; }
 done
 
 need_pkgs cmake make pkg-config nlohmann-json3-dev clang-14 libclang-rt-14-dev
