@@ -38,6 +38,20 @@ std::string TableFaults(const GameManager& gm, bool checkScores) {
         if (seen[static_cast<std::size_t>(id)] == 0)
             faults += "tile " + std::to_string(id) + " is nowhere\n";
 
+    // The table's own records hold what the rules hold (its hands, the board, the boneyard).
+    if (gm.rulesRefusals > 0)
+        faults += "the rules refused " + std::to_string(gm.rulesRefusals) +
+                  " of the table's actions\n";
+    if (gm.matchFlow.phase == flow::Phase::Playing) {
+        for (size_t seat = 0; seat < gm.players.size() && seat < 4; ++seat) {
+            kernel::TileMask mask = 0;
+            for (int id : gm.players[seat].idsInHand)
+                if (id >= 0 && id < kTileCount) mask |= kernel::Bit(id);
+            if (mask != gm.matchFlow.pos.hands[seat])
+                faults += "seat " + std::to_string(seat) + "'s hand is not the rules' hand\n";
+        }
+    }
+
     const StaticData& sd = gm.data();
     if (gm.players.size() != static_cast<std::size_t>(sd.playerCount))
         faults += std::to_string(gm.players.size()) + " player records for " +
