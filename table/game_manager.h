@@ -1,7 +1,10 @@
 #pragma once
-// The table controller: the whole state of one hand and the match rules as its operations.
+// The table controller: one hand on the screen. The rules' decisions are the match flow's
+// (match/flow.h): the table steps it with every action and presents the events with the game's
+// timing; its own records (hands, chain, boneyard list) follow the flow for the screen.
 // The operations are defined in the file of the subsystem they belong to:
-//   gm_setup.cpp     scene creation and start, tile set, deal, first player   (match)
+//   gm_flow.cpp      the flow's steps, the deal, the flow rebuilt from the records (match)
+//   gm_setup.cpp     scene creation and start, tile set, first player          (match)
 //   gm_chain.cpp     laying and legal moves                                    (match)
 //   gm_turns.cpp     the turn cycle and passing                                (match)
 //   gm_scoring.cpp   All Fives count                                           (match)
