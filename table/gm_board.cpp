@@ -173,9 +173,14 @@ plat::Routine GameManager::DisplayAllFivePoints() {
     labelW->SetActive(false);
     allFivesPopupRunning = false;
 
-    if (data().yourPoints < pointsTarget && data().opponentPoints < pointsTarget) {
-        NextTurn(true);
-    } else {
+    // The count ended the match when the rules say so (a hand's end the same lay brought is
+    // shown by the turn cycle, award and all).
+    bool countEndedMatch = false;
+    for (const flow::Event& e : lastEvents)
+        if (e.kind == flow::EventKind::MatchEnded) countEndedMatch = !handEndEvent;
+    if (countEndedMatch) {
         EndOfGame();
+    } else {
+        NextTurn(true);
     }
 }
