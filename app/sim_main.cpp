@@ -88,9 +88,7 @@ long ParseLong(const std::string& s, const char* what, long lo, long hi) {
 }
 
 int ParseMode(const std::string& v) {
-    if (v == "draw") return 0;
-    if (v == "block") return 1;
-    if (v == "allfives") return 2;
+    if (const std::optional<GameType> mode = ParseModeName(v)) return static_cast<int>(*mode);
     Usage("bad mode: " + v);
 }
 

@@ -447,18 +447,6 @@ int OpenEndTiles(const State& s, std::array<int8_t, 8>& ends) {
 
 namespace {
 
-constexpr std::string_view ModeName(GameType mode) {
-    switch (mode) {
-        case GameType::Block:
-            return "block";
-        case GameType::AllFives:
-            return "allfives";
-        case GameType::Draw:
-            break;
-    }
-    return "draw";
-}
-
 // The phase and, for an ended hand, how it ended: the kernel's status follows from it.
 constexpr std::string_view PhaseName(const State& s) {
     switch (s.phase) {
@@ -701,11 +689,9 @@ std::optional<State> FromText(std::string_view text, std::string* error) {
     };
 
     HandSetup in;
-    const std::string_view mode = value("mode");
-    if (mode == "draw") in.config.mode = GameType::Draw;
-    else if (mode == "block") in.config.mode = GameType::Block;
-    else if (mode == "allfives") in.config.mode = GameType::AllFives;
-    else return fail("unknown mode: " + std::string(mode));
+    const std::optional<GameType> mode = ParseModeName(value("mode"));
+    if (!mode) return fail("unknown mode: " + std::string(value("mode")));
+    in.config.mode = *mode;
     long long n = 0;
     if (!ParseInt(value("players"), 2, 4, n) || n == 3) return fail("players must be 2 or 4");
     in.config.players = static_cast<int>(n);

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -220,6 +222,27 @@ struct Board {
 };
 
 enum class GameType : int8_t { Draw = 0, Block = 1, AllFives = 2 };
+
+// The name of a mode as command lines, logs and the flow's text form spell it.
+constexpr std::string_view ModeName(GameType mode) {
+    switch (mode) {
+        case GameType::Block:
+            return "block";
+        case GameType::AllFives:
+            return "allfives";
+        case GameType::Draw:
+            break;
+    }
+    return "draw";
+}
+
+// The mode of a name ModeName gives; nothing for any other text.
+constexpr std::optional<GameType> ParseModeName(std::string_view name) {
+    if (name == "draw") return GameType::Draw;
+    if (name == "block") return GameType::Block;
+    if (name == "allfives") return GameType::AllFives;
+    return std::nullopt;
+}
 
 // What outlives every scene: the match in progress, the player's choices and progress.
 struct StaticData {

@@ -16,15 +16,8 @@ constexpr size_t U(int i) {
     return static_cast<size_t>(i);
 }
 
-const char* ModeText(int mode) {
-    switch (mode) {
-        case 1:
-            return "block";
-        case 2:
-            return "allfives";
-        default:
-            return "draw";
-    }
+std::string ModeText(int mode) {
+    return std::string(ModeName(static_cast<GameType>(mode)));
 }
 
 // A list of tile ids in the flow's text form ("-" for none).

@@ -121,7 +121,7 @@ struct PerftRow {
     uint64_t expectedChecksum;
 };
 
-const char* ModeName(GameType mode) {
+const char* RowModeName(GameType mode) {
     switch (mode) {
         case GameType::Block:
             return "Block";
@@ -134,7 +134,7 @@ const char* ModeName(GameType mode) {
 }
 
 std::string RowName(const PerftRow& r) {
-    return std::string(ModeName(r.mode)) + std::to_string(r.players) + "Seed" +
+    return std::string(RowModeName(r.mode)) + std::to_string(r.players) + "Seed" +
            std::to_string(r.seed) + "Plies" + std::to_string(r.plies) + "Scores" +
            std::to_string(r.scores[0]) + "_" + std::to_string(r.scores[1]);
 }
