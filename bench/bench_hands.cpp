@@ -1,7 +1,7 @@
 // Whole hands, reported as hands per second (items per second): the rules floor, a hand played
-// by the pure match functions alone, and the whole game, the same kind of hand through
-// GameManager on the headless engine with the scene reloaded for every hand, at a frame step of
-// one second. Draw, All Fives, and Block with four players.
+// by the match flow alone, and the whole game, the same kind of hand through GameManager on the
+// headless engine with the scene reloaded for every hand, at a frame step of one second. Draw,
+// All Fives, and Block with four players.
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_count.h"

@@ -1,6 +1,6 @@
 // The rules kernel and Hard's search: whole hands with every seat taking its first legal move
-// (items per second: hands; compare BM_RulesHand, the same hands through the table's rule
-// functions), Hard's play-outs per second, and one whole Hard decision.
+// (items per second: hands; compare BM_RulesHand, the same kind of hands through the match
+// flow's one step), Hard's play-outs per second, and one whole Hard decision.
 #include <benchmark/benchmark.h>
 
 #include "base/random.h"
@@ -38,11 +38,11 @@ levels::SeatView MidHandView(GameType mode, int players) {
     kernel::Position pos = kernel::NewPosition(mode, players);
     kernel::Deal(pos, SetRules(static_cast<int>(mode), players).startDominoCount, random);
     pos.turn = static_cast<int8_t>(kernel::OpeningSeat(pos));
-    for (int n = 0; n < 3 && pos.status == kernel::Status::Playing; ++n) {
-        const kernel::Move m = kernel::FirstMove(pos, pos.turn);
-        if (m.tile >= 0) kernel::Play(pos, pos.turn, m);
-        kernel::AfterTurn(pos);
-    }
+    const auto firstMove = [](const kernel::Position& board, int seat) {
+        return kernel::FirstMove(board, seat);
+    };
+    for (int n = 0; n < 3 && pos.status == kernel::Status::Playing; ++n)
+        kernel::PlayTurn(pos, firstMove, random);
     levels::SeatView view;
     view.seat = pos.turn;
     view.board = pos;

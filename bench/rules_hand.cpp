@@ -1,82 +1,36 @@
 #include "bench/rules_hand.h"
 
-#include "match/allfives.h"
-#include "match/chain.h"
-#include "match/deal.h"
-#include "match/tally.h"
-
 namespace bench {
+namespace {
+
+flow::MatchConfig ConfigOf(int gameType, int playerCount) {
+    flow::MatchConfig config;
+    config.mode = static_cast<GameType>(gameType);
+    config.players = playerCount;
+    return config;
+}
+
+}  // namespace
 
 RulesTable::RulesTable(int gameType, int playerCount, uint64_t seed)
-    : rules_(SetRules(gameType, playerCount)), random_(seed) {
-    data_.gameType = gameType;
-    data_.playerCount = playerCount;
-}
-
-void RulesTable::EndMatch() {
-    ApplyMatchEnd(data_);
-    data_.RefreshDataForNewGame();
-}
+    : config_(ConfigOf(gameType, playerCount)), state_(flow::NewMatch(config_)), random_(seed) {}
 
 RulesHandResult RulesTable::PlayHand() {
     RulesHandResult out;
-    const int seats = data_.playerCount;
-    Board board;
-    board.gameHasSpinner = rules_.gameHasSpinner;
-    players_.clear();
-    for (int seat = 0; seat < seats; ++seat) players_.emplace_back(seat);
-    boneyard_ = InitialBoneyard();
-    DistributeStartDominoes(
-        boneyard_, rules_.startDominoCount, seats, random_,
-        [this](int tile, int seat) { GiveFromBoneyard(boneyard_, players_, tile, seat); });
-
-    int turn = DecideWhichPlayerStarts(players_, seats, rules_.startDominoCount).seat;
-    bool advance = false;
-    while (true) {
-        // The turn cycle: the seat that just played went out, or every seat has passed.
-        if (players_[static_cast<size_t>(turn)].idsInHand.empty()) break;
-        bool allPassed = true;
-        for (const PlayerManager& p : players_) allPassed = allPassed && p.hasPassed;
-        if (allPassed) break;
-        if (advance) turn = NextSeat(turn, seats);
-        advance = true;
-
-        PlayerManager& me = players_[static_cast<size_t>(turn)];
-        MoveMap& moves = moves_;
-        BuildListOfPossibleMoves(board, me.idsInHand, moves);
-        while (moves.empty() && rules_.gameHasBoneyard && !boneyard_.empty()) {
-            const auto pick = boneyard_.begin() + random_.Range(static_cast<int>(boneyard_.size()));
-            me.DistributeDomino(*pick);
-            boneyard_.erase(pick);
-            ++out.draws;
-            BuildListOfPossibleMoves(board, me.idsInHand, moves);
+    if (state_.phase == flow::Phase::MatchEnded) state_ = flow::NewMatch(config_);
+    flow::Step(state_, flow::Action::StartHand(), &random_);
+    while (state_.phase == flow::Phase::Playing) {
+        flow::LegalActions(state_, actions_);
+        // The first legal action is the opponents' move, or the draw or pass when there is none.
+        const flow::StepResult r = flow::Step(state_, actions_[0], &random_);
+        for (const flow::Event& e : r.events) {
+            out.lays += e.kind == flow::EventKind::Laid;
+            out.draws += e.kind == flow::EventKind::Drew;
+            out.passes += e.kind == flow::EventKind::Passed;
+            out.matchEnded = out.matchEnded || e.kind == flow::EventKind::MatchEnded;
         }
-        if (moves.empty()) {
-            me.hasPassed = true;
-            ++out.passes;
-            continue;
-        }
-        me.hasPassed = false;
-        const auto [tile, target] = OpponentChoice(moves);
-        LayDomino(board, tile, target);
-        me.RemoveFromHand(tile);
-        ++out.lays;
-        if (data_.gameType == static_cast<int>(GameType::AllFives)) {
-            const int points = AllFivesScore(CountOpenEnds(board).sum);
-            if (points > 0 && CreditAllFives(data_, turn, seats, points, rules_.pointsTarget)) {
-                out.matchEnded = true;
-                EndMatch();
-                return out;
-            }
-        }
+        if (!r.ok()) break;  // cannot happen: the action was legal
     }
-
-    const HandResult result = DecideHand(players_, turn, seats, data_.gameType);
-    out.matchEnded = AwardHand(data_, result, rules_.pointsTarget, handPoints_);
-    if (out.matchEnded)
-        EndMatch();
-    else
-        ++data_.handCount;
     return out;
 }
 

@@ -1,16 +1,15 @@
 #pragma once
-// A hand played by the pure match functions alone: the floor under the whole game's cost. Deal,
-// first player, then every seat takes its first legal move (the opponents' rule), drawing at
-// random from the boneyard while it has no move, passing when it cannot draw; All Fives counts
-// after every lay; the tally at the end. Matches run on: the scores carry over from hand to
-// hand and start again after a match ends.
+// A hand played by the match flow alone, the one step everything that plays a match goes
+// through: the floor under the whole game's cost. Deal and first player, then every seat takes
+// its first legal action (the opponents' rule: the first lay in hand order at its earliest
+// target, else a draw at random from the boneyard, else a pass); All Fives counts after every
+// lay; the tally at the end. Matches run on: the scores carry over from hand to hand and start
+// again after a match ends.
 
-#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "base/random.h"
-#include "match/records.h"
+#include "match/flow.h"
 
 namespace bench {
 
@@ -29,19 +28,11 @@ class RulesTable {
     // Deals and plays one hand to its end.
     RulesHandResult PlayHand();
 
-    const StaticData& data() const { return data_; }
-
   private:
-    // Closes the match and starts the next one when a side has reached the target.
-    void EndMatch();
-
-    StaticData data_;
-    Rules rules_;
+    flow::MatchConfig config_;
+    flow::State state_;
     base::SeededRandom random_;
-    std::vector<PlayerManager> players_;
-    std::vector<int> boneyard_;
-    MoveMap moves_;  // rebuilt on every turn, as the table rebuilds its own
-    std::array<int, 2> handPoints_{0, 0};
+    flow::ActionList actions_;  // rebuilt at every step, as the table asks at every turn
 };
 
 }  // namespace bench

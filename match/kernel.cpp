@@ -277,20 +277,6 @@ inline int PlayAt(Position& pos, int seat, int t, int k) {
     return points;
 }
 
-inline void AfterTurnAt(Position& pos) {
-    if (pos.status != Status::Playing) return;
-    if (pos.hands[static_cast<size_t>(pos.turn)] == 0) {
-        pos.status = Status::Domino;
-        return;
-    }
-    const unsigned everyone = (1u << pos.players) - 1;
-    if ((pos.passed & everyone) == everyone) {
-        pos.status = Status::Blocked;
-        return;
-    }
-    pos.turn = static_cast<int8_t>(NextOf(pos.turn, pos.players));
-}
-
 }  // namespace
 
 int PipTotal(TileMask tiles) {
@@ -393,7 +379,17 @@ void Pass(Position& pos, int seat) {
 }
 
 void AfterTurn(Position& pos) {
-    AfterTurnAt(pos);
+    if (pos.status != Status::Playing) return;
+    if (pos.hands[static_cast<size_t>(pos.turn)] == 0) {
+        pos.status = Status::Domino;
+        return;
+    }
+    const unsigned everyone = (1u << pos.players) - 1;
+    if ((pos.passed & everyone) == everyone) {
+        pos.status = Status::Blocked;
+        return;
+    }
+    pos.turn = static_cast<int8_t>(NextOf(pos.turn, pos.players));
 }
 
 HandOutcome DecideHand(const Position& pos) {
@@ -451,28 +447,23 @@ int OpeningSeat(const Position& pos) {
     return seat;
 }
 
-int PlayFirstMoves(Position& pos, Rng& random) {
-    int lays = 0;
-    while (pos.status == Status::Playing) {
-        const int s = pos.turn;
-        // The board stands still while a seat draws: its open pips are worked out once.
-        const TileMask fits = kTilesForPipSet[OpenPips(pos)];
-        TileMask& hand = pos.hands[static_cast<size_t>(s)];
-        if ((hand & fits) == 0 && pos.hasBoneyard) {
-            while ((hand & fits) == 0 && pos.boneyard) DrawRandom(pos, s, random);
-        }
-        const TileMask fit = hand & fits;
-        if (fit == 0) {
-            Pass(pos, s);
-        } else {
-            const int t = std::countr_zero(fit);
-            PlayAt(pos, s, t, FirstSlot(pos, t));
-            ++lays;
-        }
-        AfterTurnAt(pos);
+namespace {
+
+// Every seat's first legal move (FirstMove's), laid straight into the slot FirstSlot finds: the
+// first-move hands are the kernel's hottest loop, and going through the move's target id and
+// back again (FirstMove, then Play) costs a fifth of their time.
+struct FirstMoves {
+    void Lay(Position& pos, int seat) const {
+        const TileMask hand = pos.hands[static_cast<size_t>(seat)];
+        const int t = std::countr_zero(hand & kTilesForPipSet[OpenPips(pos)]);
+        PlayAt(pos, seat, t, FirstSlot(pos, t));
     }
-    if (pos.status != Status::MatchEnded) FinishHand(pos);
-    return lays;
+};
+
+}  // namespace
+
+int PlayFirstMoves(Position& pos, Rng& random) {
+    return PlayHand(pos, FirstMoves{}, random);
 }
 
 void Deal(Position& pos, int perSeat, Rng& random) {

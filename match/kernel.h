@@ -227,8 +227,59 @@ bool FinishHand(Position& pos, HandOutcome* outcome = nullptr);
 // exactly the start tiles), by DecideWhichPlayerStarts's rule.
 int OpeningSeat(const Position& pos);
 
-// Plays the hand of `pos` to its end with every seat taking its first legal move, drawing at
-// random while it has none, and credits the award. Returns the number of lays.
+// The turn cycle of every fast path that plays hands out (the first-move hands, Medium's
+// play-outs, Hard's search), written once here so that each of them inlines it. A chooser gives
+// the move of a seat that holds a tile that fits: `choose(pos, seat)` returns one of that seat's
+// legal moves, which the cycle lays with Play; or, for the kernel's own first-move hands,
+// `choose.Lay(pos, seat)` lays it itself. A chooser that follows what the seats show (Medium's
+// play-outs) may also have `choose.Drew(pos, seat)`, called after each draw, and
+// `choose.Passed(pos, seat)`, called just before each pass. A chooser pays nothing for the calls
+// it does not have (a lambda has none).
+
+// One turn of the seat on turn, whose hand must be in play: it draws at random while no tile of
+// its hand fits and its mode's boneyard holds tiles, passes when still none fits, else lays the
+// chooser's move; then the hand ends (Domino, Blocked) or the turn goes on (AfterTurn). Returns
+// whether the seat laid.
+template <class Choose>
+bool PlayTurn(Position& pos, Choose&& choose, Rng& random) {
+    const int seat = pos.turn;
+    const Position& board = pos;
+    TileMask& hand = pos.hands[static_cast<size_t>(seat)];
+    // The board stands still while a seat draws: the tiles that fit it are looked up once.
+    const TileMask fits = kTilesForPipSet[OpenPips(pos)];
+    if ((hand & fits) == 0 && pos.hasBoneyard) {
+        while ((hand & fits) == 0 && pos.boneyard) {
+            DrawRandom(pos, seat, random);
+            if constexpr (requires { choose.Drew(board, seat); }) choose.Drew(board, seat);
+        }
+    }
+    const bool lays = (hand & fits) != 0;
+    if (lays) {
+        if constexpr (requires { choose.Lay(pos, seat); }) {
+            choose.Lay(pos, seat);
+        } else {
+            Play(pos, seat, choose(board, seat));
+        }
+    } else {
+        if constexpr (requires { choose.Passed(board, seat); }) choose.Passed(board, seat);
+        Pass(pos, seat);
+    }
+    AfterTurn(pos);
+    return lays;
+}
+
+// Plays the hand of `pos` to its end, turn by turn (PlayTurn), and credits the award unless a
+// count ended the match first. Returns the number of lays.
+template <class Choose>
+int PlayHand(Position& pos, Choose&& choose, Rng& random) {
+    int lays = 0;
+    while (pos.status == Status::Playing) lays += static_cast<int>(PlayTurn(pos, choose, random));
+    if (pos.status != Status::MatchEnded) FinishHand(pos);
+    return lays;
+}
+
+// Plays the hand of `pos` to its end with every seat taking its first legal move (FirstMove),
+// drawing at random while it has none, and credits the award. Returns the number of lays.
 int PlayFirstMoves(Position& pos, Rng& random);
 
 // Deals `perSeat` tiles to each seat uniformly at random from the boneyard.

@@ -124,6 +124,31 @@ std::vector<unsigned> ForbiddenSlots(const SeatView& view, int seat) {
     return forbidden;
 }
 
+// Medium at every seat of a play-out, with what each seat has shown it lacks there: a seat that
+// passed lacks the pips it passed on; one that drew until a tile fitted lacked exactly the pips
+// it drew on (it lays the tile that came, so it keeps none of them).
+class MediumSeats {
+  public:
+    Move operator()(const Position& pos, int seat) {
+        if (drew_) lacking_[static_cast<size_t>(seat)] = kernel::OpenPips(pos);
+        drew_ = false;
+        kernel::LegalMoves(pos, seat, moves_);
+        const MediumInputs in{pos,      seat, pos.hands[static_cast<size_t>(seat)],
+                              lacking_, 0,    {0, 0, 0, 0}};
+        return MediumPick(in, moves_);
+    }
+    void Drew(const Position&, int) { drew_ = true; }
+    void Passed(const Position& pos, int seat) {
+        lacking_[static_cast<size_t>(seat)] |= kernel::OpenPips(pos);
+        drew_ = false;
+    }
+
+  private:
+    std::array<unsigned, 4> lacking_{};
+    MoveList moves_;
+    bool drew_ = false;  // the seat on turn drew this turn
+};
+
 MediumInputs InputsOf(const SeatView& view) {
     MediumInputs in{view.board, view.seat,         view.board.hands[static_cast<size_t>(view.seat)],
                     {},         HiddenTiles(view), view.handCounts};
@@ -230,31 +255,7 @@ Move ChooseMedium(const SeatView& view) {
 }
 
 void PlayOutMedium(Position& pos, kernel::Rng& random) {
-    std::array<unsigned, 4> lacking{};
-    MoveList moves;
-    while (pos.status == kernel::Status::Playing) {
-        const int s = pos.turn;
-        const unsigned open = kernel::OpenPips(pos);
-        bool drew = false;
-        while (!kernel::CanPlay(pos, pos.hands[static_cast<size_t>(s)]) && pos.hasBoneyard &&
-               pos.boneyard) {
-            kernel::DrawRandom(pos, s, random);
-            drew = true;
-        }
-        kernel::LegalMoves(pos, s, moves);
-        if (moves.empty()) {
-            lacking[static_cast<size_t>(s)] |= open;
-            kernel::Pass(pos, s);
-        } else {
-            // A seat that drew until a tile fitted lays that tile and keeps none of the pips.
-            if (drew) lacking[static_cast<size_t>(s)] = open;
-            const MediumInputs in{pos,     s, pos.hands[static_cast<size_t>(s)],
-                                  lacking, 0, {0, 0, 0, 0}};
-            kernel::Play(pos, s, MediumPick(in, moves));
-        }
-        kernel::AfterTurn(pos);
-    }
-    if (pos.status != kernel::Status::MatchEnded) kernel::FinishHand(pos);
+    kernel::PlayHand(pos, MediumSeats{}, random);
 }
 
 double MatchValue(const Position& pos, int side) {
@@ -289,8 +290,8 @@ bool HardSearch::Step(int playouts) {
         // Every candidate meets the same sample and the same draws.
         Position pos = sample_;
         kernel::Rng draws(sampleSeed_);
-        kernel::Play(pos, view_.seat, candidates_.moves[static_cast<size_t>(candidate_)]);
-        kernel::AfterTurn(pos);
+        const Move first = candidates_.moves[static_cast<size_t>(candidate_)];
+        kernel::PlayTurn(pos, [first](const Position&, int) { return first; }, draws);
         PlayOutMedium(pos, draws);
         value_[static_cast<size_t>(candidate_)] += MatchValue(pos, side);
         ++played_;

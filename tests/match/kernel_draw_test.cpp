@@ -1,12 +1,14 @@
-// The kernel's own random steps and its whole-hand loop: drawing from the boneyard, dealing,
-// and PlayFirstMoves, which takes shortcuts of its own and must still play exactly the hand the
-// one-step functions (checked against the table's rules elsewhere) would play.
+// The kernel's own random steps and its whole hands: drawing from the boneyard, dealing, and
+// PlayFirstMoves, which takes shortcuts of its own and must still play exactly the hand the match
+// flow (checked against the table's rules elsewhere) plays with the same moves and draws.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "base/random.h"
+#include "match/flow.h"
 #include "match/kernel.h"
 #include "match/records.h"
 #include "support/tile_masks.h"
@@ -117,28 +119,35 @@ TEST(KernelDeal, RoundByRoundFromTheBoneyardUntilItRunsOut) {
     }
 }
 
-// The hand the one-step functions play with every seat taking its first legal move.
-int PlayFirstMovesByStep(kernel::Position& pos, kernel::Rng& random) {
+// The hand the match flow plays, step by step from its legal actions, with every seat taking its
+// first legal move (the lowest tile id at its earliest-laid target) and every draw taking the
+// tile the kernel's random draw picks. Returns the lays.
+int PlayFirstMovesByFlow(flow::State& s, kernel::Rng& random) {
     int lays = 0;
-    while (pos.status == kernel::Status::Playing) {
-        const int s = pos.turn;
-        while (!kernel::CanPlay(pos, pos.hands[static_cast<size_t>(s)]) && pos.hasBoneyard &&
-               pos.boneyard)
-            kernel::DrawRandom(pos, s, random);
-        const kernel::Move m = kernel::FirstMove(pos, s);
-        if (m.tile < 0) {
-            kernel::Pass(pos, s);
-        } else {
-            kernel::Play(pos, s, m);
-            ++lays;
+    flow::ActionList actions;
+    while (s.phase == flow::Phase::Playing) {
+        flow::LegalActions(s, actions);
+        flow::Action a = actions[0];
+        // Lays come in hand order, each tile's targets in laying order: the first lay of the
+        // lowest tile is its earliest target.
+        for (const flow::Action& b : actions)
+            if (b.tile < a.tile) a = b;
+        if (a.kind == flow::ActionKind::Draw) {
+            kernel::Position drawn = s.pos;
+            a.tile = static_cast<int8_t>(kernel::DrawRandom(drawn, a.seat, random));
         }
-        kernel::AfterTurn(pos);
+        lays += a.kind == flow::ActionKind::Lay;
+        const flow::StepResult r = flow::Step(s, a);
+        EXPECT_TRUE(r.ok()) << flow::RefusalName(r.refusal) << "\n" << flow::ToText(s);
+        if (!r.ok()) break;
     }
-    if (pos.status != kernel::Status::MatchEnded) kernel::FinishHand(pos);
     return lays;
 }
 
-TEST(KernelFirstMoves, WholeHandLoopPlaysTheHandOfTheOneStepFunctions) {
+// PlayFirstMoves goes through the kernel's turn cycle (PlayHand) with shortcuts of its own; the
+// flow plays the same hands by its own rules of whose turn it is, when a seat must draw or may
+// pass and when the hand ends. Both must end in the same position with the same draws.
+TEST(KernelFirstMoves, WholeHandLoopPlaysTheHandOfTheMatchFlow) {
     const std::array<std::pair<GameType, int>, 6> configs = {{{GameType::Draw, 2},
                                                               {GameType::Draw, 4},
                                                               {GameType::Block, 2},
@@ -146,26 +155,30 @@ TEST(KernelFirstMoves, WholeHandLoopPlaysTheHandOfTheOneStepFunctions) {
                                                               {GameType::AllFives, 2},
                                                               {GameType::AllFives, 4}}};
     for (const auto& [mode, players] : configs) {
-        const int perSeat = SetRules(static_cast<int>(mode), players).startDominoCount;
         int ended = 0, blocked = 0;
         for (uint64_t seed = 1; seed <= 3000; ++seed) {
+            flow::MatchConfig config;
+            config.mode = mode;
+            config.players = players;
+            flow::State s = flow::NewMatch(config);
             kernel::Rng deal(seed);
-            kernel::Position start = kernel::NewPosition(mode, players);
             // Scores near the target now and then, so that a count or an award ends the match.
-            start.scores = {static_cast<int16_t>(deal.Range(start.target)),
-                            static_cast<int16_t>(deal.Range(start.target))};
-            kernel::Deal(start, perSeat, deal);
-            start.turn = static_cast<int8_t>(kernel::OpeningSeat(start));
-            kernel::Position fast = start, slow = start;
-            kernel::Rng fastDraws(seed * 31), slowDraws(seed * 31);
-            const int fastLays = kernel::PlayFirstMoves(fast, fastDraws);
-            const int slowLays = PlayFirstMovesByStep(slow, slowDraws);
+            s.pos.scores = {static_cast<int16_t>(deal.Range(s.pos.target)),
+                            static_cast<int16_t>(deal.Range(s.pos.target))};
+            base::SeededRandom dealer(seed);
+            ASSERT_TRUE(flow::Step(s, flow::Action::StartHand(), &dealer).ok());
             const std::string where = "mode " + std::to_string(static_cast<int>(mode)) +
                                       " players " + std::to_string(players) + " seed " +
                                       std::to_string(seed);
-            ASSERT_EQ(fastLays, slowLays) << where;
-            ASSERT_EQ(fast, slow) << where;
-            ASSERT_EQ(fastDraws.Next(), slowDraws.Next()) << where << ": draws differ";
+            ASSERT_EQ(kernel::OpeningSeat(s.pos), s.Turn()) << where;
+            kernel::Position fast = s.pos;
+            kernel::Rng fastDraws(seed * 31), flowDraws(seed * 31);
+            const int fastLays = kernel::PlayFirstMoves(fast, fastDraws);
+            const int flowLays = PlayFirstMovesByFlow(s, flowDraws);
+            ASSERT_FALSE(HasFailure()) << where;
+            ASSERT_EQ(fastLays, flowLays) << where;
+            ASSERT_EQ(fast, s.pos) << where;
+            ASSERT_EQ(fastDraws.Next(), flowDraws.Next()) << where << ": draws differ";
             ended += fast.status == kernel::Status::MatchEnded;
             blocked += fast.status == kernel::Status::Blocked;
         }
