@@ -652,7 +652,8 @@ std::optional<State> BuildState(const HandSetup& in, std::string* error) {
 Events SettleHand(State& s) {
     Events events;
     if (s.phase != Phase::Playing) return events;
-    if (s.pos.hands[U(s.pos.turn)] == 0 || ((s.pos.passed >> s.pos.turn) & 1u) != 0)
+    const unsigned passed = s.pos.passed;
+    if (s.pos.hands[U(s.pos.turn)] == 0 || ((passed >> U(s.pos.turn)) & 1u) != 0)
         EndTurn(s, events);
     return events;
 }

@@ -13,6 +13,7 @@
 #include "base/random.h"
 #include "match/chain.h"
 #include "match/deal.h"
+#include "match/flow.h"
 #include "match/kernel.h"
 #include "support/boards.h"
 
@@ -28,45 +29,38 @@ struct Table {
     int turn = 0;
 };
 
-unsigned BoardPips(const Board& board) {
-    kernel::Position pos = kernel::NewPosition(GameType::Draw, 2);
-    kernel::ReplayBoard(pos, board);
-    return kernel::OpenPips(pos);
-}
-
-// Deals and plays `turns` random turns (drawing and passing as the table does).
+// Deals and plays `turns` random turns through the match flow (drawing and passing as the rules
+// have it), then keeps the hand in the table's records.
 Table PlayedTable(GameType mode, int seats, uint64_t seed, int turns) {
-    Table t{mode, {}, {}, InitialBoneyard(), {}, 0};
-    const Rules rules = SetRules(static_cast<int>(mode), seats);
-    t.board.gameHasSpinner = rules.gameHasSpinner;
+    flow::MatchConfig config;
+    config.mode = mode;
+    config.players = seats;
     base::SeededRandom random(seed);
-    for (int s = 0; s < seats; ++s) t.players.emplace_back(s);
-    DistributeStartDominoes(
-        t.boneyard, rules.startDominoCount, seats, random,
-        [&](int tile, int s) { GiveFromBoneyard(t.boneyard, t.players, tile, s); });
-    t.turn = DecideWhichPlayerStarts(t.players, seats, rules.startDominoCount).seat;
-    for (int n = 0; n < turns; ++n) {
-        PlayerManager& me = t.players[static_cast<size_t>(t.turn)];
-        MoveMap moves = BuildListOfPossibleMoves(t.board, me.idsInHand);
-        while (moves.empty() && rules.gameHasBoneyard && !t.boneyard.empty()) {
-            t.seen.push_back(
-                {static_cast<int8_t>(t.turn), true, static_cast<uint8_t>(BoardPips(t.board))});
-            GiveFromBoneyard(t.boneyard, t.players, t.boneyard.back(), t.turn);
-            moves = BuildListOfPossibleMoves(t.board, me.idsInHand);
-        }
-        if (moves.empty()) {
-            me.hasPassed = true;
-            t.seen.push_back(
-                {static_cast<int8_t>(t.turn), false, static_cast<uint8_t>(BoardPips(t.board))});
-        } else {
-            me.hasPassed = false;
-            const auto& entry = *(moves.begin() + random.Range(static_cast<int>(moves.size())));
-            LayDomino(t.board, entry.first, entry.second.front());
-            me.RemoveFromHand(entry.first);
-            if (me.idsInHand.empty()) break;
-        }
-        t.turn = NextSeat(t.turn, seats);
+    flow::State s = flow::NewMatch(config);
+    flow::Step(s, flow::Action::StartHand(), &random);
+    for (int n = 0; n < turns && s.phase == flow::Phase::Playing; ++n) {
+        // The seat draws until a tile fits or the boneyard is empty, then lays one or passes.
+        while (flow::MustDraw(s)) flow::Step(s, flow::Action::Draw(s.Turn()), &random);
+        const flow::ActionList actions = flow::LegalActions(s);
+        // A seat's last tile ends the hand: the position is kept just before it.
+        const flow::Action a = actions[static_cast<size_t>(random.Range(actions.count))];
+        if (a.kind == flow::ActionKind::Lay && s.HandSize(s.Turn()) == 1) break;
+        flow::Step(s, a, &random);
     }
+    Table t{mode, {}, {}, {}, {}, s.Turn()};
+    t.board.gameHasSpinner = SetRules(static_cast<int>(mode), seats).gameHasSpinner;
+    for (int i = 0; i < s.LaidCount(); ++i) {
+        const int tile = s.laid[static_cast<size_t>(i)];
+        LayDomino(t.board, tile, s.laidOn[static_cast<size_t>(tile)]);
+    }
+    for (int p = 0; p < seats; ++p) {
+        t.players.emplace_back(p);
+        for (int k = 0; k < s.HandSize(p); ++k)
+            t.players.back().DistributeDomino(s.hands[static_cast<size_t>(p)][static_cast<size_t>(k)]);
+        t.players.back().hasPassed = ((s.pos.passed >> p) & 1u) != 0;
+    }
+    t.boneyard.assign(s.boneyard.begin(), s.boneyard.begin() + s.boneyardSize);
+    t.seen.assign(s.observations.begin(), s.observations.begin() + s.observationCount);
     return t;
 }
 
