@@ -37,22 +37,6 @@ std::string Describe(const int8_t* ids, int n) {
     return out + "]";
 }
 
-// The seat the flow gives a new hand's first turn to: the best tile's holder in the first hand
-// of a match and in every All Fives hand (seats in order, each hand in deal order, only a
-// strictly better tile taking the place), else the seat after the one that ended the last hand.
-int FlowOpener(const std::vector<std::vector<int>>& deal, int mode, int hand, int ender,
-               int players) {
-    if (mode != static_cast<int>(GameType::AllFives) && hand > 1 && ender >= 0)
-        return NextSeat(ender, players);
-    int best = -1, seat = 0;
-    for (size_t p = 0; p < deal.size(); ++p)
-        for (int tile : deal[p])
-            if (best < 0 || BeatsForOpening(tile, best)) {
-                best = tile;
-                seat = static_cast<int>(p);
-            }
-    return seat;
-}
 
 }  // namespace
 
@@ -212,9 +196,15 @@ void FlowFollower::OnHand(int hand, const std::vector<std::vector<int>>& deal,
              std::to_string(data_.playerCount) + " seats");
         return;
     }
+    // The seat the rules give the first turn to: the best tile's holder in a match's first hand
+    // and in every All Fives hand, else the seat after the one that ended the last hand.
     const int ender = data_.handCount > 1 ? data_.playerTurn : -1;
-    const int opener = FlowOpener(deal, data_.gameType, data_.handCount, ender, data_.playerCount);
-    std::optional<flow::State> s = Compose(deal, boneyard, "-", opener, 0, "-");
+    std::optional<flow::State> s = Compose(deal, boneyard, "-", 0, 0, "-");
+    if (!s) return;
+    const bool byTile = data_.gameType == static_cast<int>(GameType::AllFives) ||
+                        data_.handCount <= 1 || ender < 0;
+    const int opener = byTile ? flow::OpeningChoice(*s).seat : NextSeat(ender, data_.playerCount);
+    s = Compose(deal, boneyard, "-", opener, 0, "-");
     if (!s) return;
     state_ = *s;
     following_ = true;
