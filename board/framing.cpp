@@ -83,25 +83,26 @@ Float3 EaseCameraPos(Float3 position, Float3 target, float dt, bool& done) {
     return Add(position, Mul(d, EaseShare(dt)));
 }
 
-Glide StartGlide(const DominoManager& tile, Float3 pos, Float3 rot) {
+Glide StartGlide(Float3 lastLocalPosition, Float3 lastLocalEulerAngles, Float3 pos, Float3 rot) {
     Glide g;
     g.pos = pos;
     g.rot = rot;
     g.t = 0;
-    g.diffPos = Sub(pos, tile.lastLocalPosition);
-    g.diffRot = Sub(rot, tile.lastLocalEulerAngles);
+    g.diffPos = Sub(pos, lastLocalPosition);
+    g.diffRot = Sub(rot, lastLocalEulerAngles);
     return g;
 }
 
-bool StepGlide(Glide& glide, DominoManager& tile, float dt, TilePose& shown) {
+bool StepGlide(Glide& glide, Float3& lastLocalPosition, Float3& lastLocalEulerAngles, float dt,
+               TilePose& shown) {
     if (glide.t >= 1) {
-        tile.lastLocalPosition = glide.pos;
-        tile.lastLocalEulerAngles = glide.rot;
+        lastLocalPosition = glide.pos;
+        lastLocalEulerAngles = glide.rot;
         shown = {glide.pos, glide.rot};
         return false;
     }
-    shown = {Add(tile.lastLocalPosition, Mul(glide.diffPos, glide.t)),
-             Add(tile.lastLocalEulerAngles, Mul(glide.diffRot, glide.t))};
+    shown = {Add(lastLocalPosition, Mul(glide.diffPos, glide.t)),
+             Add(lastLocalEulerAngles, Mul(glide.diffRot, glide.t))};
     glide.t += kGlideRate * dt;
     return true;
 }

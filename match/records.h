@@ -13,11 +13,6 @@
 
 #include "match/level.h"
 
-namespace plat {
-class Transform;       // a tile's object on the table (owned by the scene)
-class SpriteRenderer;  // its body sprite
-}  // namespace plat
-
 inline constexpr int kTileCount = 28;
 
 // The id of tile (a, b), a <= b, over the double-six set ordered by low pip, then high pip.
@@ -125,13 +120,12 @@ class LinkMap {
     uint32_t ids_ = 0;                     // bit i: a link to tile i
 };
 
-// One tile of the hand, indexed by domino_id in GameManager::dominoManagers.
+// One tile of the hand, indexed by domino_id in Board::dominoManagers (its object on the table
+// is the table's TileObject).
 struct DominoManager {
-    plat::Transform* trans = nullptr;
     int domino_id = 0;
     int layed_id = 0;
     int first_connected_id = 0;
-    plat::SpriteRenderer* dominoBody = nullptr;
     std::array<int, 2> values{0, 0};
     GridPoint bottom_pos;
     GridPoint top_pos;
@@ -140,8 +134,6 @@ struct DominoManager {
     int connected_count = 0;
     GridPoint initVec;
     int connected_so_far = 0;
-    Float3 lastLocalPosition;
-    Float3 lastLocalEulerAngles;
 
     bool isDouble() const { return values[0] == values[1]; }
 };

@@ -34,18 +34,18 @@ void GameManager::LayDominoInItsCoordinates(int id) {
 }
 
 plat::Routine GameManager::MoveDominoToNewPlace(int id, Float3 pos, Float3 rot) {
-    DominoManager& dm = dominoManagers[id];
-    Glide glide = StartGlide(dm, pos, rot);
+    TileObject& obj = tileObjects[id];
+    Glide glide = StartGlide(obj.lastLocalPosition, obj.lastLocalEulerAngles, pos, rot);
     TilePose shown;
     // With reduced motion the tile is at its place in the next frame.
     const auto step = [this] { return engine().reducedMotion() ? 1.0f : engine().deltaTime(); };
-    while (StepGlide(glide, dm, step(), shown)) {
-        dm.trans->localPosition = ToVec3(shown.position);
-        dm.trans->localEulerAngles = ToVec3(shown.rotation);
+    while (StepGlide(glide, obj.lastLocalPosition, obj.lastLocalEulerAngles, step(), shown)) {
+        obj.trans->localPosition = ToVec3(shown.position);
+        obj.trans->localEulerAngles = ToVec3(shown.rotation);
         co_await plat::next_frame();
     }
-    dm.trans->localPosition = ToVec3(shown.position);
-    dm.trans->localEulerAngles = ToVec3(shown.rotation);
+    obj.trans->localPosition = ToVec3(shown.position);
+    obj.trans->localEulerAngles = ToVec3(shown.rotation);
 }
 
 void GameManager::AdjustCamera() {

@@ -14,7 +14,7 @@ int GameManager::CalculateAllFivesPoints(bool estimation, int connected_id) {
     if (layed_ids.empty()) return 0;
     OpenEnds ends = CountOpenEnds(board);
     allFivesEndsToAnimate.clear();
-    for (int id : ends.ends) allFivesEndsToAnimate.push_back(dominoManagers[id].trans);
+    for (int id : ends.ends) allFivesEndsToAnimate.push_back(tileObjects[id].trans);
     layout_.topPartAllFivePtTextText->text = "+" + std::to_string(ends.sum);
     // The rules counted the board with the lay: what it scored is the step's count.
     int points = 0;
@@ -51,8 +51,9 @@ plat::Vec2 GameManager::PlaceEstimateLabelFor(int target, plat::Vec2 sizeUI,
     std::vector<PixelBox> blocked = placed;
     for (int id : layed_ids) {
         const DominoManager& dm = dominoManagers[id];
-        if (!dm.trans) continue;
-        const plat::Vec3 at = dm.trans->position();
+        const plat::Transform* trans = tileObjects[id].trans;
+        if (!trans) continue;
+        const plat::Vec3 at = trans->position();
         const float tx = static_cast<float>(dm.top_pos.x - dm.bottom_pos.x);
         const float tz = static_cast<float>(dm.top_pos.y - dm.bottom_pos.y);
         blocked.push_back(PixelsOfSquare(cam, at.x, at.z, kFaceHalf));
@@ -62,7 +63,8 @@ plat::Vec2 GameManager::PlaceEstimateLabelFor(int target, plat::Vec2 sizeUI,
     // The open end: the half of a tile with one link that touches nothing; a double or a lone
     // tile is open all round, from its middle.
     const DominoManager& dm = dominoManagers[target];
-    const plat::Vec3 at = dm.trans ? dm.trans->position() : plat::Vec3{};
+    const plat::Transform* trans = tileObjects[target].trans;
+    const plat::Vec3 at = trans ? trans->position() : plat::Vec3{};
     const float tx = static_cast<float>(dm.top_pos.x - dm.bottom_pos.x);
     const float tz = static_cast<float>(dm.top_pos.y - dm.bottom_pos.y);
     float ox = tx * 0.5f, oz = tz * 0.5f;

@@ -163,9 +163,23 @@ TEST(EaseCameraPos, StopsOnDistanceNotPerAxis) {
 
 // ---- Glides ----
 
+// The rest pose of a tile's object, which the glides read and leave.
+struct Rest {
+    Float3 lastLocalPosition;
+    Float3 lastLocalEulerAngles;
+};
+
+Glide StartGlide(const Rest& tile, Float3 pos, Float3 rot) {
+    return StartGlide(tile.lastLocalPosition, tile.lastLocalEulerAngles, pos, rot);
+}
+
+bool StepGlide(Glide& g, Rest& tile, float dt, TilePose& shown) {
+    return StepGlide(g, tile.lastLocalPosition, tile.lastLocalEulerAngles, dt, shown);
+}
+
 // Steps a glide with frame time dt until it ends; returns every pose shown, the last one the
 // exact target.
-std::vector<TilePose> RunGlide(Glide& g, DominoManager& tile, float dt) {
+std::vector<TilePose> RunGlide(Glide& g, Rest& tile, float dt) {
     std::vector<TilePose> shown;
     TilePose pose;
     bool running = true;
@@ -178,7 +192,7 @@ std::vector<TilePose> RunGlide(Glide& g, DominoManager& tile, float dt) {
 }
 
 TEST(Glide, LinearFromTheLastPoseThenExact) {
-    DominoManager tile;
+    Rest tile;
     tile.lastLocalPosition = {0, 0, 0};
     tile.lastLocalEulerAngles = {0, 90, 0};
     Glide g = StartGlide(tile, {10, 0, -5}, {0, -90, 0});
@@ -200,7 +214,7 @@ TEST(Glide, LinearFromTheLastPoseThenExact) {
 }
 
 TEST(Glide, TargetEqualToStartStaysStillThenSetsExactly) {
-    DominoManager tile;
+    Rest tile;
     tile.lastLocalPosition = {3, 0, 1};
     tile.lastLocalEulerAngles = {0, 180, 0};
     Glide g = StartGlide(tile, {3, 0, 1}, {0, 180, 0});
@@ -216,7 +230,7 @@ TEST(Glide, TargetEqualToStartStaysStillThenSetsExactly) {
 // the old start, and once the first ends it carries on from the first one's target. The glide
 // started last ends last and leaves the tile at the newest place.
 TEST(Glide, OverlappingGlidesEndAtTheNewestPlace) {
-    DominoManager tile;
+    Rest tile;
     Glide first = StartGlide(tile, {10, 0, 0}, {0, 0, 0});
     TilePose pose;
     ASSERT_TRUE(StepGlide(first, tile, 0.1f, pose));  // t = 0
