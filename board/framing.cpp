@@ -26,10 +26,11 @@ Float3 Mul(Float3 a, float k) {
 
 }  // namespace
 
-void BoardBox(const Board& board, GridPoint& min_point, GridPoint& max_point) {
+void BoardBox(const Board& board, const BoardPlaces& places, GridPoint& min_point,
+              GridPoint& max_point) {
     LayoutState box;
     for (int id : board.layed_ids) {
-        const DominoManager& tile = board.dominoManagers[static_cast<size_t>(id)];
+        const TilePlace& tile = places[id];
         updateMinPointMaxPoint(box, tile.bottom_pos);
         updateMinPointMaxPoint(box, tile.top_pos);
     }
@@ -37,9 +38,10 @@ void BoardBox(const Board& board, GridPoint& min_point, GridPoint& max_point) {
     max_point = box.max_point;
 }
 
-FramingTargets ComputeFraming(const Board& board, const FramingInputs& in) {
+FramingTargets ComputeFraming(const Board& board, const BoardPlaces& places,
+                              const FramingInputs& in) {
     FramingTargets out;
-    BoardBox(board, out.min_point, out.max_point);
+    BoardBox(board, places, out.min_point, out.max_point);
     const GridPoint lo = out.min_point;
     const GridPoint hi = out.max_point;
 

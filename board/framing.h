@@ -31,13 +31,16 @@ struct FramingTargets {
     GridPoint min_point, max_point;
 };
 
-// The bounding box of every laid tile's half centres, origin included.
-void BoardBox(const Board& board, GridPoint& min_point, GridPoint& max_point);
+// The bounding box of every laid tile's half centres (their `places`), origin included.
+void BoardBox(const Board& board, const BoardPlaces& places, GridPoint& min_point,
+              GridPoint& max_point);
 
-// The framing targets of the laid tiles: the larger of the visible heights that fit the box's
-// height plus 4 into the board area and the box's width plus 3 into the screen's width, never
-// below 20 units of height; the box's centre on the centre of the board area.
-FramingTargets ComputeFraming(const Board& board, const FramingInputs& in);
+// The framing targets of the laid tiles at their `places`: the larger of the visible heights
+// that fit the box's height plus 4 into the board area and the box's width plus 3 into the
+// screen's width, never below 20 units of height; the box's centre on the centre of the board
+// area.
+FramingTargets ComputeFraming(const Board& board, const BoardPlaces& places,
+                              const FramingInputs& in);
 
 // The share of the remaining gap an easing step closes after a frame of `dt` seconds.
 float EaseShare(float dt);

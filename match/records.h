@@ -34,20 +34,6 @@ constexpr std::array<int, 2> TileValues(int id) {
     return kTilePips[static_cast<size_t>(id)];
 }
 
-// A cell on the table grid, in table units (a tile is 4 x 2).
-struct GridPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-    friend constexpr bool operator==(GridPoint, GridPoint) = default;
-    constexpr GridPoint operator+(GridPoint o) const { return {x + o.x, y + o.y}; }
-    constexpr GridPoint operator-(GridPoint o) const { return {x - o.x, y - o.y}; }
-};
-
-struct Float3 {
-    float x = 0, y = 0, z = 0;
-    friend constexpr bool operator==(Float3, Float3) = default;
-};
-
 // The links of a laid tile: neighbour id -> the pip at which the two touch. A map over the 28
 // tile ids kept in place (one slot per id and a bit set of the ids present), so laying, copying
 // and clearing a board never touch the heap. Iterates in ascending neighbour id, as an ordered
@@ -120,20 +106,16 @@ class LinkMap {
     uint32_t ids_ = 0;                     // bit i: a link to tile i
 };
 
-// One tile of the hand, indexed by domino_id in Board::dominoManagers (its object on the table
-// is the table's TileObject).
+// One tile of the hand, indexed by domino_id in Board::dominoManagers: the rules' data only
+// (where it lies on the table is the layout pass's BoardPlaces, its object the table's).
 struct DominoManager {
     int domino_id = 0;
     int layed_id = 0;
     int first_connected_id = 0;
     std::array<int, 2> values{0, 0};
-    GridPoint bottom_pos;
-    GridPoint top_pos;
     bool isSpinner = false;
     LinkMap connected_dominoes;  // neighbour id -> pip at which they touch
     int connected_count = 0;
-    GridPoint initVec;
-    int connected_so_far = 0;
 
     bool isDouble() const { return values[0] == values[1]; }
 };

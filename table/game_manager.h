@@ -317,6 +317,8 @@ class GameManager {
     Board board;  // dominoManagers, layed_ids, layed_increment_id, spinnerPosed, gameHasSpinner
     std::array<DominoManager, kTileCount>& dominoManagers;
     std::vector<int>& layed_ids;
+    // Where the last layout pass put each laid tile, indexed by domino_id.
+    BoardPlaces boardPlaces;
     // The tiles' objects on the table, indexed by domino_id.
     std::array<TileObject, kTileCount> tileObjects{};
     std::vector<int> boneyardDominoes;

@@ -22,14 +22,14 @@ plat::Vec3 ToVec3(Float3 f) {
 }  // namespace
 
 void GameManager::LayDominoesOnBoard() {
-    ::LayDominoesOnBoard(board, boardRatio, layoutState);
+    ::LayDominoesOnBoard(board, boardRatio, layoutState, boardPlaces);
     for (int id : layed_ids) LayDominoInItsCoordinates(id);
     if (ctx_.observer) ctx_.observer->OnBoard();
     AdjustCamera();
 }
 
 void GameManager::LayDominoInItsCoordinates(int id) {
-    TilePose pose = PoseOf(dominoManagers[id]);
+    TilePose pose = PoseOf(boardPlaces[id]);
     StartRoutine(MoveDominoToNewPlace(id, pose.position, pose.rotation));
 }
 
@@ -57,7 +57,7 @@ void GameManager::AdjustCamera() {
     in.widthDominoOpponentsUI = widthDominoOpponentsUI;
     in.playerCount = data().playerCount;
     in.cameraHeight = scene_.camera().position.y;
-    FramingTargets f = ComputeFraming(board, in);
+    FramingTargets f = ComputeFraming(board, boardPlaces, in);
     layoutState.min_point = f.min_point;
     layoutState.max_point = f.max_point;
     targetCameraSize = f.targetCameraSize;

@@ -213,6 +213,7 @@ int GameManager::GetFaceSprite(int value) const {
 void GameManager::InstantiateDominoes() {
     board = Board();
     board.gameHasSpinner = false;
+    boardPlaces = BoardPlaces{};
     tileObjects = {};
     boneyardDominoes.clear();
     for (int id = 0; id < kTileCount; ++id) {
