@@ -108,7 +108,7 @@ base::Json TableState(GameManager& gm) {
         const plat::Vec2 screen = game->engine.screenSize();
         plat::Vec2 drop{screen.x * 0.5f, screen.y * 0.55f};
         if (!targets.empty() && targets.front() >= 0) {
-            const plat::Vec3 p = gm.dominoManagers[targets.front()].trans->position();
+            const plat::Vec3 p = gm.tileObjects[targets.front()].trans->position();
             const plat::Vec3 s = gm.SceneCamera().WorldToScreenPoint(p);
             const float minY =
                 (gm.minValidDropY + gm.widthDominoMainPlayerUI) / gm.screenSizeUI.y * screen.y;

@@ -34,11 +34,12 @@ void BM_BuildListOfPossibleMoves(benchmark::State& state) {
 BENCHMARK(BM_BuildListOfPossibleMoves);
 
 void BM_LayoutPass(benchmark::State& state) {
-    Board board = bench::BoardOfFirst(kTileCount);
+    const Board board = bench::BoardOfFirst(kTileCount);
     LayoutState layout;
+    BoardPlaces places;
     for (auto _ : state) {
-        LayDominoesOnBoard(board, kBoardRatio, layout);
-        benchmark::DoNotOptimize(board);
+        LayDominoesOnBoard(board, kBoardRatio, layout, places);
+        benchmark::DoNotOptimize(places);
     }
     state.counters["width"] = layout.max_point.x - layout.min_point.x;
     state.counters["height"] = layout.max_point.y - layout.min_point.y;

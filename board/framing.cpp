@@ -26,10 +26,11 @@ Float3 Mul(Float3 a, float k) {
 
 }  // namespace
 
-void BoardBox(const Board& board, GridPoint& min_point, GridPoint& max_point) {
+void BoardBox(const Board& board, const BoardPlaces& places, GridPoint& min_point,
+              GridPoint& max_point) {
     LayoutState box;
     for (int id : board.layed_ids) {
-        const DominoManager& tile = board.dominoManagers[static_cast<size_t>(id)];
+        const TilePlace& tile = places[id];
         updateMinPointMaxPoint(box, tile.bottom_pos);
         updateMinPointMaxPoint(box, tile.top_pos);
     }
@@ -37,9 +38,10 @@ void BoardBox(const Board& board, GridPoint& min_point, GridPoint& max_point) {
     max_point = box.max_point;
 }
 
-FramingTargets ComputeFraming(const Board& board, const FramingInputs& in) {
+FramingTargets ComputeFraming(const Board& board, const BoardPlaces& places,
+                              const FramingInputs& in) {
     FramingTargets out;
-    BoardBox(board, out.min_point, out.max_point);
+    BoardBox(board, places, out.min_point, out.max_point);
     const GridPoint lo = out.min_point;
     const GridPoint hi = out.max_point;
 
@@ -83,25 +85,26 @@ Float3 EaseCameraPos(Float3 position, Float3 target, float dt, bool& done) {
     return Add(position, Mul(d, EaseShare(dt)));
 }
 
-Glide StartGlide(const DominoManager& tile, Float3 pos, Float3 rot) {
+Glide StartGlide(Float3 lastLocalPosition, Float3 lastLocalEulerAngles, Float3 pos, Float3 rot) {
     Glide g;
     g.pos = pos;
     g.rot = rot;
     g.t = 0;
-    g.diffPos = Sub(pos, tile.lastLocalPosition);
-    g.diffRot = Sub(rot, tile.lastLocalEulerAngles);
+    g.diffPos = Sub(pos, lastLocalPosition);
+    g.diffRot = Sub(rot, lastLocalEulerAngles);
     return g;
 }
 
-bool StepGlide(Glide& glide, DominoManager& tile, float dt, TilePose& shown) {
+bool StepGlide(Glide& glide, Float3& lastLocalPosition, Float3& lastLocalEulerAngles, float dt,
+               TilePose& shown) {
     if (glide.t >= 1) {
-        tile.lastLocalPosition = glide.pos;
-        tile.lastLocalEulerAngles = glide.rot;
+        lastLocalPosition = glide.pos;
+        lastLocalEulerAngles = glide.rot;
         shown = {glide.pos, glide.rot};
         return false;
     }
-    shown = {Add(tile.lastLocalPosition, Mul(glide.diffPos, glide.t)),
-             Add(tile.lastLocalEulerAngles, Mul(glide.diffRot, glide.t))};
+    shown = {Add(lastLocalPosition, Mul(glide.diffPos, glide.t)),
+             Add(lastLocalEulerAngles, Mul(glide.diffRot, glide.t))};
     glide.t += kGlideRate * dt;
     return true;
 }

@@ -31,13 +31,16 @@ struct FramingTargets {
     GridPoint min_point, max_point;
 };
 
-// The bounding box of every laid tile's half centres, origin included.
-void BoardBox(const Board& board, GridPoint& min_point, GridPoint& max_point);
+// The bounding box of every laid tile's half centres (their `places`), origin included.
+void BoardBox(const Board& board, const BoardPlaces& places, GridPoint& min_point,
+              GridPoint& max_point);
 
-// The framing targets of the laid tiles: the larger of the visible heights that fit the box's
-// height plus 4 into the board area and the box's width plus 3 into the screen's width, never
-// below 20 units of height; the box's centre on the centre of the board area.
-FramingTargets ComputeFraming(const Board& board, const FramingInputs& in);
+// The framing targets of the laid tiles at their `places`: the larger of the visible heights
+// that fit the box's height plus 4 into the board area and the box's width plus 3 into the
+// screen's width, never below 20 units of height; the box's centre on the centre of the board
+// area.
+FramingTargets ComputeFraming(const Board& board, const BoardPlaces& places,
+                              const FramingInputs& in);
 
 // The share of the remaining gap an easing step closes after a frame of `dt` seconds.
 float EaseShare(float dt);
@@ -50,7 +53,8 @@ float EaseCameraSize(float cameraSize, float target, float dt, bool& done);
 Float3 EaseCameraPos(Float3 position, Float3 target, float dt, bool& done);
 
 // One tile's glide to a new pose: straight, at even speed, in about a third of a second.
-// `diffPos` and `diffRot` are fixed at the start; the start pose is the tile's `last` fields,
+// `diffPos` and `diffRot` are fixed at the start; the start pose is the pose the tile's object
+// last came to rest at (its `lastLocalPosition` and `lastLocalEulerAngles`, kept by the table),
 // read anew at every step, so a glide started while an earlier one runs follows it.
 struct Glide {
     Float3 pos;  // target position in the board's frame
@@ -60,11 +64,12 @@ struct Glide {
     Float3 diffRot;
 };
 
-// Starts a glide of `tile` from its `lastLocalPosition` / `lastLocalEulerAngles` to the pose.
-Glide StartGlide(const DominoManager& tile, Float3 pos, Float3 rot);
+// Starts a glide from the rest pose `lastLocalPosition` / `lastLocalEulerAngles` to the pose.
+Glide StartGlide(Float3 lastLocalPosition, Float3 lastLocalEulerAngles, Float3 pos, Float3 rot);
 
-// One frame of a glide. While it runs it writes into `shown` the pose to show this frame and
-// returns true (the first step shows the start pose). When t has reached 1 it sets the tile's
-// `last` fields to the target, writes the exact target into `shown` and returns false.
-// Angles are interpolated as plain numbers, without taking the shorter way round.
-bool StepGlide(Glide& glide, DominoManager& tile, float dt, TilePose& shown);
+// One frame of a glide from the tile's rest pose. While it runs it writes into `shown` the pose
+// to show this frame and returns true (the first step shows the start pose). When t has reached
+// 1 it sets the rest pose to the target, writes the exact target into `shown` and returns
+// false. Angles are interpolated as plain numbers, without taking the shorter way round.
+bool StepGlide(Glide& glide, Float3& lastLocalPosition, Float3& lastLocalEulerAngles, float dt,
+               TilePose& shown);

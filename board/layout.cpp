@@ -10,7 +10,7 @@ namespace {
 // A step of the line is two units along one axis: one half centre to the next.
 constexpr GridPoint kFirstLineStep{2, 0};
 
-DominoManager& TileOf(Board& board, int id) {
+const DominoManager& TileOf(const Board& board, int id) {
     return board.dominoManagers[static_cast<size_t>(id)];
 }
 
@@ -23,14 +23,16 @@ int LinkCount(const DominoManager& tile) {
     return static_cast<int>(tile.connected_dominoes.size());
 }
 
-// The end of a plain tile C that carries pip m, and the step that leads away from C there.
-void EndCarrying(const DominoManager& c, int m, GridPoint& start, GridPoint& vec) {
+// The end of a plain tile C (placed at `at`) that carries pip m, and the step that leads away
+// from C there.
+void EndCarrying(const DominoManager& c, const TilePlace& at, int m, GridPoint& start,
+                 GridPoint& vec) {
     if (m == c.values[0]) {
-        start = c.bottom_pos;
-        vec = c.bottom_pos - c.top_pos;
+        start = at.bottom_pos;
+        vec = at.bottom_pos - at.top_pos;
     } else {
-        start = c.top_pos;
-        vec = c.top_pos - c.bottom_pos;
+        start = at.top_pos;
+        vec = at.top_pos - at.bottom_pos;
     }
 }
 
@@ -47,85 +49,88 @@ int LookAhead(const Board& board, const DominoManager& n, int attachedTo) {
     return 1;
 }
 
-// Gives the first tile of the hand its place around the origin.
-void PlaceFirst(DominoManager& n, LayoutState& state) {
+// Gives the first tile of the hand (N, its place `np`) its place around the origin.
+void PlaceFirst(const DominoManager& n, TilePlace& np, LayoutState& state) {
     if (n.isDouble()) {
-        n.initVec = kFirstLineStep;
-        n.bottom_pos = {0, -1};
-        n.top_pos = {0, 1};
+        np.initVec = kFirstLineStep;
+        np.bottom_pos = {0, -1};
+        np.top_pos = {0, 1};
     } else {
-        n.bottom_pos = {-1, 0};
-        n.top_pos = {1, 0};
+        np.bottom_pos = {-1, 0};
+        np.top_pos = {1, 0};
     }
-    updateMinPointMaxPoint(state, n.bottom_pos);
-    updateMinPointMaxPoint(state, n.top_pos);
+    updateMinPointMaxPoint(state, np.bottom_pos);
+    updateMinPointMaxPoint(state, np.top_pos);
 }
 
-// Places a later tile N against the tile C it was attached to, touching at pip m.
-void PlaceAgainst(Board& board, DominoManager& n, LayoutState& state) {
+// Places a later tile N (its place `np`) against the tile C it was attached to, touching at
+// pip m.
+void PlaceAgainst(const Board& board, const DominoManager& n, TilePlace& np, BoardPlaces& places,
+                  LayoutState& state) {
     const int cId = n.first_connected_id;
-    DominoManager& c = TileOf(board, cId);
+    const DominoManager& c = TileOf(board, cId);
+    TilePlace& cp = places[cId];
     const int m = n.connected_dominoes.at(cId);
     const bool mIsTop = m == n.values[1];
 
-    if (c.isSpinner && c.connected_so_far >= 2) {
+    if (c.isSpinner && cp.connected_so_far >= 2) {
         // The spinner's third and fourth arms leave it across the line, first to one side, then
         // to the other; an arm starts at the spinner's long edge, 3 units from its centre.
-        const GridPoint iv = c.initVec;
+        const GridPoint iv = cp.initVec;
         const GridPoint v =
-            c.connected_so_far == 2 ? GridPoint{-iv.y, -iv.x} : GridPoint{iv.y, iv.x};
-        const GridPoint p = middlePos(c.bottom_pos, c.top_pos) + v + halfVec(v);
+            cp.connected_so_far == 2 ? GridPoint{-iv.y, -iv.x} : GridPoint{iv.y, iv.x};
+        const GridPoint p = middlePos(cp.bottom_pos, cp.top_pos) + v + halfVec(v);
         updateMinPointMaxPoint(state, p);
         const GridPoint a = adjustVec(state, v, p, 1);
         if (mIsTop) {
-            n.bottom_pos = p + a;
-            n.top_pos = p;
+            np.bottom_pos = p + a;
+            np.top_pos = p;
         } else {
-            n.bottom_pos = p;
-            n.top_pos = p + a;
+            np.bottom_pos = p;
+            np.top_pos = p + a;
         }
-        ++c.connected_so_far;
+        ++cp.connected_so_far;
         return;
     }
 
     if (c.isDouble()) {
         // Along the line through the double; the second tile on a first double goes the other
         // way. The line never turns right after a double.
-        GridPoint v = c.initVec;
-        if (cId == board.layed_ids.front() && c.connected_so_far == 1) v = toNegative(v);
-        const GridPoint mid = middlePos(c.bottom_pos, c.top_pos);
+        GridPoint v = cp.initVec;
+        if (cId == board.layed_ids.front() && cp.connected_so_far == 1) v = toNegative(v);
+        const GridPoint mid = middlePos(cp.bottom_pos, cp.top_pos);
         const GridPoint nearPos = mid + v;
         const GridPoint farPos = mid + Scaled(v, 2);
         updateMinPointMaxPoint(state, nearPos);
         updateMinPointMaxPoint(state, farPos);
         if (mIsTop) {
-            n.bottom_pos = farPos;
-            n.top_pos = nearPos;
+            np.bottom_pos = farPos;
+            np.top_pos = nearPos;
         } else {
-            n.bottom_pos = nearPos;
-            n.top_pos = farPos;
+            np.bottom_pos = nearPos;
+            np.top_pos = farPos;
         }
-        ++c.connected_so_far;
+        ++cp.connected_so_far;
         return;
     }
 
     GridPoint start, vec;
-    EndCarrying(c, m, start, vec);
+    EndCarrying(c, cp, m, start, vec);
 
     if (n.isDouble()) {
         // A double stands across the line, its centre one step beyond C's end.
         const GridPoint a = adjustVec(state, vec, start, LinkCount(n) + 1);
-        n.initVec = a;
+        np.initVec = a;
         const GridPoint centre = start + a;
         if (a.x != 0) {
-            n.bottom_pos = {centre.x, centre.y + 1};
-            n.top_pos = {centre.x, centre.y - 1};
+            np.bottom_pos = {centre.x, centre.y + 1};
+            np.top_pos = {centre.x, centre.y - 1};
         } else {
-            n.bottom_pos = {centre.x + 1, centre.y};
-            n.top_pos = {centre.x - 1, centre.y};
+            np.bottom_pos = {centre.x + 1, centre.y};
+            np.top_pos = {centre.x - 1, centre.y};
         }
-        updateMinPointMaxPoint(state, n.bottom_pos);
-        updateMinPointMaxPoint(state, n.top_pos);
+        updateMinPointMaxPoint(state, np.bottom_pos);
+        updateMinPointMaxPoint(state, np.top_pos);
         return;
     }
 
@@ -134,11 +139,11 @@ void PlaceAgainst(Board& board, DominoManager& n, LayoutState& state) {
     const GridPoint farPos = start + Scaled(a, 2);
     updateMinPointMaxPoint(state, farPos);
     if (m == n.values[0]) {
-        n.bottom_pos = nearPos;
-        n.top_pos = farPos;
+        np.bottom_pos = nearPos;
+        np.top_pos = farPos;
     } else {
-        n.bottom_pos = farPos;
-        n.top_pos = nearPos;
+        np.bottom_pos = farPos;
+        np.top_pos = nearPos;
     }
 }
 
@@ -215,31 +220,33 @@ GridPoint adjustVec(const LayoutState& state, GridPoint vec, GridPoint start_pos
     return {vec.y, 0};
 }
 
-void LayDominoesOnBoard(Board& board, float boardRatio, LayoutState& state) {
+void LayDominoesOnBoard(const Board& board, float boardRatio, LayoutState& state,
+                        BoardPlaces& places) {
     state.maxX = MaxXFor(static_cast<int>(board.layed_ids.size()));
     state.maxY = MaxYFor(state.maxX, boardRatio);
     state.min_point = {0, 0};
     state.max_point = {0, 0};
 
     for (size_t i = 0; i < board.layed_ids.size(); ++i) {
-        DominoManager& n = TileOf(board, board.layed_ids[i]);
+        const DominoManager& n = TileOf(board, board.layed_ids[i]);
+        TilePlace& np = places[board.layed_ids[i]];
         if (i == 0) {
-            PlaceFirst(n, state);
-            n.connected_so_far = 0;
+            PlaceFirst(n, np, state);
+            np.connected_so_far = 0;
         } else {
-            PlaceAgainst(board, n, state);
-            n.connected_so_far = 1;
+            PlaceAgainst(board, n, np, places, state);
+            np.connected_so_far = 1;
         }
     }
 }
 
-float YawOf(const DominoManager& tile) {
+float YawOf(const TilePlace& tile) {
     if (tile.top_pos.x > tile.bottom_pos.x) return 0;
     if (tile.top_pos.x < tile.bottom_pos.x) return 180;
     return tile.top_pos.y > tile.bottom_pos.y ? -90.0f : 90.0f;
 }
 
-TilePose PoseOf(const DominoManager& tile) {
+TilePose PoseOf(const TilePlace& tile) {
     return {Float3{static_cast<float>(tile.bottom_pos.x), 0, static_cast<float>(tile.bottom_pos.y)},
             Float3{0, YawOf(tile), 0}};
 }

@@ -3,9 +3,46 @@
 // table units (a tile is two 2 x 2 halves). Pure geometry over the tile records; the table
 // controller starts the glides and frames the camera afterwards. No engine header here.
 
+#include <array>
 #include <cstdint>
 
 #include "match/records.h"
+
+// A cell on the table grid, in table units (a tile is 4 x 2).
+struct GridPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    friend constexpr bool operator==(GridPoint, GridPoint) = default;
+    constexpr GridPoint operator+(GridPoint o) const { return {x + o.x, y + o.y}; }
+    constexpr GridPoint operator-(GridPoint o) const { return {x - o.x, y - o.y}; }
+};
+
+// A point or a set of Euler angles in the board's frame.
+struct Float3 {
+    float x = 0, y = 0, z = 0;
+    friend constexpr bool operator==(Float3, Float3) = default;
+};
+
+// Where the layout pass put one laid tile: the centres of its values[0] half (`bottom_pos`) and
+// of its values[1] half (`top_pos`); for a double, `initVec`, the step of the line through it
+// (a spinner's third and fourth arms leave across it); and `connected_so_far`, the tiles the
+// pass has attached to it so far: 0 for the first tile, 1 for a later one (the tile it was
+// placed against), one more for each tile the pass then places against a double. The pass
+// writes laid tiles only and reads only places it wrote earlier in the same pass.
+struct TilePlace {
+    GridPoint bottom_pos;
+    GridPoint top_pos;
+    GridPoint initVec;
+    int connected_so_far = 0;
+};
+
+// The places of the 28 tiles, indexed by domino_id, as the last layout pass left them.
+struct BoardPlaces {
+    std::array<TilePlace, kTileCount> tiles{};
+
+    TilePlace& operator[](int id) { return tiles[static_cast<size_t>(id)]; }
+    const TilePlace& operator[](int id) const { return tiles[static_cast<size_t>(id)]; }
+};
 
 // The allowed area of one layout pass and the bounding box of the half centres placed so far.
 // The box always holds the origin (the centre of the first tile): it is reset to (0, 0)-(0, 0)
@@ -47,11 +84,13 @@ void updateMinPointMaxPoint(LayoutState& state, GridPoint point);
 // (clockwise on an axis), same length. The turned step is not checked again.
 GridPoint adjustVec(const LayoutState& state, GridPoint vec, GridPoint start_pos, int multiplier);
 
-// The layout pass: gives every laid tile of `board`, in laying order, its `bottom_pos` and
-// `top_pos` (and a double its `initVec`), and counts `connected_so_far`. Sets maxX and maxY of
-// `state` from the number of laid tiles and `boardRatio`, and leaves in `state` the box the
-// pass built. Laying out an unchanged board again gives the same places.
-void LayDominoesOnBoard(Board& board, float boardRatio, LayoutState& state);
+// The layout pass: gives every laid tile of `board`, in laying order, its place in `places`
+// (`bottom_pos` and `top_pos`, a double its `initVec`), and counts `connected_so_far`. Sets maxX
+// and maxY of `state` from the number of laid tiles and `boardRatio`, and leaves in `state` the
+// box the pass built. Laying out an unchanged board again gives the same places, whatever
+// `places` held before.
+void LayDominoesOnBoard(const Board& board, float boardRatio, LayoutState& state,
+                        BoardPlaces& places);
 
 // Where a tile's object goes in the board's frame: the centre of its values[0] half on the table
 // plane, turned about the vertical axis so that its values[1] half lies on `top_pos`.
@@ -62,8 +101,8 @@ struct TilePose {
 
 // The yaw of a laid tile, degrees: 0 when its top half lies to the right of its bottom half, 180
 // to the left, -90 above and 90 below (the tile's local +x runs from bottom to top).
-float YawOf(const DominoManager& tile);
+float YawOf(const TilePlace& tile);
 
 // The pose of a laid tile after the layout pass: position (bottom.x, 0, bottom.y), rotation
 // (0, yaw, 0).
-TilePose PoseOf(const DominoManager& tile);
+TilePose PoseOf(const TilePlace& tile);

@@ -15,11 +15,6 @@
 
 #include "match/level.h"
 
-namespace plat {
-class Transform;       // a tile's object on the table (owned by the scene)
-class SpriteRenderer;  // its body sprite
-}  // namespace plat
-
 inline constexpr int kTileCount = 28;
 
 // The id of tile (a, b), a <= b, over the double-six set ordered by low pip, then high pip.
@@ -40,20 +35,6 @@ constexpr std::array<int, 2> TileValues(int id) {
     if (id < 0 || id >= kTileCount) return {0, 0};
     return kTilePips[static_cast<size_t>(id)];
 }
-
-// A cell on the table grid, in table units (a tile is 4 x 2).
-struct GridPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-    friend constexpr bool operator==(GridPoint, GridPoint) = default;
-    constexpr GridPoint operator+(GridPoint o) const { return {x + o.x, y + o.y}; }
-    constexpr GridPoint operator-(GridPoint o) const { return {x - o.x, y - o.y}; }
-};
-
-struct Float3 {
-    float x = 0, y = 0, z = 0;
-    friend constexpr bool operator==(Float3, Float3) = default;
-};
 
 // The links of a laid tile: neighbour id -> the pip at which the two touch. A map over the 28
 // tile ids kept in place (one slot per id and a bit set of the ids present), so laying, copying
@@ -127,23 +108,16 @@ class LinkMap {
     uint32_t ids_ = 0;                     // bit i: a link to tile i
 };
 
-// One tile of the hand, indexed by domino_id in GameManager::dominoManagers.
+// One tile of the hand, indexed by domino_id in Board::dominoManagers: the rules' data only
+// (where it lies on the table is the layout pass's BoardPlaces, its object the table's).
 struct DominoManager {
-    plat::Transform* trans = nullptr;
     int domino_id = 0;
     int layed_id = 0;
     int first_connected_id = 0;
-    plat::SpriteRenderer* dominoBody = nullptr;
     std::array<int, 2> values{0, 0};
-    GridPoint bottom_pos;
-    GridPoint top_pos;
     bool isSpinner = false;
     LinkMap connected_dominoes;  // neighbour id -> pip at which they touch
     int connected_count = 0;
-    GridPoint initVec;
-    int connected_so_far = 0;
-    Float3 lastLocalPosition;
-    Float3 lastLocalEulerAngles;
 
     bool isDouble() const { return values[0] == values[1]; }
 };

@@ -67,7 +67,7 @@ void EventLog::OnBoard() {
     }
     base::Json tiles = base::Json::array();
     for (int id : gm->layed_ids) {
-        const DominoManager& d = gm->dominoManagers[id];
+        const TilePlace& d = gm->boardPlaces[id];
         tiles.push_back({id, d.bottom_pos.x, d.bottom_pos.y, d.top_pos.x, d.top_pos.y, YawOf(d)});
     }
     Emit({{"ev", "board"}, {"tiles", tiles}});

@@ -129,7 +129,7 @@ std::optional<std::string> TableBot::Act(plat::Engine& engine, GameManager& gm) 
     if (target < 0) {
         to_ = {screen.x * 0.5f, screen.y * 0.55f};
     } else {
-        plat::Vec3 p = gm.dominoManagers[target].trans->position();
+        plat::Vec3 p = gm.tileObjects[target].trans->position();
         plat::Vec3 s =
             gm.layout().root->canvas() ? gm.SceneCamera().WorldToScreenPoint(p) : plat::Vec3{};
         to_ = {s.x, s.y};

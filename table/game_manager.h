@@ -60,6 +60,15 @@ struct DominoManagerUI {
     plat::Image* dominoImg = nullptr;
 };
 
+// One tile's object on the table (made by InstantiateDominoes, owned by the scene) and the pose
+// it last came to rest at in the board's frame, where its next glide starts.
+struct TileObject {
+    plat::Transform* trans = nullptr;
+    plat::SpriteRenderer* dominoBody = nullptr;  // its body sprite (tinted when a target)
+    Float3 lastLocalPosition;
+    Float3 lastLocalEulerAngles;
+};
+
 // Everything the table needs from outside the scene.
 struct TableContext {
     plat::Engine* engine = nullptr;
@@ -311,6 +320,10 @@ class GameManager {
     Board board;  // dominoManagers, layed_ids, layed_increment_id, spinnerPosed, gameHasSpinner
     std::array<DominoManager, kTileCount>& dominoManagers;
     std::vector<int>& layed_ids;
+    // Where the last layout pass put each laid tile, indexed by domino_id.
+    BoardPlaces boardPlaces;
+    // The tiles' objects on the table, indexed by domino_id.
+    std::array<TileObject, kTileCount> tileObjects{};
     std::vector<int> boneyardDominoes;
     std::map<int, plat::Widget*> dominosUIRects;
     std::map<int, std::unique_ptr<DominoManagerUI>> dominoUIRecords;

@@ -22,30 +22,30 @@ plat::Vec3 ToVec3(Float3 f) {
 }  // namespace
 
 void GameManager::LayDominoesOnBoard() {
-    ::LayDominoesOnBoard(board, boardRatio, layoutState);
+    ::LayDominoesOnBoard(board, boardRatio, layoutState, boardPlaces);
     for (int id : layed_ids) LayDominoInItsCoordinates(id);
     if (ctx_.observer) ctx_.observer->OnBoard();
     AdjustCamera();
 }
 
 void GameManager::LayDominoInItsCoordinates(int id) {
-    TilePose pose = PoseOf(dominoManagers[id]);
+    TilePose pose = PoseOf(boardPlaces[id]);
     StartRoutine(MoveDominoToNewPlace(id, pose.position, pose.rotation));
 }
 
 plat::Routine GameManager::MoveDominoToNewPlace(int id, Float3 pos, Float3 rot) {
-    DominoManager& dm = dominoManagers[id];
-    Glide glide = StartGlide(dm, pos, rot);
+    TileObject& obj = tileObjects[id];
+    Glide glide = StartGlide(obj.lastLocalPosition, obj.lastLocalEulerAngles, pos, rot);
     TilePose shown;
     // With reduced motion the tile is at its place in the next frame.
     const auto step = [this] { return engine().reducedMotion() ? 1.0f : engine().deltaTime(); };
-    while (StepGlide(glide, dm, step(), shown)) {
-        dm.trans->localPosition = ToVec3(shown.position);
-        dm.trans->localEulerAngles = ToVec3(shown.rotation);
+    while (StepGlide(glide, obj.lastLocalPosition, obj.lastLocalEulerAngles, step(), shown)) {
+        obj.trans->localPosition = ToVec3(shown.position);
+        obj.trans->localEulerAngles = ToVec3(shown.rotation);
         co_await plat::next_frame();
     }
-    dm.trans->localPosition = ToVec3(shown.position);
-    dm.trans->localEulerAngles = ToVec3(shown.rotation);
+    obj.trans->localPosition = ToVec3(shown.position);
+    obj.trans->localEulerAngles = ToVec3(shown.rotation);
 }
 
 void GameManager::AdjustCamera() {
@@ -57,7 +57,7 @@ void GameManager::AdjustCamera() {
     in.widthDominoOpponentsUI = widthDominoOpponentsUI;
     in.playerCount = data().playerCount;
     in.cameraHeight = scene_.camera().position.y;
-    FramingTargets f = ComputeFraming(board, in);
+    FramingTargets f = ComputeFraming(board, boardPlaces, in);
     layoutState.min_point = f.min_point;
     layoutState.max_point = f.max_point;
     targetCameraSize = f.targetCameraSize;

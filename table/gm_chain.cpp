@@ -12,12 +12,12 @@ void GameManager::LayDomino(int id, int connectedId) {
 }
 
 void GameManager::ShowLaidTile(int id) {
-    DominoManager& dm = dominoManagers[id];
-    if (!dm.trans) return;
-    dm.trans->SetActive(true);
+    plat::Transform* trans = tileObjects[id].trans;
+    if (!trans) return;
+    trans->SetActive(true);
     // Later tiles cover earlier ones: body at 2k, faces and groove at 2k + 1.
     const int k = DrawingOrderBase(board, id);
-    const auto& sprites = dm.trans->sprites();
+    const auto& sprites = trans->sprites();
     for (size_t s = 0; s < sprites.size(); ++s)
         sprites[s]->sortingOrder = s == 0 ? 2 * k : 2 * k + 1;
 }

@@ -94,9 +94,9 @@ void GameManager::PlayOpponent() {
         plat::Ray ray = scene_.camera().ScreenPointToRay(screenPoint);
         if (scene_.camera().Raycast(ray, 20.0f, groundHit) &&
             groundHit.transform == layout_.groundTrans)
-            dominoManagers[id].lastLocalPosition = {groundHit.point.x, 0, groundHit.point.z};
+            tileObjects[id].lastLocalPosition = {groundHit.point.x, 0, groundHit.point.z};
     }
-    dominoManagers[id].lastLocalEulerAngles = {0, 90, 0};
+    tileObjects[id].lastLocalEulerAngles = {0, 90, 0};
     PlaySound("domino", 0.8f);
     if (ctx_.observer) ctx_.observer->OnLay(seat, id, target, layed_ids.empty());
     PlayTile(id, target);

@@ -14,7 +14,7 @@ int GameManager::CalculateAllFivesPoints(bool estimation, int connected_id) {
     if (layed_ids.empty()) return 0;
     OpenEnds ends = CountOpenEnds(board);
     allFivesEndsToAnimate.clear();
-    for (int id : ends.ends) allFivesEndsToAnimate.push_back(dominoManagers[id].trans);
+    for (int id : ends.ends) allFivesEndsToAnimate.push_back(tileObjects[id].trans);
     layout_.topPartAllFivePtTextText->text = "+" + std::to_string(ends.sum);
     // The rules counted the board with the lay: what it scored is the step's count.
     int points = 0;
@@ -50,11 +50,12 @@ plat::Vec2 GameManager::PlaceEstimateLabelFor(int target, plat::Vec2 sizeUI,
     // The faces of every laid tile, the target's own included: its open end stays readable.
     std::vector<PixelBox> blocked = placed;
     for (int id : layed_ids) {
-        const DominoManager& dm = dominoManagers[id];
-        if (!dm.trans) continue;
-        const plat::Vec3 at = dm.trans->position();
-        const float tx = static_cast<float>(dm.top_pos.x - dm.bottom_pos.x);
-        const float tz = static_cast<float>(dm.top_pos.y - dm.bottom_pos.y);
+        const plat::Transform* trans = tileObjects[id].trans;
+        if (!trans) continue;
+        const plat::Vec3 at = trans->position();
+        const TilePlace& place = boardPlaces[id];
+        const float tx = static_cast<float>(place.top_pos.x - place.bottom_pos.x);
+        const float tz = static_cast<float>(place.top_pos.y - place.bottom_pos.y);
         blocked.push_back(PixelsOfSquare(cam, at.x, at.z, kFaceHalf));
         blocked.push_back(PixelsOfSquare(cam, at.x + tx, at.z + tz, kFaceHalf));
     }
@@ -62,9 +63,11 @@ plat::Vec2 GameManager::PlaceEstimateLabelFor(int target, plat::Vec2 sizeUI,
     // The open end: the half of a tile with one link that touches nothing; a double or a lone
     // tile is open all round, from its middle.
     const DominoManager& dm = dominoManagers[target];
-    const plat::Vec3 at = dm.trans ? dm.trans->position() : plat::Vec3{};
-    const float tx = static_cast<float>(dm.top_pos.x - dm.bottom_pos.x);
-    const float tz = static_cast<float>(dm.top_pos.y - dm.bottom_pos.y);
+    const TilePlace& place = boardPlaces[target];
+    const plat::Transform* trans = tileObjects[target].trans;
+    const plat::Vec3 at = trans ? trans->position() : plat::Vec3{};
+    const float tx = static_cast<float>(place.top_pos.x - place.bottom_pos.x);
+    const float tz = static_cast<float>(place.top_pos.y - place.bottom_pos.y);
     float ox = tx * 0.5f, oz = tz * 0.5f;
     if (!dm.isDouble() && dm.connected_count == 1) {
         const int touching = dm.connected_dominoes.begin()->second;
@@ -75,10 +78,10 @@ plat::Vec2 GameManager::PlaceEstimateLabelFor(int target, plat::Vec2 sizeUI,
     // The first choice: off the long side of the open end, above a tile lying across the
     // screen, towards the middle beside one lying up and down.
     float dx = 0, dz = 0;
-    if (dm.top_pos.y == dm.bottom_pos.y)
+    if (place.top_pos.y == place.bottom_pos.y)
         dz = kEstimateLabelOffset;
     else
-        dx = dm.top_pos.x >= 0 ? -kEstimateLabelOffset : kEstimateLabelOffset;
+        dx = place.top_pos.x >= 0 ? -kEstimateLabelOffset : kEstimateLabelOffset;
     const plat::Vec3 anchor3 = cam.WorldToScreenPoint({at.x + ox, at.y, at.z + oz});
     const plat::Vec3 first3 = cam.WorldToScreenPoint({at.x + ox + dx, at.y, at.z + oz + dz});
     const plat::Vec2 anchor{anchor3.x, anchor3.y};

@@ -213,9 +213,11 @@ int GameManager::GetFaceSprite(int value) const {
 void GameManager::InstantiateDominoes() {
     board = Board();
     board.gameHasSpinner = false;
+    boardPlaces = BoardPlaces{};
+    tileObjects = {};
     boneyardDominoes.clear();
     for (int id = 0; id < kTileCount; ++id) {
-        DominoManager& dm = dominoManagers[id];
+        const DominoManager& dm = dominoManagers[id];
         plat::Transform* t = layout_.boardFrame->CreateChild("domino_" + std::to_string(id));
         // The tile model: body, the two faces, and a thin centre groove. Its local origin is the
         // centre of the values[0] half and its long axis runs along local +x.
@@ -235,8 +237,8 @@ void GameManager::InstantiateDominoes() {
         groove->sprite = art::kSpriteDividerLine;
         groove->size = {0.08f, 1.6f};
         groove->offset = {1.0f, 0.0f};
-        dm.trans = t;
-        dm.dominoBody = body;
+        tileObjects[id].trans = t;
+        tileObjects[id].dominoBody = body;
         t->SetActive(false);
         boneyardDominoes.push_back(id);
     }

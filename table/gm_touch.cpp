@@ -169,7 +169,7 @@ void GameManager::PickUpStep() {
             const plat::Camera& cam = scene_.camera();
             for (int target : *targets) {
                 const plat::Vec3 vp =
-                    cam.WorldToViewportPoint(dominoManagers[target].trans->position());
+                    cam.WorldToViewportPoint(tileObjects[target].trans->position());
                 possibleMatchUIPosition.push_back(
                     {screenSizeUI.x * vp.x - screenSizeUI.x / 2, vp.y * screenSizeUI.y});
             }
@@ -247,9 +247,9 @@ void GameManager::ReleaseStep() {
 void GameManager::LayHeldTile(int target) {
     const int id = touchedDM->domino_id;
     PlaySound("domino", 0.8f);
-    DominoManager& dm = dominoManagers[id];
-    dm.lastLocalPosition = {groundHit.point.x, 0, groundHit.point.z};
-    dm.lastLocalEulerAngles = {0, 90, 0};
+    TileObject& obj = tileObjects[id];
+    obj.lastLocalPosition = {groundHit.point.x, 0, groundHit.point.z};
+    obj.lastLocalEulerAngles = {0, 90, 0};
     if (ctx_.observer) ctx_.observer->OnLay(0, id, target, layed_ids.empty());
     PlayTile(id, target);
     LayDominoesOnBoard();
@@ -285,14 +285,14 @@ void GameManager::HighLightPossibleMoves(bool set) {
         std::vector<PixelBox> placedLabels;
         for (int target : *targets) {
             if (target == kStartOfBoard) continue;
-            DominoManager& dm = dominoManagers[target];
+            TileObject& obj = tileObjects[target];
             if (!set) {
-                if (dm.dominoBody) dm.dominoBody->color = plat::kWhite;
+                if (obj.dominoBody) obj.dominoBody->color = plat::kWhite;
                 continue;
             }
-            if (dm.dominoBody) dm.dominoBody->color = hightLightColor[0];
+            if (obj.dominoBody) obj.dominoBody->color = hightLightColor[0];
             // Every target is framed thinly until one is nearest.
-            targetMarks.Show(nextMark++, dm.trans, false);
+            targetMarks.Show(nextMark++, obj.trans, false);
             if (!allFives) continue;
 
             const int estimate = EstimateLabel(board, touchedDM->domino_id, target);
@@ -330,11 +330,11 @@ void GameManager::HighLightClosestMove() {
     for (int k = 0; k < static_cast<int>(targets->size()); ++k) {
         const int target = (*targets)[static_cast<size_t>(k)];
         if (target == kStartOfBoard) continue;
-        const DominoManager& dm = dominoManagers[target];
+        const TileObject& obj = tileObjects[target];
         // The nearest target gets the thick frame; with none nearest all stay thin.
-        targetMarks.Show(nextMark++, dm.trans, k == currentClosestMove);
-        if (!dm.dominoBody) continue;
+        targetMarks.Show(nextMark++, obj.trans, k == currentClosestMove);
+        if (!obj.dominoBody) continue;
         const bool nearest = currentClosestMove < 0 || k == currentClosestMove;
-        dm.dominoBody->color = hightLightColor[nearest ? 0 : 1];
+        obj.dominoBody->color = hightLightColor[nearest ? 0 : 1];
     }
 }

@@ -15,17 +15,23 @@
 namespace board_test {
 namespace {
 
-// A board whose laid tiles have the given half centres (framing reads nothing else).
-Board BoardWithHalves(const std::vector<std::pair<GridPoint, GridPoint>>& halves) {
+// A board and the places of its laid tiles.
+struct PlacedBoard {
     Board board;
+    BoardPlaces places;
+};
+
+// A board whose laid tiles have the given half centres (framing reads nothing else).
+PlacedBoard BoardWithHalves(const std::vector<std::pair<GridPoint, GridPoint>>& halves) {
+    PlacedBoard b;
     int id = 0;
     for (const auto& [bottom, top] : halves) {
-        board.layed_ids.push_back(id);
-        board.dominoManagers[static_cast<size_t>(id)].bottom_pos = bottom;
-        board.dominoManagers[static_cast<size_t>(id)].top_pos = top;
+        b.board.layed_ids.push_back(id);
+        b.places[id].bottom_pos = bottom;
+        b.places[id].top_pos = top;
         ++id;
     }
-    return board;
+    return b;
 }
 
 // A 600 x 1200 UI screen, board area 900 high and 60 above the screen's centre, two players.
@@ -54,7 +60,8 @@ class Framing : public ::testing::TestWithParam<FramingCase> {};
 
 TEST_P(Framing, TwoPlayerBoxes) {
     const FramingCase& c = GetParam();
-    const FramingTargets f = ComputeFraming(BoardWithHalves(c.halves), TwoPlayerScreen());
+    const PlacedBoard b = BoardWithHalves(c.halves);
+    const FramingTargets f = ComputeFraming(b.board, b.places, TwoPlayerScreen());
     EXPECT_EQ(f.min_point, c.min_point) << c.what;
     EXPECT_EQ(f.max_point, c.max_point) << c.what;
     EXPECT_NEAR(f.targetCameraSize, c.size, 1e-4) << c.what;
@@ -84,21 +91,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(FramingMorePlayers, SideHandsWidenTheNeededWidth) {
-    const Board board = BoardWithHalves({{{-13, -5}, {-11, -5}}, {{21, 3}, {19, 3}}});
+    const PlacedBoard b = BoardWithHalves({{{-13, -5}, {-11, -5}}, {{21, 3}, {19, 3}}});
     FramingInputs in = TwoPlayerScreen();
     in.playerCount = 4;
     // w = 37 * 600 / (600 - 3.5 * 50)
     const float w = 37.0f * 600.0f / 425.0f;
-    EXPECT_NEAR(ComputeFraming(board, in).targetCameraSize, 0.5f * w / 0.5f, 1e-3);
+    EXPECT_NEAR(ComputeFraming(b.board, b.places, in).targetCameraSize, 0.5f * w / 0.5f, 1e-3);
     in.playerCount = 2;
     in.widthDominoOpponentsUI = 120;  // ignored with two players
-    EXPECT_NEAR(ComputeFraming(board, in).targetCameraSize, 37, 1e-4);
+    EXPECT_NEAR(ComputeFraming(b.board, b.places, in).targetCameraSize, 37, 1e-4);
 }
 
 TEST(FramingOfALaidOutBoard, UsesThePlacesOfThePass) {
     ChainBuilder b;
     b.Start({2, 5}).Lay({5, 6}, {2, 5}, 5).Lay({2, 3}, {2, 5}, 2).Layout(0.5f);
-    const FramingTargets f = ComputeFraming(b.board, TwoPlayerScreen());
+    const FramingTargets f = ComputeFraming(b.board, b.places, TwoPlayerScreen());
     EXPECT_EQ(f.min_point, b.state.min_point);
     EXPECT_EQ(f.max_point, b.state.max_point);
     EXPECT_NEAR(f.targetCameraSize, 13, 1e-4);  // w = 5 + 5 + 3 = 13, 26 tall
@@ -163,9 +170,23 @@ TEST(EaseCameraPos, StopsOnDistanceNotPerAxis) {
 
 // ---- Glides ----
 
+// The rest pose of a tile's object, which the glides read and leave.
+struct Rest {
+    Float3 lastLocalPosition;
+    Float3 lastLocalEulerAngles;
+};
+
+Glide StartGlide(const Rest& tile, Float3 pos, Float3 rot) {
+    return StartGlide(tile.lastLocalPosition, tile.lastLocalEulerAngles, pos, rot);
+}
+
+bool StepGlide(Glide& g, Rest& tile, float dt, TilePose& shown) {
+    return StepGlide(g, tile.lastLocalPosition, tile.lastLocalEulerAngles, dt, shown);
+}
+
 // Steps a glide with frame time dt until it ends; returns every pose shown, the last one the
 // exact target.
-std::vector<TilePose> RunGlide(Glide& g, DominoManager& tile, float dt) {
+std::vector<TilePose> RunGlide(Glide& g, Rest& tile, float dt) {
     std::vector<TilePose> shown;
     TilePose pose;
     bool running = true;
@@ -178,7 +199,7 @@ std::vector<TilePose> RunGlide(Glide& g, DominoManager& tile, float dt) {
 }
 
 TEST(Glide, LinearFromTheLastPoseThenExact) {
-    DominoManager tile;
+    Rest tile;
     tile.lastLocalPosition = {0, 0, 0};
     tile.lastLocalEulerAngles = {0, 90, 0};
     Glide g = StartGlide(tile, {10, 0, -5}, {0, -90, 0});
@@ -200,7 +221,7 @@ TEST(Glide, LinearFromTheLastPoseThenExact) {
 }
 
 TEST(Glide, TargetEqualToStartStaysStillThenSetsExactly) {
-    DominoManager tile;
+    Rest tile;
     tile.lastLocalPosition = {3, 0, 1};
     tile.lastLocalEulerAngles = {0, 180, 0};
     Glide g = StartGlide(tile, {3, 0, 1}, {0, 180, 0});
@@ -216,7 +237,7 @@ TEST(Glide, TargetEqualToStartStaysStillThenSetsExactly) {
 // the old start, and once the first ends it carries on from the first one's target. The glide
 // started last ends last and leaves the tile at the newest place.
 TEST(Glide, OverlappingGlidesEndAtTheNewestPlace) {
-    DominoManager tile;
+    Rest tile;
     Glide first = StartGlide(tile, {10, 0, 0}, {0, 0, 0});
     TilePose pose;
     ASSERT_TRUE(StepGlide(first, tile, 0.1f, pose));  // t = 0

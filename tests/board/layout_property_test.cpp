@@ -30,51 +30,53 @@ bool ShareAnEdge(GridPoint p, GridPoint q) {
     return (dx == 2 && dy < 2) || (dy == 2 && dx < 2);
 }
 
-bool TouchesTile(GridPoint half, const DominoManager& c) {
+bool TouchesTile(GridPoint half, const TilePlace& c) {
     return ShareAnEdge(half, c.bottom_pos) || ShareAnEdge(half, c.top_pos);
 }
 
 // Every laid tile's halves, and its link to the tile it was attached to.
-void ExpectProperTiles(const Board& b, const char* context) {
+void ExpectProperTiles(const Board& b, const BoardPlaces& places, const char* context) {
     for (size_t i = 0; i < b.layed_ids.size(); ++i) {
         const DominoManager& n = TileOf(b, b.layed_ids[i]);
+        const TilePlace& np = places[b.layed_ids[i]];
         SCOPED_TRACE(::testing::Message()
                      << context << " tile [" << n.values[0] << "," << n.values[1] << "]");
-        const GridPoint d = n.top_pos - n.bottom_pos;
+        const GridPoint d = np.top_pos - np.bottom_pos;
         EXPECT_TRUE((std::abs(d.x) == 2 && d.y == 0) || (d.x == 0 && std::abs(d.y) == 2))
             << "halves " << d.x << "," << d.y << " apart";
         if (i == 0) continue;
 
-        const DominoManager& c = TileOf(b, n.first_connected_id);
+        const TilePlace& c = places[n.first_connected_id];
         const int m = n.connected_dominoes.at(n.first_connected_id);
         if (n.isDouble()) {
-            EXPECT_TRUE(TouchesTile(n.bottom_pos, c) || TouchesTile(n.top_pos, c));
+            EXPECT_TRUE(TouchesTile(np.bottom_pos, c) || TouchesTile(np.top_pos, c));
             continue;
         }
-        const GridPoint matching = m == n.values[0] ? n.bottom_pos : n.top_pos;
-        const GridPoint other = m == n.values[0] ? n.top_pos : n.bottom_pos;
+        const GridPoint matching = m == n.values[0] ? np.bottom_pos : np.top_pos;
+        const GridPoint other = m == n.values[0] ? np.top_pos : np.bottom_pos;
         EXPECT_TRUE(TouchesTile(matching, c)) << "matching half not next to its tile";
         EXPECT_FALSE(TouchesTile(other, c)) << "the tile lies along its neighbour";
     }
 }
 
 // Overwrites every field the pass writes, as an earlier pass would have left them.
-void Scramble(Board& b) {
+void Scramble(const Board& b, BoardPlaces& places) {
     int k = 0;
     for (int id : b.layed_ids) {
-        DominoManager& t = b.dominoManagers[static_cast<size_t>(id)];
+        TilePlace& t = places[id];
         t.bottom_pos = {37 * k, -11};
         t.top_pos = {-5, 13 * k};
         t.connected_so_far = 7 - k;
-        if (t.isDouble()) t.initVec = {0, -2};
+        if (TileOf(b, id).isDouble()) t.initVec = {0, -2};
         ++k;
     }
 }
 
-void ExpectSameLayout(const Board& a, const Board& b, const char* context) {
-    for (int id : a.layed_ids) {
-        const DominoManager& x = TileOf(a, id);
-        const DominoManager& y = TileOf(b, id);
+void ExpectSameLayout(const Board& board, const BoardPlaces& a, const BoardPlaces& b,
+                      const char* context) {
+    for (int id : board.layed_ids) {
+        const TilePlace& x = a[id];
+        const TilePlace& y = b[id];
         EXPECT_EQ(x.bottom_pos, y.bottom_pos) << context << " id " << id;
         EXPECT_EQ(x.top_pos, y.top_pos) << context << " id " << id;
         EXPECT_EQ(x.initVec, y.initVec) << context << " id " << id;
@@ -110,19 +112,20 @@ TEST_P(RandomLegalBoards, EveryPassPlacesProperTilesAndRepeatsItself) {
             unlaid.erase(unlaid.begin() + static_cast<std::ptrdiff_t>(index));
 
             LayoutState state;
-            LayDominoesOnBoard(board, ratio, state);
+            BoardPlaces places;
+            LayDominoesOnBoard(board, ratio, state, places);
             const std::string context = ::testing::PrintToString(GetParam().name) + " seed " +
                                         std::to_string(seed) + " step " + std::to_string(step);
             const int n = static_cast<int>(board.layed_ids.size());
             ASSERT_EQ(state.maxX, std::max(static_cast<int>(std::ceil(1.5 * n)), 20)) << context;
-            ExpectProperTiles(board, context.c_str());
+            ExpectProperTiles(board, places, context.c_str());
 
-            Board again = board;
-            Scramble(again);
+            BoardPlaces again = places;
+            Scramble(board, again);
             LayoutState againState;
             againState.min_point = {-99, -99};
-            LayDominoesOnBoard(again, ratio, againState);
-            ExpectSameLayout(board, again, context.c_str());
+            LayDominoesOnBoard(board, ratio, againState, again);
+            ExpectSameLayout(board, places, again, context.c_str());
             EXPECT_EQ(state.min_point, againState.min_point) << context;
             EXPECT_EQ(state.max_point, againState.max_point) << context;
             if (HasFailure()) return;  // one broken board is enough to read

@@ -131,11 +131,12 @@ TEST(LayoutLimits, MaxYFollowsTheBoardRatioHalvesToEven) {
 
 TEST(LayoutLimits, PassResetsBoxAndLimitsEvenOnAnEmptyBoard) {
     Board board;
+    BoardPlaces places;
     LayoutState s;
     s.maxX = 5;
     s.min_point = {-7, -7};
     s.max_point = {7, 7};
-    LayDominoesOnBoard(board, 0.8f, s);
+    LayDominoesOnBoard(board, 0.8f, s, places);
     EXPECT_EQ(s.maxX, 20);
     EXPECT_EQ(s.maxY, 25);
     EXPECT_EQ(s.min_point, (GridPoint{0, 0}));
@@ -154,10 +155,11 @@ struct Place {
 void ExpectPlaces(const ChainBuilder& b, const std::vector<Place>& places) {
     for (const Place& p : places) {
         const DominoManager& t = b[p.tile];
+        const TilePlace& at = b.place(p.tile);
         SCOPED_TRACE(::testing::Message() << "tile [" << t.values[0] << "," << t.values[1] << "]");
-        EXPECT_EQ(t.bottom_pos, p.bottom);
-        EXPECT_EQ(t.top_pos, p.top);
-        EXPECT_EQ(YawOf(t), p.yaw);
+        EXPECT_EQ(at.bottom_pos, p.bottom);
+        EXPECT_EQ(at.top_pos, p.top);
+        EXPECT_EQ(YawOf(at), p.yaw);
     }
 }
 
@@ -165,8 +167,8 @@ TEST(FirstTile, PlainLiesAlongXWithLowHalfLeft) {
     ChainBuilder b;
     b.Start({2, 5}).Layout();
     ExpectPlaces(b, {{{2, 5}, {-1, 0}, {1, 0}, 0}});
-    EXPECT_EQ(b.tile(2, 5).initVec, (GridPoint{0, 0}));
-    EXPECT_EQ(b.tile(2, 5).connected_so_far, 0);
+    EXPECT_EQ(b.place(2, 5).initVec, (GridPoint{0, 0}));
+    EXPECT_EQ(b.place(2, 5).connected_so_far, 0);
     EXPECT_EQ(b.state.min_point, (GridPoint{-1, 0}));
     EXPECT_EQ(b.state.max_point, (GridPoint{1, 0}));
 }
@@ -175,7 +177,7 @@ TEST(FirstTile, DoubleStandsAcrossTheLine) {
     ChainBuilder b;
     b.Start({4, 4}).Layout();
     ExpectPlaces(b, {{{4, 4}, {0, -1}, {0, 1}, -90}});
-    EXPECT_EQ(b.tile(4, 4).initVec, (GridPoint{2, 0}));
+    EXPECT_EQ(b.place(4, 4).initVec, (GridPoint{2, 0}));
 }
 
 // A Draw hand of five tiles, as the pass after the fifth places them:
@@ -197,9 +199,9 @@ TEST(WorkedExample, FiveTileDrawHand) {
                      {{6, 6}, {7, 1}, {7, -1}, 90},
                      {{1, 6}, {11, 0}, {9, 0}, 180},
                      {{2, 3}, {-3, 0}, {-5, 0}, 180}});
-    EXPECT_EQ(b.tile(6, 6).initVec, (GridPoint{2, 0}));
-    EXPECT_EQ(b.tile(6, 6).connected_so_far, 2);
-    EXPECT_EQ(b.tile(5, 6).initVec, (GridPoint{0, 0}));
+    EXPECT_EQ(b.place(6, 6).initVec, (GridPoint{2, 0}));
+    EXPECT_EQ(b.place(6, 6).connected_so_far, 2);
+    EXPECT_EQ(b.place(5, 6).initVec, (GridPoint{0, 0}));
     EXPECT_EQ(b.state.min_point, (GridPoint{-5, -1}));
     EXPECT_EQ(b.state.max_point, (GridPoint{11, 1}));
 }
@@ -207,12 +209,12 @@ TEST(WorkedExample, FiveTileDrawHand) {
 TEST(WorkedExample, LayingOutTwiceGivesTheSamePlaces) {
     ChainBuilder b = WorkedExample();
     b.Layout(0.5f);
-    const Board first = b.board;
+    const BoardPlaces first = b.places;
     const LayoutState firstState = b.state;
     b.Layout(0.5f);
     for (int id : b.board.layed_ids) {
-        const DominoManager& x = first.dominoManagers[static_cast<size_t>(id)];
-        const DominoManager& y = b.board.dominoManagers[static_cast<size_t>(id)];
+        const TilePlace& x = first[id];
+        const TilePlace& y = b.places[id];
         EXPECT_EQ(x.bottom_pos, y.bottom_pos) << id;
         EXPECT_EQ(x.top_pos, y.top_pos) << id;
         EXPECT_EQ(x.initVec, y.initVec) << id;
@@ -226,7 +228,7 @@ TEST(Doubles, SecondTileOnAFirstDoubleGoesTheOtherWay) {
     ChainBuilder b;
     b.Start({3, 3}).Lay({3, 4}, {3, 3}, 3).Lay({2, 3}, {3, 3}, 3).Layout();
     ExpectPlaces(b, {{{3, 4}, {2, 0}, {4, 0}, 0}, {{2, 3}, {-4, 0}, {-2, 0}, 0}});
-    EXPECT_EQ(b.tile(3, 3).connected_so_far, 2);
+    EXPECT_EQ(b.place(3, 3).connected_so_far, 2);
 }
 
 TEST(Spinner, FirstSpinnerArmsGoRightLeftDownUp) {
@@ -239,7 +241,7 @@ TEST(Spinner, FirstSpinnerArmsGoRightLeftDownUp) {
                      {{2, 3}, {-4, 0}, {-2, 0}, 0},
                      {{3, 5}, {0, -3}, {0, -5}, 90},
                      {{3, 6}, {0, 3}, {0, 5}, -90}});
-    EXPECT_EQ(b.tile(3, 3).connected_so_far, 4);
+    EXPECT_EQ(b.place(3, 3).connected_so_far, 4);
 }
 
 TEST(Spinner, LaterSpinnerContinuesThenGoesDownThenUp) {
@@ -247,12 +249,12 @@ TEST(Spinner, LaterSpinnerContinuesThenGoesDownThenUp) {
     b.Start({2, 3}).Lay({3, 3}, {2, 3}, 3).Lay({3, 4}, {3, 3}, 3);
     b.Lay({3, 5}, {3, 3}, 3).Lay({3, 6}, {3, 3}, 3).Layout();
     ASSERT_TRUE(b.tile(3, 3).isSpinner);
-    EXPECT_EQ(b.tile(3, 3).initVec, (GridPoint{2, 0}));
+    EXPECT_EQ(b.place(3, 3).initVec, (GridPoint{2, 0}));
     ExpectPlaces(b, {{{3, 3}, {3, 1}, {3, -1}, 90},
                      {{3, 4}, {5, 0}, {7, 0}, 0},
                      {{3, 5}, {3, -3}, {3, -5}, 90},
                      {{3, 6}, {3, 3}, {3, 5}, -90}});
-    EXPECT_EQ(b.tile(3, 3).connected_so_far, 4);
+    EXPECT_EQ(b.place(3, 3).connected_so_far, 4);
 }
 
 // Only the near half of an arm tile enters the box, so a tile laid on the up arm is tested
@@ -269,8 +271,8 @@ TEST(Spinner, ArmTilesPutOnlyTheirNearHalfInTheBox) {
         b.Start({3, 3}).Lay({3, 4}, {3, 3}, 3).Lay({2, 3}, {3, 3}, 3);
         b.Lay({3, 5}, {3, 3}, 3).Lay({3, 6}, {3, 3}, 3).Lay({1, 6}, {3, 6}, 6).Layout(r.ratio);
         ASSERT_EQ(b.state.maxY, r.maxY);
-        EXPECT_EQ(b.tile(1, 6).bottom_pos, r.bottom) << "maxY " << r.maxY;
-        EXPECT_EQ(b.tile(1, 6).top_pos, r.top) << "maxY " << r.maxY;
+        EXPECT_EQ(b.place(1, 6).bottom_pos, r.bottom) << "maxY " << r.maxY;
+        EXPECT_EQ(b.place(1, 6).top_pos, r.top) << "maxY " << r.maxY;
         EXPECT_EQ(b.state.min_point.y, -3) << "the down arm's far half stays out of the box";
     }
 }
@@ -305,7 +307,7 @@ TEST(LookAhead, LaterDoubleMakesAPlacedTileTurn) {
     ExpectPlaces(b, {{{4, 5}, {15, 0}, {17, 0}, 0},
                      {{5, 6}, {17, -2}, {17, -4}, 90},
                      {{6, 6}, {18, -6}, {16, -6}, 180}});
-    EXPECT_EQ(b.tile(6, 6).initVec, (GridPoint{0, -2}));
+    EXPECT_EQ(b.place(6, 6).initVec, (GridPoint{0, -2}));
 }
 
 TEST(LookAhead, GrowsWithTheNeighbourDoublesLinks) {
@@ -331,11 +333,11 @@ TEST(LookAhead, GrowsWithTheNeighbourDoublesLinks) {
         if (r.secondTileOnDouble) b.Lay({5, 6}, {5, 5}, 5);
         b.Layout(0.5f);
         ASSERT_EQ(b.tile(5, 5).isSpinner, r.spinner);
-        EXPECT_EQ(b.tile(4, 5).bottom_pos, r.bottom) << r.what;
-        EXPECT_EQ(b.tile(4, 5).top_pos, r.top) << r.what;
-        EXPECT_EQ(b.tile(5, 5).bottom_pos, r.doubleBottom) << r.what;
-        EXPECT_EQ(b.tile(5, 5).top_pos, r.doubleTop) << r.what;
-        EXPECT_EQ(b.tile(5, 5).initVec, (GridPoint{0, -2})) << r.what;
+        EXPECT_EQ(b.place(4, 5).bottom_pos, r.bottom) << r.what;
+        EXPECT_EQ(b.place(4, 5).top_pos, r.top) << r.what;
+        EXPECT_EQ(b.place(5, 5).bottom_pos, r.doubleBottom) << r.what;
+        EXPECT_EQ(b.place(5, 5).top_pos, r.doubleTop) << r.what;
+        EXPECT_EQ(b.place(5, 5).initVec, (GridPoint{0, -2})) << r.what;
     }
 }
 
@@ -350,7 +352,7 @@ TEST(Pose, YawAndPlacementPointFollowTheHalves) {
                 {{21, -4}, {21, -2}, -90},
                 {{7, 1}, {7, -1}, 90}};
     for (const auto& r : rows) {
-        DominoManager t;
+        TilePlace t;
         t.bottom_pos = r.bottom;
         t.top_pos = r.top;
         const TilePose pose = PoseOf(t);

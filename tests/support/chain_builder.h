@@ -1,7 +1,7 @@
 #pragma once
 // Builds boards for the layout tests one lay at a time (through the same laying step as
 // MakeBoard in support/boards.h), checks the pip each link records, runs the layout pass and
-// reads laid tiles back by their pips.
+// reads laid tiles and their places back by their pips.
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ class ChainBuilder {
 
     // Runs the layout pass.
     ChainBuilder& Layout(float boardRatio = 0.5f) {
-        LayDominoesOnBoard(board, boardRatio, state);
+        LayDominoesOnBoard(board, boardRatio, state, places);
         return *this;
     }
 
@@ -52,7 +52,11 @@ class ChainBuilder {
     }
     // The same, for use inside test macros.
     const DominoManager& tile(int a, int b) const { return (*this)[Pips{a, b}]; }
+    // Where the last pass put a tile.
+    const TilePlace& place(Pips tile) const { return places[tile.id()]; }
+    const TilePlace& place(int a, int b) const { return place(Pips{a, b}); }
 
     Board board;
+    BoardPlaces places;
     LayoutState state;
 };

@@ -52,7 +52,7 @@ TEST(BoardOnTable, FiveTilesRestAtTheirPlacesInLayingOrder) {
     for (size_t k = 0; k < std::size(kFiveTiles); ++k) {
         const Rest& r = kFiveTiles[k];
         SCOPED_TRACE(k);
-        const plat::Transform& t = *gm.dominoManagers[r.tile].trans;
+        const plat::Transform& t = *gm.tileObjects[r.tile].trans;
         EXPECT_TRUE(t.activeSelf());
         EXPECT_EQ(t.localPosition, (plat::Vec3{r.x, 0, r.z}));
         EXPECT_EQ(t.localEulerAngles, (plat::Vec3{0, r.yaw, 0}));
@@ -71,7 +71,7 @@ TEST(BoardOnTable, GlideTakesAThirdOfASecondAtEvenSpeed) {
     EmptyBoard(f);
     GameManager& gm = f.gm();
     const int tile = TileId(2, 5);
-    DominoManager& dm = gm.dominoManagers[tile];
+    TileObject& dm = gm.tileObjects[tile];
     dm.lastLocalPosition = {6, 0, -9};  // under the release point
     dm.lastLocalEulerAngles = {0, 90, 0};
     gm.LayDomino(tile, kStartOfBoard);

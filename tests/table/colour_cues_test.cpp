@@ -44,7 +44,7 @@ std::map<int, float> FramesShown(TableFixture& f) {
         int on = -1;
         for (int id : gm.layed_ids) {
             // The body's centre: one unit along the tile's long axis from its origin.
-            const plat::Vec3 body = gm.dominoManagers[id].trans->TransformPoint({1, 0, 0});
+            const plat::Vec3 body = gm.tileObjects[id].trans->TransformPoint({1, 0, 0});
             if (plat::Distance(centre, body) < 0.01f) on = id;
         }
         EXPECT_NE(on, -1) << "a frame round no laid tile";
@@ -176,7 +176,7 @@ TEST(KeyFrames, FollowTheirTilesWhileTheyMove) {
     while (gm.keyFocusTile != TileId(2, 6)) Press(f, plat::Key::Next);
     Press(f, plat::Key::Activate);
     ASSERT_TRUE(gm.keyChosen);
-    gm.dominoManagers[TileId(2, 4)].trans->localPosition += plat::Vec3{1.5f, 0, 0.5f};
+    gm.tileObjects[TileId(2, 4)].trans->localPosition += plat::Vec3{1.5f, 0, 0.5f};
     f.Step();
     ExpectFrames(f, {TileId(2, 4), TileId(4, 6)}, TileId(2, 4));
 }

@@ -61,7 +61,7 @@ std::vector<Face> LaidFaces(TableFixture& f) {
     for (int id : gm.layed_ids) {
         const std::string path = "domino_" + std::to_string(id);
         for (const plat::SpriteView& s : snap.sprites) {
-            if (s.transform != gm.dominoManagers[id].trans) continue;
+            if (s.transform != gm.tileObjects[id].trans) continue;
             if (std::abs(s.size.x - s.size.y) > 1e-3f || s.size.x < kFaceSide * 0.5f) continue;
             const float h = s.size.x / 2;
             const plat::Vec3 a = cam.WorldToScreenPoint({s.position.x - h, 0, s.position.z - h});

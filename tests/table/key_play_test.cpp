@@ -54,11 +54,11 @@ TEST_P(KeyLay, LaysTheChosenTileOnTheMarkedTarget) {
     EXPECT_EQ(gm.currentClosestMove, 0);
     const std::vector<int>& targets = *gm.possibleMoves.find(c.tile);
     for (int t : targets)
-        EXPECT_NE(gm.dominoManagers[t].dominoBody->color, plat::kWhite) << "target " << t;
+        EXPECT_NE(gm.tileObjects[t].dominoBody->color, plat::kWhite) << "target " << t;
     for (int i = 0; i < c.targetSteps; ++i) Press(f, {Key::Up});
     const int marked = targets[static_cast<size_t>(gm.currentClosestMove)];
     EXPECT_EQ(marked, c.target);
-    EXPECT_EQ(gm.dominoManagers[marked].dominoBody->color, gm.hightLightColor[0]);
+    EXPECT_EQ(gm.tileObjects[marked].dominoBody->color, gm.hightLightColor[0]);
 
     Press(f, {Key::Activate});
     EXPECT_TRUE(IsLaid(gm, c.tile));
@@ -69,7 +69,7 @@ TEST_P(KeyLay, LaysTheChosenTileOnTheMarkedTarget) {
     EXPECT_FALSE(gm.keyChosen);
     // The highlights are gone again.
     for (int t : {TileId(2, 4), TileId(4, 6)})
-        EXPECT_EQ(gm.dominoManagers[t].dominoBody->color, plat::kWhite) << "tile " << t;
+        EXPECT_EQ(gm.tileObjects[t].dominoBody->color, plat::kWhite) << "tile " << t;
     if (c.mode != AllFives) {
         EXPECT_EQ(gm.playerTurn, 1);
     }
@@ -97,7 +97,7 @@ TEST(KeyPlay, BackKeyPutsTheChosenTileBackWithoutPausing) {
     EXPECT_TRUE(InHand(gm, tile));
     EXPECT_EQ(gm.keyFocusTile, tile);  // the focus stays on it
     for (int t : {TileId(2, 4), TileId(4, 6)})
-        EXPECT_EQ(gm.dominoManagers[t].dominoBody->color, plat::kWhite);
+        EXPECT_EQ(gm.tileObjects[t].dominoBody->color, plat::kWhite);
     EXPECT_EQ(gm.playerTurn, 0);
     // A second back press is the table's own again.
     f.backend.engine().input().PushBack();

@@ -43,7 +43,7 @@ TEST_P(LessMotion, TilesJumpToTheirPlaceAndTurnsKeepTheirTime) {
     ASSERT_TRUE(IsLaid(gm, tile));
     const double laidAt = f.backend.engine().time();
     f.Step(2);
-    const DominoManager& dm = gm.dominoManagers[tile];
+    const TileObject& dm = gm.tileObjects[tile];
     const plat::Vec3 at = dm.trans->localPosition;
     // A glide's end sets the tile's last pose to where it shows.
     const bool arrived = std::abs(at.x - dm.lastLocalPosition.x) < 1e-4f &&

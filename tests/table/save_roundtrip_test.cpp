@@ -38,12 +38,13 @@ HandState Take(TableFixture& f) {
     HandState s;
     for (int id : gm.layed_ids) {
         const DominoManager& dm = gm.dominoManagers[id];
+        const TilePlace& at = gm.boardPlaces[id];
+        const plat::Transform* trans = gm.tileObjects[id].trans;
         std::vector<int> orders;
-        for (const plat::SpriteRenderer* sr : dm.trans->sprites())
-            orders.push_back(sr->sortingOrder);
+        for (const plat::SpriteRenderer* sr : trans->sprites()) orders.push_back(sr->sortingOrder);
         s.laid.push_back({id, dm.layed_id, dm.first_connected_id, dm.connected_count,
-                          dm.connected_dominoes, dm.isSpinner, dm.bottom_pos, dm.top_pos,
-                          dm.trans->activeInHierarchy(), orders});
+                          dm.connected_dominoes, dm.isSpinner, at.bottom_pos, at.top_pos,
+                          trans->activeInHierarchy(), orders});
     }
     s.spinnerPosed = gm.board.spinnerPosed;
     for (const PlayerManager& p : gm.players) s.hands.push_back(p.idsInHand);

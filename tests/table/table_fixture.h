@@ -119,8 +119,8 @@ inline void ClearTable(TableFixture& f) {
     for (auto& entry : gm.dominosUIRects) entry.second->Destroy();
     gm.dominosUIRects.clear();
     gm.dominoUIRecords.clear();
-    for (DominoManager& dm : gm.dominoManagers)
-        if (dm.trans) dm.trans->Destroy();
+    for (TileObject& obj : gm.tileObjects)
+        if (obj.trans) obj.trans->Destroy();
     gm.InstantiateDominoes();
     gm.SetRules();
     gm.InstantiatePlayers();

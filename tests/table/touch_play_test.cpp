@@ -96,8 +96,8 @@ TEST_P(NearestTarget, IsMarkedAndTakesTheTile) {
     const int tile = TileId(2, 6);
     const std::vector<int> targets = {TileId(2, 4), TileId(4, 6)};
     ASSERT_EQ(*gm.possibleMoves.find(tile), targets);
-    DominoManager& wanted = gm.dominoManagers[targets[want]];
-    DominoManager& other = gm.dominoManagers[targets[1 - want]];
+    TileObject& wanted = gm.tileObjects[targets[want]];
+    TileObject& other = gm.tileObjects[targets[1 - want]];
 
     const plat::Vec2 from = PixelOfHandTile(f, tile);
     const plat::Vec2 to = PixelOfLaid(f, targets[want]);

@@ -106,7 +106,7 @@ inline plat::Vec2 PixelOfUI(TableFixture& f, plat::Vec2 ui) {
 // The screen pixel of a laid tile's on-table position.
 inline plat::Vec2 PixelOfLaid(TableFixture& f, int tile) {
     plat::Vec3 s =
-        f.scene().camera().WorldToScreenPoint(f.gm().dominoManagers[tile].trans->position());
+        f.scene().camera().WorldToScreenPoint(f.gm().tileObjects[tile].trans->position());
     return {s.x, s.y};
 }
 
