@@ -217,8 +217,8 @@ int main(int argc, char** argv) {
 
     plat::Engine engine(backend.layout().gameSize());
     DesktopAppServices services(opt.verbose);
-    services.Info("dominoes: drawing with SDL's " + backend.RendererName() + " renderer (OpenGL: " +
-                  glRenderer.value_or("not asked or no answer") + ")");
+    services.Info("dominoes: drawing with SDL's " + backend.RendererName() +
+                  " renderer (OpenGL: " + glRenderer.value_or("not asked or no answer") + ")");
     base::SystemClock clock;
     base::SeededRandom random(seed);
     std::unique_ptr<MixerAudioOutput> audio;

@@ -100,16 +100,16 @@ MoveMap CheckState(const flow::State& s, Table& t) {
     for (const kernel::Move& m : kmoves) FUZZ_CHECK(Legal(moves, m), "kernel move not legal");
     if (moves.empty()) {
         const bool draws = t.rules.gameHasBoneyard && !t.boneyard.empty();
-        FUZZ_CHECK(actions.size() == 1 && actions[0].kind == (draws ? flow::ActionKind::Draw
-                                                                     : flow::ActionKind::Pass),
+        FUZZ_CHECK(actions.size() == 1 &&
+                       actions[0].kind == (draws ? flow::ActionKind::Draw : flow::ActionKind::Pass),
                    "draw or pass");
         return moves;
     }
 
     // The levels on this seat's view, which is the one the table builds.
     const levels::SeatView view =
-        levels::ViewOfTable(t.board, t.players, t.boneyard.size(), turn, mode,
-                            t.score.yourPoints, t.score.opponentPoints, t.seen);
+        levels::ViewOfTable(t.board, t.players, t.boneyard.size(), turn, mode, t.score.yourPoints,
+                            t.score.opponentPoints, t.seen);
     const levels::SeatView flowView = flow::ViewOf(s, turn);
     FUZZ_CHECK(flowView.board == view.board && flowView.handCounts == view.handCounts &&
                    flowView.boneyardCount == view.boneyardCount &&
@@ -141,9 +141,9 @@ void ApplyEvents(const flow::State& before, const flow::State& after, const flow
     for (const flow::Event& e : r.events) {
         switch (e.kind) {
             case flow::EventKind::Drew:
-                FUZZ_CHECK(std::find(t.boneyard.begin(), t.boneyard.end(), e.tile) !=
-                               t.boneyard.end(),
-                           "drawn tile from the boneyard");
+                FUZZ_CHECK(
+                    std::find(t.boneyard.begin(), t.boneyard.end(), e.tile) != t.boneyard.end(),
+                    "drawn tile from the boneyard");
                 t.seen.push_back({static_cast<int8_t>(turn), true,
                                   static_cast<uint8_t>(BoardPips(t.board, mode, seats))});
                 GiveFromBoneyard(t.boneyard, t.players, e.tile, turn);
@@ -165,8 +165,8 @@ void ApplyEvents(const flow::State& before, const flow::State& after, const flow
                 if (mode == GameType::AllFives) {
                     scored = AllFivesScore(CountOpenEnds(t.board).sum);
                     if (scored > 0)
-                        tableEnded = CreditAllFives(t.score, turn, seats, scored,
-                                                    t.rules.pointsTarget);
+                        tableEnded =
+                            CreditAllFives(t.score, turn, seats, scored, t.rules.pointsTarget);
                 }
                 break;
             case flow::EventKind::Scored:
@@ -238,8 +238,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     base::SeededRandom random(t.seed);
     base::SeededRandom tableRandom = random;
     FUZZ_CHECK(flow::Step(s, flow::Action::StartHand(), &random).ok(), "deal");
-    DistributeStartDominoes(t.boneyard, t.rules.startDominoCount, seats, tableRandom,
-                            [&](int tile, int p) { GiveFromBoneyard(t.boneyard, t.players, tile, p); });
+    DistributeStartDominoes(
+        t.boneyard, t.rules.startDominoCount, seats, tableRandom,
+        [&](int tile, int p) { GiveFromBoneyard(t.boneyard, t.players, tile, p); });
     for (int m = static_cast<int>(t.boneyard.size()); m >= 2; --m)
         std::swap(t.boneyard[static_cast<size_t>(tableRandom.Range(m))],
                   t.boneyard[static_cast<size_t>(m - 1)]);

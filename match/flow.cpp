@@ -114,8 +114,8 @@ void Lay(State& s, int seat, int tile, int target, Events& events) {
     const bool couldPose = LinkTile(s, tile, target);
     const int pip = s.touchPip[U(tile)];
     EraseFrom(s.hands[U(seat)], s.handSizes[U(seat)], tile);
-    const int points = kernel::Play(s.pos, seat, {static_cast<int8_t>(tile),
-                                                   static_cast<int8_t>(s.laidOn[U(tile)])});
+    const int points = kernel::Play(
+        s.pos, seat, {static_cast<int8_t>(tile), static_cast<int8_t>(s.laidOn[U(tile)])});
     Event e;
     e.kind = EventKind::Laid;
     e.seat = static_cast<int8_t>(seat);
@@ -290,10 +290,14 @@ State StartMatch(const MatchConfig& config, uint64_t seed, Events* events) {
 StepResult Step(State& s, const Action& a, base::Random* random) {
     StepResult r;
     if (a.kind == ActionKind::StartHand) {
-        if (s.phase == Phase::Playing) r.refusal = Refusal::HandInProgress;
-        else if (s.phase == Phase::MatchEnded) r.refusal = Refusal::MatchOver;
-        else if (!random) r.refusal = Refusal::NeedsRandom;
-        else if (a.seat >= s.players) r.refusal = Refusal::NotOnTurn;
+        if (s.phase == Phase::Playing)
+            r.refusal = Refusal::HandInProgress;
+        else if (s.phase == Phase::MatchEnded)
+            r.refusal = Refusal::MatchOver;
+        else if (!random)
+            r.refusal = Refusal::NeedsRandom;
+        else if (a.seat >= s.players)
+            r.refusal = Refusal::NotOnTurn;
         if (r.ok()) Deal(s, *random, a.seat, r.events);
         return r;
     }
@@ -427,8 +431,7 @@ levels::SeatView ViewOf(const State& s, int seat) {
     view.board.turn = static_cast<int8_t>(seat);
     view.board.status = kernel::Status::Playing;
     view.boneyardCount = s.boneyardSize;
-    view.observations.assign(s.observations.begin(),
-                             s.observations.begin() + s.observationCount);
+    view.observations.assign(s.observations.begin(), s.observations.begin() + s.observationCount);
     return view;
 }
 
@@ -575,7 +578,8 @@ std::optional<State> BuildState(const HandSetup& in, std::string* error) {
             return fail("scores must lie within 0 and the target");
     if (in.turn < 0 || in.turn >= s.players) return fail("the turn is not a seat");
     if (in.passed >= (1u << s.players)) return fail("the passes are not a set of seats");
-    if (in.hands.size() != static_cast<size_t>(s.players)) return fail("one hand per seat is needed");
+    if (in.hands.size() != static_cast<size_t>(s.players))
+        return fail("one hand per seat is needed");
     if (in.observations.size() > static_cast<size_t>(kMaxObservations))
         return fail("too many observations");
 
@@ -632,8 +636,8 @@ std::optional<State> BuildState(const HandSetup& in, std::string* error) {
             s.pos.status = kernel::Status::Playing;
             break;
         case Phase::HandEnded:
-            s.pos.status = in.ended == HandEnd::Blocked ? kernel::Status::Blocked
-                                                        : kernel::Status::Domino;
+            s.pos.status =
+                in.ended == HandEnd::Blocked ? kernel::Status::Blocked : kernel::Status::Domino;
             break;
         case Phase::MatchEnded:
             s.pos.status = kernel::Status::MatchEnded;
@@ -672,7 +676,8 @@ std::optional<State> FromText(std::string_view text, std::string* error) {
     for (std::string_view field : Split(text, ' ')) {
         if (field.empty()) continue;
         const size_t eq = field.find('=');
-        if (eq == std::string_view::npos) return fail("not a key=value field: " + std::string(field));
+        if (eq == std::string_view::npos)
+            return fail("not a key=value field: " + std::string(field));
         const std::string_view key = field.substr(0, eq);
         size_t k = 0;
         while (k < kKeys.size() && kKeys[k] != key) ++k;
@@ -705,11 +710,16 @@ std::optional<State> FromText(std::string_view text, std::string* error) {
         in.config.levels[p] = *level;
     }
     const std::string_view phase = value("phase");
-    if (phase == "before") in.phase = Phase::BeforeHand;
-    else if (phase == "playing") in.phase = Phase::Playing;
-    else if (phase == "domino" || phase == "blocked") in.phase = Phase::HandEnded;
-    else if (phase == "over") in.phase = Phase::MatchEnded;
-    else return fail("unknown phase: " + std::string(phase));
+    if (phase == "before")
+        in.phase = Phase::BeforeHand;
+    else if (phase == "playing")
+        in.phase = Phase::Playing;
+    else if (phase == "domino" || phase == "blocked")
+        in.phase = Phase::HandEnded;
+    else if (phase == "over")
+        in.phase = Phase::MatchEnded;
+    else
+        return fail("unknown phase: " + std::string(phase));
     if (phase == "blocked") in.ended = HandEnd::Blocked;
 
     if (!ParseInt(value("hand"), 0, std::numeric_limits<int32_t>::max(), n))
@@ -766,8 +776,8 @@ std::optional<State> FromText(std::string_view text, std::string* error) {
             if (kind == std::string_view::npos || !ParseInt(part.substr(0, kind), 0, 3, seat) ||
                 !ParseInt(part.substr(kind + 1), 0, 255, pips))
                 return fail("not an observation: " + std::string(part));
-            in.observations.push_back({static_cast<int8_t>(seat), part[kind] == 'd',
-                                       static_cast<uint8_t>(pips)});
+            in.observations.push_back(
+                {static_cast<int8_t>(seat), part[kind] == 'd', static_cast<uint8_t>(pips)});
         }
     }
     return BuildState(in, error);

@@ -122,11 +122,11 @@ enum class EventKind : uint8_t { HandStarted, Laid, Drew, Passed, Scored, HandEn
 // What a step caused. The fields a kind does not use keep their defaults.
 struct Event {
     EventKind kind = EventKind::Laid;
-    int8_t seat = -1;    // who acted; HandStarted: the opener; HandEnded: the winner
-    int8_t tile = -1;    // Laid, Drew: the tile; HandStarted: the tile that won the opening
-                         // choice (-1 when the opener follows the seat that ended the last hand)
-    int8_t target = -1;  // Laid: the tile it was attached to (kStartOfBoard for the first)
-    int8_t pip = -1;     // Laid: the pip at which they touch (-1 for the first tile)
+    int8_t seat = -1;      // who acted; HandStarted: the opener; HandEnded: the winner
+    int8_t tile = -1;      // Laid, Drew: the tile; HandStarted: the tile that won the opening
+                           // choice (-1 when the opener follows the seat that ended the last hand)
+    int8_t target = -1;    // Laid: the tile it was attached to (kStartOfBoard for the first)
+    int8_t pip = -1;       // Laid: the pip at which they touch (-1 for the first tile)
     bool spinner = false;  // Laid: this lay posed the spinner
     int8_t side = 0;       // Scored, HandEnded: the side credited; MatchEnded: the winning side
     HandEnd reason = HandEnd::Domino;  // HandEnded

@@ -291,7 +291,8 @@ bool HardSearch::Step(int playouts) {
         Position pos = sample_;
         kernel::Rng draws(sampleSeed_);
         const Move first = candidates_.moves[static_cast<size_t>(candidate_)];
-        kernel::PlayTurn(pos, [first](const Position&, int) { return first; }, draws);
+        kernel::PlayTurn(
+            pos, [first](const Position&, int) { return first; }, draws);
         PlayOutMedium(pos, draws);
         value_[static_cast<size_t>(candidate_)] += MatchValue(pos, side);
         ++played_;

@@ -62,7 +62,8 @@ HandResult DecideHand(std::span<const PlayerManager> players, int playerTurn, in
 }
 
 int HandEndMessage(bool domino, int winner, int playerCount) {
-    if (domino) return SideOfSeat(winner, playerCount) == 0 ? texts::kDominoWon : texts::kDominoLost;
+    if (domino)
+        return SideOfSeat(winner, playerCount) == 0 ? texts::kDominoWon : texts::kDominoLost;
     return playerCount > 2 ? texts::kBlockedTeams : texts::kBlockedTwoPlayers;
 }
 

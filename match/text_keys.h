@@ -66,14 +66,14 @@ inline constexpr int32_t LevelNameKey(Level level) {
     }
     return kLevelEasy;
 }
-inline constexpr int32_t kHowToPlay = 101;               // the rules page's title and button
-inline constexpr int32_t kHowToPlayDraw = 102;           // the rules page of each mode
+inline constexpr int32_t kHowToPlay = 101;      // the rules page's title and button
+inline constexpr int32_t kHowToPlayDraw = 102;  // the rules page of each mode
 inline constexpr int32_t kHowToPlayBlock = 103;
 inline constexpr int32_t kHowToPlayAllFives = 104;
-inline constexpr int32_t kNewMatchTitle = 105;           // New Match over a saved match
+inline constexpr int32_t kNewMatchTitle = 105;  // New Match over a saved match
 inline constexpr int32_t kReplaceSavedMatch = 106;
-inline constexpr int32_t kReplace = 107;                 // its confirming button
-inline constexpr int32_t kCancel = 108;                  // its other button
+inline constexpr int32_t kReplace = 107;  // its confirming button
+inline constexpr int32_t kCancel = 108;   // its other button
 
 // The rules page of mode 0 (Draw), 1 (Block) or 2 (All Fives).
 inline constexpr int32_t HowToPlayKey(int mode) {

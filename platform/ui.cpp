@@ -1,8 +1,9 @@
 #include "platform/ui.h"
-#include "platform/sibling_order.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "platform/sibling_order.h"
 
 namespace plat {
 

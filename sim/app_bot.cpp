@@ -138,8 +138,9 @@ std::optional<std::string> AppBot::ActOnTable(plat::Engine& engine, TableScene& 
         --cooldownFrames_;
         return std::nullopt;
     }
-    // A new hand: decide whether this one gets a visit to the settings panel. A panel already open stays this hand's trip: the table may start (or resume) its hand
-    // only as a full-screen ad closes, after the panel was opened.
+    // A new hand: decide whether this one gets a visit to the settings panel. A panel already open
+    // stays this hand's trip: the table may start (or resume) its hand only as a full-screen ad
+    // closes, after the panel was opened.
     if (handSeen_ != gm.data().handCount) {
         handSeen_ = gm.data().handCount;
         if (plan_ != Plan::InSettings) {

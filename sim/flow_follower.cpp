@@ -37,7 +37,6 @@ std::string Describe(const int8_t* ids, int n) {
     return out + "]";
 }
 
-
 }  // namespace
 
 void FlowFollower::Fail(std::string what) {
@@ -201,8 +200,8 @@ void FlowFollower::OnHand(int hand, const std::vector<std::vector<int>>& deal,
     const int ender = data_.handCount > 1 ? data_.playerTurn : -1;
     std::optional<flow::State> s = Compose(deal, boneyard, "-", 0, 0, "-");
     if (!s) return;
-    const bool byTile = data_.gameType == static_cast<int>(GameType::AllFives) ||
-                        data_.handCount <= 1 || ender < 0;
+    const bool byTile =
+        data_.gameType == static_cast<int>(GameType::AllFives) || data_.handCount <= 1 || ender < 0;
     const int opener = byTile ? flow::OpeningChoice(*s).seat : NextSeat(ender, data_.playerCount);
     s = Compose(deal, boneyard, "-", opener, 0, "-");
     if (!s) return;

@@ -40,8 +40,8 @@ std::string TableFaults(const GameManager& gm, bool checkScores) {
 
     // The table's own records hold what the rules hold (its hands, the board, the boneyard).
     if (gm.rulesRefusals > 0)
-        faults += "the rules refused " + std::to_string(gm.rulesRefusals) +
-                  " of the table's actions\n";
+        faults +=
+            "the rules refused " + std::to_string(gm.rulesRefusals) + " of the table's actions\n";
     if (gm.matchFlow.phase == flow::Phase::Playing) {
         for (size_t seat = 0; seat < gm.players.size() && seat < 4; ++seat) {
             kernel::TileMask mask = 0;

@@ -83,8 +83,8 @@ std::string DescribeFlags(const std::vector<bool>& flags) {
 std::string DescribeSeen(const std::vector<levels::Observation>& seen) {
     std::string out = "[";
     for (std::size_t i = 0; i < seen.size(); ++i)
-        out += std::string(i ? "," : "") + std::to_string(seen[i].seat) + (seen[i].drew ? "d" : "p") +
-               std::to_string(seen[i].pips);
+        out += std::string(i ? "," : "") + std::to_string(seen[i].seat) +
+               (seen[i].drew ? "d" : "p") + std::to_string(seen[i].pips);
     return out + "]";
 }
 

@@ -57,9 +57,8 @@ void GameManager::DistributeStartDominoes(int opener) {
     for (int k = 0; k < most; ++k)
         for (int seat = 0; seat < matchFlow.players; ++seat)
             if (k < matchFlow.HandSize(seat))
-                InstantiateDominoesInHand(matchFlow.hands[static_cast<size_t>(seat)]
-                                                         [static_cast<size_t>(k)],
-                                          seat);
+                InstantiateDominoesInHand(
+                    matchFlow.hands[static_cast<size_t>(seat)][static_cast<size_t>(k)], seat);
     // The flow shuffled what was left for the panel.
     boneyardDominoes.assign(matchFlow.boneyard.begin(),
                             matchFlow.boneyard.begin() + matchFlow.boneyardSize);
@@ -78,8 +77,8 @@ flow::StepResult GameManager::StepFlow(const flow::Action& action) {
         ++rulesRefusals;
         if (ctx_.log)
             ctx_.log("table: the rules refused seat " + std::to_string(action.seat) + "'s " +
-                     (action.kind == flow::ActionKind::Lay    ? "lay of tile " +
-                                                                    std::to_string(action.tile)
+                     (action.kind == flow::ActionKind::Lay
+                          ? "lay of tile " + std::to_string(action.tile)
                       : action.kind == flow::ActionKind::Draw ? std::string("draw")
                                                               : std::string("pass")) +
                      ": " + std::string(flow::RefusalName(r.refusal)));
@@ -109,9 +108,9 @@ bool GameManager::RebuildFlowFromTable(bool chooseOpener) {
     setup.boneyard = boneyardDominoes;
     for (size_t i = 0; i < layed_ids.size(); ++i) {
         const int id = layed_ids[i];
-        setup.laid.emplace_back(id, i == 0 ? kStartOfBoard
-                                           : dominoManagers[static_cast<size_t>(id)]
-                                                 .first_connected_id);
+        setup.laid.emplace_back(
+            id,
+            i == 0 ? kStartOfBoard : dominoManagers[static_cast<size_t>(id)].first_connected_id);
     }
     setup.turn = playerTurn;
     for (size_t seat = 0; seat < players.size(); ++seat)

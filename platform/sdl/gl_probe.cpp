@@ -74,8 +74,7 @@ std::optional<RendererChoice> RendererChoiceNamed(std::string_view name) {
 bool IsSoftwareGlRenderer(std::string_view glRenderer) {
     const std::string s = Lower(glRenderer);
     for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swr",
-                             "microsoft basic render",
-                             "apple software renderer"}) {
+                             "microsoft basic render", "apple software renderer"}) {
         const std::size_t at = s.find(word);
         if (at == std::string::npos) continue;
         // Whole words only: "swr" is OpenSWR, not part of a longer name.

@@ -20,12 +20,11 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& fontPath
 
 bool SceneRenderer::Command::operator==(const Command& o) const {
     return kind == o.kind && texture == o.texture && hasSrc == o.hasSrc && flip == o.flip &&
-           scale == o.scale && opaque == o.opaque &&
-           src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h &&
-           dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h &&
-           angle == o.angle && color.r == o.color.r && color.g == o.color.g &&
-           color.b == o.color.b && color.a == o.color.a && clip.x == o.clip.x &&
-           clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h;
+           scale == o.scale && opaque == o.opaque && src.x == o.src.x && src.y == o.src.y &&
+           src.w == o.src.w && src.h == o.src.h && dst.x == o.dst.x && dst.y == o.dst.y &&
+           dst.w == o.dst.w && dst.h == o.dst.h && angle == o.angle && color.r == o.color.r &&
+           color.g == o.color.g && color.b == o.color.b && color.a == o.color.a &&
+           clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h;
 }
 
 SDL_ScaleMode SceneRenderer::SoftwareScaleMode(const Command& c) const {
@@ -40,8 +39,8 @@ SDL_ScaleMode SceneRenderer::SoftwareScaleMode(const Command& c) const {
     if (!c.hasSrc && SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) != 0)
         return SDL_ScaleModeLinear;
     auto near = [](int from, float to) {
-        return from == 1 || (to >= 0.9f * static_cast<float>(from) &&
-                             to <= 1.1f * static_cast<float>(from));
+        return from == 1 ||
+               (to >= 0.9f * static_cast<float>(from) && to <= 1.1f * static_cast<float>(from));
     };
     return near(w, c.dst.w) && near(h, c.dst.h) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
 }
@@ -167,7 +166,8 @@ bool SceneRenderer::Prepare(Engine& engine, const draw::WindowLayout& layout,
                         };
                         c.kind = Command::Kind::Fill;
                         c.color = {tint(facts->pixel.r, c.color.r), tint(facts->pixel.g, c.color.g),
-                                   tint(facts->pixel.b, c.color.b), tint(facts->pixel.a, c.color.a)};
+                                   tint(facts->pixel.b, c.color.b),
+                                   tint(facts->pixel.a, c.color.a)};
                         c.texture = nullptr;
                         if (c.color.a == 0) continue;
                     }

@@ -59,7 +59,7 @@ class SceneRenderer {
         SDL_FRect dst{0, 0, 0, 0};
         float angle = 0;
         SDL_ScaleMode scale = SDL_ScaleModeLinear;  // set per copy in software only
-        bool opaque = false;  // software only: copied without blending
+        bool opaque = false;                        // software only: copied without blending
         SDL_Color color{255, 255, 255, 255};
         SDL_Rect clip{0, 0, 0, 0};
         bool operator==(const Command& o) const;

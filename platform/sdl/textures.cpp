@@ -50,8 +50,8 @@ std::vector<std::string> WrapLines(TTF_Font* font, const std::string& text, int 
 SdlGraphics::SdlGraphics(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), fontPath_(std::move(fontPath)) {
     SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 &&
-                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software_ =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // Opaque pictures in the window's own format are copied as they are, row by row.
     if (software_) {
         SDL_Window* window = SDL_RenderGetWindow(renderer);
@@ -105,8 +105,7 @@ int SdlGraphics::Upload(const uint8_t* rgba, int w, int h) {
         SDL_UpdateTexture(t, nullptr, rgba, w * 4);
     } else {
         std::vector<uint8_t> native(pixels * 4);
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, format, native.data(),
-                          w * 4);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, format, native.data(), w * 4);
         SDL_UpdateTexture(t, nullptr, native.data(), w * 4);
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

@@ -1,6 +1,5 @@
 // Camera framing targets, the camera easings and the tile glide step.
 
-#include "case_name.h"
 #include "board/framing.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "support/chain_builder.h"
 
 namespace board_test {
@@ -46,7 +46,6 @@ FramingInputs TwoPlayerScreen() {
     in.cameraHeight = 30;
     return in;
 }
-
 
 struct FramingCase {
     const char* what;

@@ -1,6 +1,5 @@
 // The layout pass over hand-built chains and the grid helpers it is made of.
 
-#include "case_name.h"
 #include "board/layout.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "support/chain_builder.h"
 
 namespace board_test {
@@ -64,7 +64,6 @@ TEST(GridHelpers, BoxOnlyGrows) {
 }
 
 // ---- Step check and turn ----
-
 
 struct TurnCase {
     const char* what;

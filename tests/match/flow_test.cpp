@@ -56,14 +56,16 @@ struct RefusalCase {
 std::vector<RefusalCase> RefusalCases() {
     const std::string base = kDrawBase;
     // Seat 0 holds 0-6 (fits 6-6) and 1-1.
-    const std::string playable = "mode=draw players=2 levels=easy,easy phase=playing hand=1 "
-                                 "ender=-1 target=100 scores=0,0 turn=0 passed=0 hands=6.7/18 "
-                                 "boneyard=0.1.2.3.4.5.8.9.10.11.12.13.14.15.16.17.19.20.21.22."
-                                 "23.24.25.26 laid=27 seen=-";
-    std::string emptyYard = "mode=draw players=2 levels=easy,easy phase=playing hand=1 "
-                            "ender=-1 target=100 scores=0,0 turn=0 passed=0 "
-                            "hands=1.7/0.2.3.4.5.6.8.9.10.11.12.13.14.15.16.17.18.19.20.21.22.23."
-                            "24.25.26 boneyard=- laid=27 seen=-";
+    const std::string playable =
+        "mode=draw players=2 levels=easy,easy phase=playing hand=1 "
+        "ender=-1 target=100 scores=0,0 turn=0 passed=0 hands=6.7/18 "
+        "boneyard=0.1.2.3.4.5.8.9.10.11.12.13.14.15.16.17.19.20.21.22."
+        "23.24.25.26 laid=27 seen=-";
+    std::string emptyYard =
+        "mode=draw players=2 levels=easy,easy phase=playing hand=1 "
+        "ender=-1 target=100 scores=0,0 turn=0 passed=0 "
+        "hands=1.7/0.2.3.4.5.6.8.9.10.11.12.13.14.15.16.17.18.19.20.21.22.23."
+        "24.25.26 boneyard=- laid=27 seen=-";
     std::string block = base;
     block.replace(block.find("mode=draw"), 9, "mode=block");
     std::string ended = base;
@@ -71,10 +73,11 @@ std::vector<RefusalCase> RefusalCases() {
     std::string over = base;
     over.replace(over.find("phase=playing"), 13, "phase=over");
     over.replace(over.find("scores=0,0"), 10, "scores=100,3");
-    std::string before = "mode=draw players=2 levels=easy,easy phase=before hand=0 ender=-1 "
-                         "target=100 scores=0,0 turn=0 passed=0 hands=-/- boneyard=0.1.2.3.4.5.6."
-                         "7.8.9.10.11.12.13.14.15.16.17.18.19.20.21.22.23.24.25.26.27 laid=- "
-                         "seen=-";
+    std::string before =
+        "mode=draw players=2 levels=easy,easy phase=before hand=0 ender=-1 "
+        "target=100 scores=0,0 turn=0 passed=0 hands=-/- boneyard=0.1.2.3.4.5.6."
+        "7.8.9.10.11.12.13.14.15.16.17.18.19.20.21.22.23.24.25.26.27 laid=- "
+        "seen=-";
     return {
         {"out of turn", base, Action::Draw(1), Refusal::NotOnTurn},
         {"lay out of turn", playable, Action::Lay(1, 18, 27), Refusal::NotOnTurn},
@@ -128,9 +131,10 @@ TEST(FlowStep, ADrawTakesTheNamedTileAndNotesWhatTheSeatLacked) {
 
 TEST(FlowStep, APassOfEverySeatBlocksTheHandAndAwardsIt) {
     // Block, two seats, no tile fits anywhere: seat 0 passes, then seat 1 ends it.
-    State s = Parse("mode=block players=2 levels=easy,easy phase=playing hand=1 ender=-1 "
-                    "target=100 scores=90,0 turn=0 passed=0 hands=1.7/2 boneyard=0.8.3.4.5.6.9."
-                    "10.11.12.13.14.15.16.17.18.19.20.21.22.23.24.25.26 laid=27 seen=-");
+    State s = Parse(
+        "mode=block players=2 levels=easy,easy phase=playing hand=1 ender=-1 "
+        "target=100 scores=90,0 turn=0 passed=0 hands=1.7/2 boneyard=0.8.3.4.5.6.9."
+        "10.11.12.13.14.15.16.17.18.19.20.21.22.23.24.25.26 laid=27 seen=-");
     ASSERT_TRUE(flow::Step(s, Action::Pass(0)).ok());
     EXPECT_EQ(s.phase, Phase::Playing);
     EXPECT_EQ(s.Turn(), 1);
@@ -195,10 +199,10 @@ void PlayAndCheck(GameType mode, int players, uint64_t seed, int hands, int& sta
             std::vector<int> yard = InitialBoneyard();
             std::vector<PlayerManager> seats;
             for (int p = 0; p < players; ++p) seats.emplace_back(p);
-            DistributeStartDominoes(yard, SetRules(static_cast<int>(mode), players).startDominoCount,
-                                    players, tableRandom, [&](int tile, int seat) {
-                                        GiveFromBoneyard(yard, seats, tile, seat);
-                                    });
+            DistributeStartDominoes(
+                yard, SetRules(static_cast<int>(mode), players).startDominoCount, players,
+                tableRandom,
+                [&](int tile, int seat) { GiveFromBoneyard(yard, seats, tile, seat); });
             for (int m = static_cast<int>(yard.size()); m >= 2; --m)
                 std::swap(yard[static_cast<size_t>(tableRandom.Range(m))],
                           yard[static_cast<size_t>(m - 1)]);
@@ -226,11 +230,9 @@ void PlayAndCheck(GameType mode, int players, uint64_t seed, int hands, int& sta
 
             // The view the levels choose from is the one the table has always built.
             const levels::SeatView mine = flow::ViewOf(s, seat);
-            const levels::SeatView table =
-                levels::ViewOfTable(m.board, m.players, m.boneyard.size(), seat, mode,
-                                    s.Score(0), s.Score(1),
-                                    {s.observations.data(),
-                                     static_cast<size_t>(s.observationCount)});
+            const levels::SeatView table = levels::ViewOfTable(
+                m.board, m.players, m.boneyard.size(), seat, mode, s.Score(0), s.Score(1),
+                {s.observations.data(), static_cast<size_t>(s.observationCount)});
             ASSERT_EQ(mine.board, table.board) << text;
             ASSERT_EQ(mine.handCounts, table.handCounts);
             ASSERT_EQ(mine.boneyardCount, table.boneyardCount);
@@ -258,10 +260,9 @@ void PlayAndCheck(GameType mode, int players, uint64_t seed, int hands, int& sta
                         ASSERT_EQ(std::vector<int>(e.ends.begin(), e.ends.begin() + e.endCount),
                                   ends.ends);
                     } else {
-                        const bool scored = std::any_of(r.events.begin(), r.events.end(),
-                                                        [](const flow::Event& x) {
-                                                            return x.kind == EventKind::Scored;
-                                                        });
+                        const bool scored = std::any_of(
+                            r.events.begin(), r.events.end(),
+                            [](const flow::Event& x) { return x.kind == EventKind::Scored; });
                         ASSERT_EQ(scored, AllFivesScore(ends.sum) > 0);
                     }
                 }

@@ -81,8 +81,7 @@ void CheckState(const flow::State& s, Table& t, const std::string& where) {
     // The same tiles in the same places and orders.
     for (int p = 0; p < seats; ++p)
         ASSERT_EQ(HandOf(s, p), t.players[static_cast<size_t>(p)].idsInHand) << where;
-    ASSERT_EQ(std::vector<int>(s.boneyard.begin(), s.boneyard.begin() + s.boneyardSize),
-              t.boneyard)
+    ASSERT_EQ(std::vector<int>(s.boneyard.begin(), s.boneyard.begin() + s.boneyardSize), t.boneyard)
         << where;
     ASSERT_EQ(kernel::OpenSum(s.pos), CountOpenEnds(t.board).sum) << where;
     // Every unlaid tile, not only the hand: the whole board's acceptance is compared.
@@ -137,8 +136,7 @@ void ApplyEvents(const flow::State& before, const flow::State& after, const flow
         switch (e.kind) {
             case flow::EventKind::Drew:
                 ASSERT_EQ(e.seat, turn) << where;
-                ASSERT_NE(std::find(t.boneyard.begin(), t.boneyard.end(), e.tile),
-                          t.boneyard.end())
+                ASSERT_NE(std::find(t.boneyard.begin(), t.boneyard.end(), e.tile), t.boneyard.end())
                     << where;
                 GiveFromBoneyard(t.boneyard, t.players, e.tile, turn);
                 break;
@@ -160,8 +158,8 @@ void ApplyEvents(const flow::State& before, const flow::State& after, const flow
                 if (mode == GameType::AllFives) {
                     tableScored = AllFivesScore(CountOpenEnds(t.board).sum);
                     if (tableScored > 0)
-                        tableMatchEnded = CreditAllFives(t.data, turn, seats, tableScored,
-                                                         t.rules.pointsTarget);
+                        tableMatchEnded =
+                            CreditAllFives(t.data, turn, seats, tableScored, t.rules.pointsTarget);
                 }
                 break;
             }
@@ -222,7 +220,7 @@ void ApplyEvents(const flow::State& before, const flow::State& after, const flow
         ASSERT_EQ(reason, me.idsInHand.empty() ? flow::HandEnd::Domino : flow::HandEnd::Blocked)
             << where;
         // An award that reaches the target ends the match; else the kernel keeps how it ended.
-        ASSERT_EQ(after.pos.status, matchEnded               ? kernel::Status::MatchEnded
+        ASSERT_EQ(after.pos.status, matchEnded             ? kernel::Status::MatchEnded
                                     : me.idsInHand.empty() ? kernel::Status::Domino
                                                            : kernel::Status::Blocked)
             << where;
@@ -263,15 +261,13 @@ TEST_P(KernelAgrees, SameMovesCountsHandEndsAndAwardsOverWholeHands) {
         // The table's deal from the same random source, then its shuffle of the boneyard panel.
         base::SeededRandom tableRandom = random;
         ASSERT_TRUE(flow::Step(s, flow::Action::StartHand(), &random).ok()) << where;
-        DistributeStartDominoes(t.boneyard, t.rules.startDominoCount, seats, tableRandom,
-                                [&](int tile, int seat) {
-                                    GiveFromBoneyard(t.boneyard, t.players, tile, seat);
-                                });
+        DistributeStartDominoes(
+            t.boneyard, t.rules.startDominoCount, seats, tableRandom,
+            [&](int tile, int seat) { GiveFromBoneyard(t.boneyard, t.players, tile, seat); });
         for (int m = static_cast<int>(t.boneyard.size()); m >= 2; --m)
             std::swap(t.boneyard[static_cast<size_t>(tableRandom.Range(m))],
                       t.boneyard[static_cast<size_t>(m - 1)]);
-        const int opener =
-            DecideWhichPlayerStarts(t.players, seats, t.rules.startDominoCount).seat;
+        const int opener = DecideWhichPlayerStarts(t.players, seats, t.rules.startDominoCount).seat;
         ASSERT_EQ(s.Turn(), opener) << where;
         ASSERT_EQ(kernel::OpeningSeat(s.pos), opener) << where;
 

@@ -56,7 +56,8 @@ Table PlayedTable(GameType mode, int seats, uint64_t seed, int turns) {
     for (int p = 0; p < seats; ++p) {
         t.players.emplace_back(p);
         for (int k = 0; k < s.HandSize(p); ++k)
-            t.players.back().DistributeDomino(s.hands[static_cast<size_t>(p)][static_cast<size_t>(k)]);
+            t.players.back().DistributeDomino(
+                s.hands[static_cast<size_t>(p)][static_cast<size_t>(k)]);
         t.players.back().hasPassed = ((s.pos.passed >> p) & 1u) != 0;
     }
     t.boneyard.assign(s.boneyard.begin(), s.boneyard.begin() + s.boneyardSize);

@@ -81,8 +81,9 @@ struct FlowOps {
         flow::LaysOf(s, s.Turn(), lays);
         // In the kernel's order (by tile id, each tile's targets in laying order), so the first
         // line of a row is the kernel's.
-        std::stable_sort(lays.list.begin(), lays.list.begin() + lays.count,
-                         [](const flow::Action& a, const flow::Action& b) { return a.tile < b.tile; });
+        std::stable_sort(
+            lays.list.begin(), lays.list.begin() + lays.count,
+            [](const flow::Action& a, const flow::Action& b) { return a.tile < b.tile; });
         for (const flow::Action& lay : lays) {
             State child = s;
             if (flow::Step(child, lay).ok()) f(child);
@@ -170,7 +171,8 @@ flow::State FlowStartOf(const PerftRow& r) {
     start.config.players = r.players;
     start.scores = {r.scores[0], r.scores[1]};
     start.turn = kernel::OpeningSeat(dealt);
-    for (int p = 0; p < r.players; ++p) start.hands.push_back(ids(dealt.hands[static_cast<size_t>(p)]));
+    for (int p = 0; p < r.players; ++p)
+        start.hands.push_back(ids(dealt.hands[static_cast<size_t>(p)]));
     start.boneyard = ids(dealt.boneyard);
     std::string error;
     const std::optional<flow::State> s = flow::BuildState(start, &error);

@@ -278,7 +278,10 @@ struct HandMembersCase {
 TEST(SavedRecord, PassesAndObservationsAreTrailingMembersAndRoundTrip) {
     const HandMembersCase cases[] = {
         {"NothingToHold", {false, false}, {}, Level::Easy, "}"},
-        {"OnePass", {false, true}, {{1, false, 64}}, Level::Easy,
+        {"OnePass",
+         {false, true},
+         {{1, false, 64}},
+         Level::Easy,
          R"(,"passed":["1"],"observations":[["1","0","64"]]})"},
         {"BothPassedAtMedium",
          {true, true},
@@ -286,7 +289,10 @@ TEST(SavedRecord, PassesAndObservationsAreTrailingMembersAndRoundTrip) {
          Level::Medium,
          R"(,"level":"medium","passed":["0","1"],)"
          R"("observations":[["0","1","96"],["0","0","96"],["1","0","127"]]})"},
-        {"DrawsWithoutPasses", {}, {{1, true, 0}, {1, true, 1}}, Level::Hard,
+        {"DrawsWithoutPasses",
+         {},
+         {{1, true, 0}, {1, true, 1}},
+         Level::Hard,
          R"(,"level":"hard","observations":[["1","1","0"],["1","1","1"]]})"},
         {"FlagsOnlyAtHard", {true, false}, {}, Level::Hard, R"(,"level":"hard","passed":["0"]})"},
     };
@@ -354,8 +360,8 @@ std::string WithLaid(const std::string& laid) {
 
 // A two-seat hand in progress with one more member after "turn".
 std::string WithHand(const std::string& member) {
-    return R"({"laid":[["27","0"]],"players":[{"ids":["1"]},{"ids":["2"]}],"turn":"0",)" +
-           member + "}";
+    return R"({"laid":[["27","0"]],"players":[{"ids":["1"]},{"ids":["2"]}],"turn":"0",)" + member +
+           "}";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -26,11 +26,10 @@ TEST(DesktopOptions, DefaultsWithoutArguments) {
 }
 
 TEST(DesktopOptions, EveryFlagTogether) {
-    const ParseResult r =
-        ParseDesktopOptions({"--prefs", "/tmp/p.json", "--seed", "18446744073709551615", "--size",
-                             "1080x1920", "--fullscreen", "--mute", "--autoplay", "--no-ads",
-                             "--screenshot", "shot.png", "--after", "2.5", "--renderer",
-                             "software"});
+    const ParseResult r = ParseDesktopOptions(
+        {"--prefs", "/tmp/p.json", "--seed", "18446744073709551615", "--size", "1080x1920",
+         "--fullscreen", "--mute", "--autoplay", "--no-ads", "--screenshot", "shot.png", "--after",
+         "2.5", "--renderer", "software"});
     ASSERT_EQ(r.error, "");
     const DesktopOptions& o = r.options;
     EXPECT_EQ(o.prefsPath, "/tmp/p.json");

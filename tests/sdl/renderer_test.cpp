@@ -211,8 +211,7 @@ TEST_F(Draw, PiecesThatMeetLeaveNoSeamInSoftware) {
     // Eleven white pieces side by side, 13.7 UI units (5.1375 px) wide each, from UI x 200.
     const float w = 13.7f;
     for (int i = 0; i < 11; ++i)
-        Rect(root, "piece", {200 + w * (static_cast<float>(i) + 0.5f), 400}, {w, 80},
-             {1, 1, 1, 1});
+        Rect(root, "piece", {200 + w * (static_cast<float>(i) + 0.5f), 400}, {w, 80}, {1, 1, 1, 1});
     Render();
     // UI x 200 to 350.7 is drawable 162 to 218.5; row 150 is the middle of the game.
     for (int x = 163; x <= 217; ++x) EXPECT_GT(At(x, 150).r, 250) << "a seam at x " << x;

@@ -24,9 +24,8 @@ namespace {
 // Every key the app may keep.
 bool IsAppKey(const std::string& key) {
     static const std::set<std::string> keys = {
-        "stars",       "bgIdx",          "dominoIdx",  "purchases", "nosound",
-        "nomusic",     "ShowFullScreen", "AppOpneAds", "Rating",    "ratecalls",
-        "savedgame_0", "savedgame_1",    "savedgame_2",
+        "stars", "bgIdx", "dominoIdx", "purchases", "nosound", "nomusic", "ShowFullScreen",
+        "AppOpneAds", "Rating", "ratecalls", "savedgame_0", "savedgame_1", "savedgame_2",
         // the record of play and the tally of each mode's match in progress
         "stats", "statsmatch_0", "statsmatch_1", "statsmatch_2"};
     return keys.count(key) > 0;

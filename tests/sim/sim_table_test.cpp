@@ -143,8 +143,8 @@ TEST_P(ResumeDuringPassTest, NoSeatPassesTwiceAroundAResume) {
         } else if (ev == "lay" || ev == "draw" || ev == "pass") {
             if (resumedSince && ev == "pass" && lastTurnEvent && (*lastTurnEvent)["ev"] == "pass" &&
                 (*lastTurnEvent)["seat"] == e["seat"])
-                repeated.push_back("seat " + base::Compact(e["seat"]) + " at t=" +
-                                   base::Compact(e["t"]));
+                repeated.push_back("seat " + base::Compact(e["seat"]) +
+                                   " at t=" + base::Compact(e["t"]));
             lastTurnEvent = e;
             resumedSince = false;
         }

@@ -15,7 +15,6 @@ namespace {
 
 using plat::Key;
 
-
 struct Listening {
     explicit Listening(int mode) : f(mode) {
         f.ctx.announce = [this](const std::string& s) { said.push_back(s); };
@@ -31,7 +30,6 @@ struct Listening {
     TableFixture f;
     std::vector<std::string> said;
 };
-
 
 TEST(Announcements, FocusLayAndTurnAreSpokenWithTheTouchingPips) {
     Listening l(Block);

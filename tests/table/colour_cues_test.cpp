@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // The frames on screen: for each laid tile that has one, the width of its light band (table
 // units), from the sprites the screen shows.
 std::map<int, float> FramesShown(TableFixture& f) {

@@ -19,7 +19,6 @@
 
 namespace {
 
-
 // The side of a tile face sprite on the table (a tile half is 2 x 2, its face a little less).
 constexpr float kFaceSide = 1.86f;
 

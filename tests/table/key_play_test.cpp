@@ -16,7 +16,6 @@ namespace {
 
 using plat::Key;
 
-
 void Press(TableFixture& f, std::initializer_list<Key> keys) {
     for (Key k : keys) f.backend.engine().input().PushKey(k);
     f.Step();

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/random.h"
-#include "match/levels.h"
 #include "hand_end_stage.h"
+#include "match/levels.h"
 #include "match/saved.h"
 
 namespace {
@@ -443,8 +443,8 @@ TEST_P(SaveDuringPass, ResumeContinuesThePass) {
     PlayToThePause(kept, c);
     const int passer = kept.gm().playerTurn;
     kept.observer = RecordingObserver{};
-    ASSERT_TRUE(kept.RunUntil(
-        [&] { return kept.gm().playerTurn != passer || kept.gm().handEnded; }, 1));
+    ASSERT_TRUE(
+        kept.RunUntil([&] { return kept.gm().playerTurn != passer || kept.gm().handEnded; }, 1));
     kept.RunFor(1.5);
     const AfterThePass want = Seen(kept);
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // A lone [2|4] on the board; the human holds [4|5] (one target) and the unplayable [1|1].
 Position LoneTile() {
     Position p;

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 struct OpeningCase {
     const char* name;
     int mode, players;

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 struct Box {
     plat::Vec2 min, max;
 };
