@@ -45,6 +45,8 @@ void GameManager::DistributeStartDominoes(int opener) {
     setup.turn = setup.lastEnder >= 0 ? setup.lastEnder : 0;
     std::string error;
     std::optional<flow::State> before = flow::BuildState(setup, &error);
+    if (!before && ctx_.log)
+        ctx_.log("table: the match around the hand is not one the rules allow: " + error);
     matchFlow = before ? *before : flow::NewMatch(setup.config);
     const flow::StepResult dealt =
         flow::Step(matchFlow, flow::Action::StartHand(opener), ctx_.random);
