@@ -65,8 +65,8 @@ std::optional<flow::State> FlowFollower::Compose(const std::vector<std::vector<i
     text += " phase=playing hand=" + std::to_string(data_.handCount);
     // The seat that ended the last hand is kept in StaticData for the next hand's opener.
     text += " ender=" + std::to_string(data_.handCount > 1 ? data_.playerTurn : -1);
-    text += " target=" +
-            std::to_string(gm ? gm->pointsTarget : SetRules(data_.gameType, players).pointsTarget);
+    text += " target=" + std::to_string(gm ? gm->RuleState().Target()
+                                           : SetRules(data_.gameType, players).pointsTarget);
     text +=
         " scores=" + std::to_string(data_.yourPoints) + "," + std::to_string(data_.opponentPoints);
     text += " turn=" + std::to_string(turn);
@@ -229,7 +229,7 @@ void FlowFollower::OnBoard() {
     const PendingPip p = *pendingPip_;
     pendingPip_.reset();
     if (!gm) return;
-    const LinkMap& links = gm->dominoManagers[U(p.tile)].connected_dominoes;
+    const LinkMap& links = gm->Chain().dominoManagers[U(p.tile)].connected_dominoes;
     const auto it = links.find(p.on);
     const int pip = it == links.end() ? -1 : it->second;
     if (pip != p.pip)
@@ -346,11 +346,11 @@ void FlowFollower::OnResume() {
         if (t.players[p].hasPassed) passed |= 1u << p;
     }
     std::string laid;
-    for (size_t i = 0; i < t.layed_ids.size(); ++i) {
-        const int id = t.layed_ids[i];
+    for (size_t i = 0; i < t.Chain().layed_ids.size(); ++i) {
+        const int id = t.Chain().layed_ids[i];
         if (i)
             laid += "," + std::to_string(id) + "@" +
-                    std::to_string(t.dominoManagers[U(id)].first_connected_id);
+                    std::to_string(t.Chain().dominoManagers[U(id)].first_connected_id);
         else
             laid += std::to_string(id);
     }
