@@ -65,8 +65,8 @@ std::optional<flow::State> FlowFollower::Compose(const std::vector<std::vector<i
     text += " phase=playing hand=" + std::to_string(data_.handCount);
     // The seat that ended the last hand is kept in StaticData for the next hand's opener.
     text += " ender=" + std::to_string(data_.handCount > 1 ? data_.playerTurn : -1);
-    text += " target=" + std::to_string(gm ? gm->RuleState().Target()
-                                           : SetRules(data_.gameType, players).pointsTarget);
+    text += " target=" +
+            std::to_string(gm ? gm->pointsTarget : SetRules(data_.gameType, players).pointsTarget);
     text +=
         " scores=" + std::to_string(data_.yourPoints) + "," + std::to_string(data_.opponentPoints);
     text += " turn=" + std::to_string(turn);
