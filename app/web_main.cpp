@@ -79,7 +79,7 @@ void AddButton(base::Json& buttons, const char* name, const plat::Widget* w) {
 base::Json TableState(GameManager& gm) {
     base::Json t;
     t["turn"] = gm.playerTurn;
-    t["laid"] = gm.layed_ids.size();
+    t["laid"] = gm.Chain().layed_ids.size();
     t["handEnded"] = gm.handEnded;
     t["gameEnded"] = gm.gameEnded;
     t["paused"] = gm.gamePaused;

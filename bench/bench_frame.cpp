@@ -44,7 +44,7 @@ BENCHMARK(BM_IdleTableFrame);
 void BM_GlideFrame(benchmark::State& state) {
     bench::TableRun run(static_cast<int>(GameType::Draw), 2, 3, 1.0f / 60.0f);
     // Play on until the board is busy.
-    while (run.table() && run.table()->layed_ids.size() < 10) {
+    while (run.table() && run.table()->Chain().layed_ids.size() < 10) {
         if (run.PlayHand() < 0) {
             state.SkipWithError("the table run stalled");
             return;
@@ -62,7 +62,7 @@ void BM_GlideFrame(benchmark::State& state) {
         if (frame++ % kGlideFrames == 0) gm->LayDominoesOnBoard();
         run.Step();
     }
-    state.counters["tiles"] = static_cast<double>(gm->layed_ids.size());
+    state.counters["tiles"] = static_cast<double>(gm->Chain().layed_ids.size());
 }
 BENCHMARK(BM_GlideFrame);
 

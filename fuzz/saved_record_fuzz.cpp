@@ -121,7 +121,8 @@ void ResumeOnTheTable(const std::string& stored, const std::string& handed, cons
     if (saved.hands) {
         std::vector<int> laid;
         for (const auto& entry : saved.laid) laid.push_back(entry.first);
-        FUZZ_CHECK(gm.layed_ids == laid, "laid " + Ids(gm.layed_ids) + "instead of " + Ids(laid));
+        FUZZ_CHECK(gm.Chain().layed_ids == laid,
+                   "laid " + Ids(gm.Chain().layed_ids) + "instead of " + Ids(laid));
         for (std::size_t seat = 0; seat < saved.hands->size(); ++seat) {
             // A seat may have laid since (an opponent after its pause, not within 0.2 s).
             FUZZ_CHECK(

@@ -229,7 +229,7 @@ void FlowFollower::OnBoard() {
     const PendingPip p = *pendingPip_;
     pendingPip_.reset();
     if (!gm) return;
-    const LinkMap& links = gm->dominoManagers[U(p.tile)].connected_dominoes;
+    const LinkMap& links = gm->Chain().dominoManagers[U(p.tile)].connected_dominoes;
     const auto it = links.find(p.on);
     const int pip = it == links.end() ? -1 : it->second;
     if (pip != p.pip)
@@ -346,11 +346,11 @@ void FlowFollower::OnResume() {
         if (t.players[p].hasPassed) passed |= 1u << p;
     }
     std::string laid;
-    for (size_t i = 0; i < t.layed_ids.size(); ++i) {
-        const int id = t.layed_ids[i];
+    for (size_t i = 0; i < t.Chain().layed_ids.size(); ++i) {
+        const int id = t.Chain().layed_ids[i];
         if (i)
             laid += "," + std::to_string(id) + "@" +
-                    std::to_string(t.dominoManagers[U(id)].first_connected_id);
+                    std::to_string(t.Chain().dominoManagers[U(id)].first_connected_id);
         else
             laid += std::to_string(id);
     }

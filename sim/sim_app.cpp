@@ -257,8 +257,8 @@ bool AppRun::Stalled() {
         // What the table stands on, to tell a stuck routine from a turn nobody takes.
         const GameManager& gm = static_cast<TableScene*>(scene)->gameManager();
         std::cerr << "dominoes-sim: the table: turn " << gm.playerTurn << ", moves "
-                  << gm.possibleMoves.size() << ", laid " << gm.layed_ids.size() << ", boneyard "
-                  << gm.boneyardDominoes.size() << ", hands";
+                  << gm.possibleMoves.size() << ", laid " << gm.Chain().layed_ids.size()
+                  << ", boneyard " << gm.boneyardDominoes.size() << ", hands";
         for (const auto& p : gm.players) std::cerr << ' ' << p.idsInHand.size();
         std::cerr << "; paused " << gm.gamePaused << ", hand ended " << gm.handEnded
                   << ", match ended " << gm.gameEnded << ", waiting for an ad " << gm.waitingForAd

@@ -32,7 +32,7 @@ std::string TableFaults(const GameManager& gm, bool checkScores) {
     };
     for (const PlayerManager& p : gm.players)
         for (int id : p.idsInHand) count(id, "in a hand");
-    for (int id : gm.layed_ids) count(id, "on the board");
+    for (int id : gm.Chain().layed_ids) count(id, "on the board");
     for (int id : gm.boneyardDominoes) count(id, "in the boneyard");
     for (int id = 0; id < kTileCount; ++id)
         if (seen[static_cast<std::size_t>(id)] == 0)
@@ -42,12 +42,12 @@ std::string TableFaults(const GameManager& gm, bool checkScores) {
     if (gm.rulesRefusals > 0)
         faults +=
             "the rules refused " + std::to_string(gm.rulesRefusals) + " of the table's actions\n";
-    if (gm.matchFlow.phase == flow::Phase::Playing) {
+    if (gm.RuleState().phase == flow::Phase::Playing) {
         for (size_t seat = 0; seat < gm.players.size() && seat < 4; ++seat) {
             kernel::TileMask mask = 0;
             for (int id : gm.players[seat].idsInHand)
                 if (id >= 0 && id < kTileCount) mask |= kernel::Bit(id);
-            if (mask != gm.matchFlow.pos.hands[seat])
+            if (mask != gm.RuleState().pos.hands[seat])
                 faults += "seat " + std::to_string(seat) + "'s hand is not the rules' hand\n";
         }
     }

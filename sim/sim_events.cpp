@@ -57,7 +57,7 @@ void EventLog::OnBoard() {
         auto [seat, tile, on] = *pending_;
         pending_.reset();
         base::Json j{{"ev", "lay"}, {"seat", seat}, {"tile", tile}, {"on", on}};
-        const auto& links = gm->dominoManagers[tile].connected_dominoes;
+        const auto& links = gm->Chain().dominoManagers[tile].connected_dominoes;
         auto it = links.find(on);
         if (on >= 0 && it != links.end())
             j["touch"] = it->second;
@@ -66,7 +66,7 @@ void EventLog::OnBoard() {
         Emit(std::move(j));
     }
     base::Json tiles = base::Json::array();
-    for (int id : gm->layed_ids) {
+    for (int id : gm->Chain().layed_ids) {
         const TilePlace& d = gm->boardPlaces[id];
         tiles.push_back({id, d.bottom_pos.x, d.bottom_pos.y, d.top_pos.x, d.top_pos.y, YawOf(d)});
     }

@@ -53,9 +53,9 @@ void CapturePasses(const GameManager& gm, bool beforeSave, TableState& s) {
 
 TableState Capture(GameManager& gm, bool beforeSave) {
     TableState s;
-    s.laid = gm.layed_ids;
-    for (int id : gm.layed_ids) {
-        const DominoManager& d = gm.dominoManagers[id];
+    s.laid = gm.Chain().layed_ids;
+    for (int id : gm.Chain().layed_ids) {
+        const DominoManager& d = gm.Chain().dominoManagers[id];
         s.links.emplace_back(d.connected_dominoes.begin(), d.connected_dominoes.end());
         s.attachedTo.push_back(s.attachedTo.empty() ? -1 : d.first_connected_id);
     }
@@ -299,7 +299,8 @@ void TableRun::ResumeIfDue() {
     const double chance = opt_.dt / opt_.resumeEvery;
     const bool due =
         resumeRandom_.Range(1000000) < static_cast<int>(std::min(1.0, chance) * 1000000);
-    if (!due || gm.handEnded || gm.gameEnded || !bot_.idle() || gm.layed_ids.empty()) return;
+    if (!due || gm.handEnded || gm.gameEnded || !bot_.idle() || gm.Chain().layed_ids.empty())
+        return;
     TableState before = Capture(gm, true);
     engine_.NotifyApplicationPause(true);
     engine_.NotifyApplicationPause(false);

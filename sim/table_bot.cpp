@@ -146,7 +146,7 @@ std::optional<std::string> TableBot::Act(plat::Engine& engine, GameManager& gm) 
 bool TableBot::LevelMove(GameManager& gm, int& tile, int& target) {
     using Clock = std::chrono::steady_clock;
     // One decision per turn: kept while the board and the hand stay as they were.
-    const size_t key = gm.layed_ids.size() * 32 + gm.players[0].idsInHand.size();
+    const size_t key = gm.Chain().layed_ids.size() * 32 + gm.players[0].idsInHand.size();
     if (searching_ && searchKey_ == key && haveMove_) {
         tile = moveTile_;
         target = moveTarget_;

@@ -291,6 +291,12 @@ class GameManager {
     // The seat the turn passes to after a scoring lay (what a save during the pop-up stores).
     int turnToStore() const;
 
+    // ---- Read-only views for code outside the table (the simulator, tests, tools) ----
+    // The rules' state of the match: hands, boneyard, laid tiles, turn, passes, scores, target.
+    const flow::State& RuleState() const { return matchFlow; }
+    // The table's chain as presented: the laid tiles in laying order and each tile's links.
+    const Board& Chain() const { return board; }
+
     // ---- Match state (names as the rules speak of them) ----
     // The rules of the hand in progress and the match around it: the table presents its steps.
     flow::State matchFlow;

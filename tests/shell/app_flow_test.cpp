@@ -110,7 +110,7 @@ TEST_F(AppFlowTest, MenuToTableAndBackThroughTheSettingsPanel) {
     RunUntil(
         [&] {
             bot.Act(backend.engine(), table().gameManager());
-            return table().gameManager().layed_ids.size() >= 3 &&
+            return table().gameManager().Chain().layed_ids.size() >= 3 &&
                    table().gameManager().playerTurn == 0 && !table().gameManager().handEnded;
         },
         60);
@@ -139,7 +139,7 @@ TEST_F(AppFlowTest, MenuToTableAndBackThroughTheSettingsPanel) {
     const base::Json record = *base::ParseJson(saved);
     for (const auto& entry : record["laid"]) savedLaid.push_back(*base::AsInt(entry[0]));
     EXPECT_GE(savedLaid.size(), 3u) << saved;
-    EXPECT_EQ(table().gameManager().layed_ids, savedLaid);
+    EXPECT_EQ(table().gameManager().Chain().layed_ids, savedLaid);
     EXPECT_FALSE(app->data().pleaseLoadMe) << "the table took the record";
 }
 
@@ -387,7 +387,8 @@ TEST_F(AppFlowTest, GoingToTheBackgroundWritesTheSavedMatchOut) {
     ASSERT_TRUE(RunUntil(
         [&] {
             bot.Act(backend.engine(), table().gameManager());
-            return table().gameManager().layed_ids.size() >= 2 && !table().gameManager().handEnded;
+            return table().gameManager().Chain().layed_ids.size() >= 2 &&
+                   !table().gameManager().handEnded;
         },
         60));
     ASSERT_NE(memory, nullptr);

@@ -53,10 +53,10 @@ class ResumeMomentTest : public ::testing::TestWithParam<int>, public AppFixture
             [&] {
                 bot.Act(backend.engine(), table().gameManager());
                 const GameManager& gm = table().gameManager();
-                return gm.layed_ids.size() >= 3 && gm.playerTurn == 0 && !gm.handEnded;
+                return gm.Chain().layed_ids.size() >= 3 && gm.playerTurn == 0 && !gm.handEnded;
             },
             60));
-        const std::vector<int> laid = table().gameManager().layed_ids;
+        const std::vector<int> laid = table().gameManager().Chain().layed_ids;
         Tap(table().layout().settingsButton);
         RunFor(0.5);
         Tap(table().layout().settingsMenuButton);
@@ -95,7 +95,7 @@ TEST_P(ResumeMomentTest, GoingToTheBackgroundAtAnyMomentOfAResumeKeepsTheSavedMa
     }
     EXPECT_GE(pausesAtAnUnstartedTable, 1) << "no pause came between the load and the start";
     ASSERT_EQ(scene(), 2);
-    EXPECT_EQ(table().gameManager().layed_ids, laid) << "the match came back";
+    EXPECT_EQ(table().gameManager().Chain().layed_ids, laid) << "the match came back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ResumeMomentTest, ::testing::Values(0, 1, 2));

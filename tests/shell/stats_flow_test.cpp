@@ -117,7 +117,7 @@ TEST_F(StatsFlowTest, MatchResumedInALaterRunCountsTheHandsOfBothRuns) {
         TableBot bot(botRandom, BotPolicy::First);
         // Well into the second hand: six tiles laid.
         ASSERT_TRUE(PlayUntil(first, bot, [&bot](GameManager& gm) {
-            return gm.data().handCount == 2 && !gm.handEnded && gm.layed_ids.size() >= 6 &&
+            return gm.data().handCount == 2 && !gm.handEnded && gm.Chain().layed_ids.size() >= 6 &&
                    bot.idle();
         }));
         ASSERT_FALSE(first.table().gameManager().gameEnded);

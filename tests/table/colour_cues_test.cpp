@@ -41,7 +41,7 @@ std::map<int, float> FramesShown(TableFixture& f) {
     for (const auto& [t, a] : frames) {
         const plat::Vec3 centre = a.sum * (1.0f / static_cast<float>(a.n));
         int on = -1;
-        for (int id : gm.layed_ids) {
+        for (int id : gm.Chain().layed_ids) {
             // The body's centre: one unit along the tile's long axis from its origin.
             const plat::Vec3 body = gm.tileObjects[id].trans->TransformPoint({1, 0, 0});
             if (plat::Distance(centre, body) < 0.01f) on = id;

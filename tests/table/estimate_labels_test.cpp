@@ -57,7 +57,7 @@ std::vector<Face> LaidFaces(TableFixture& f) {
     const plat::ScreenSnapshot snap = f.backend.Snapshot();
     const plat::Camera& cam = f.scene().camera();
     std::vector<Face> faces;
-    for (int id : gm.layed_ids) {
+    for (int id : gm.Chain().layed_ids) {
         const std::string path = "domino_" + std::to_string(id);
         for (const plat::SpriteView& s : snap.sprites) {
             if (s.transform != gm.tileObjects[id].trans) continue;
@@ -92,7 +92,7 @@ std::vector<ShownLabel> ShownLabels(TableFixture& f, int held) {
     GameManager& gm = f.gm();
     std::vector<int> labelled;
     for (int t : *gm.possibleMoves.find(held))
-        if (t != kStartOfBoard && EstimateLabel(gm.board, held, t) != 0) labelled.push_back(t);
+        if (t != kStartOfBoard && EstimateLabel(gm.Chain(), held, t) != 0) labelled.push_back(t);
     std::vector<ShownLabel> out;
     for (size_t i = 0; i < gm.allFivesTextRect.size(); ++i) {
         const plat::Widget* w = gm.allFivesTextRect[i];
@@ -114,7 +114,7 @@ void CheckLabels(TableFixture& f, int held, size_t expectLabels) {
     ASSERT_NE(gm.touchedDomino, nullptr);
 
     const std::vector<Face> faces = LaidFaces(f);
-    ASSERT_EQ(faces.size(), 2 * gm.layed_ids.size()) << "every laid tile shows two faces";
+    ASSERT_EQ(faces.size(), 2 * gm.Chain().layed_ids.size()) << "every laid tile shows two faces";
     const std::vector<ShownLabel> labels = ShownLabels(f, held);
     EXPECT_EQ(labels.size(), expectLabels);
     for (size_t i = 0; i < labels.size(); ++i) {
@@ -252,7 +252,7 @@ TEST(BusyBoardsSweep, LabelsStayOffEveryFaceNearTheirTarget) {
         f.Load();
         // Grow a board on a scratch copy of a cleared table's chain.
         ClearTable(f);
-        Board scratch = f.gm().board;
+        Board scratch = f.gm().Chain();
         std::vector<int> pool(kTileCount);
         for (int i = 0; i < kTileCount; ++i) pool[static_cast<size_t>(i)] = i;
         for (size_t i = pool.size(); i > 1; --i)
@@ -285,7 +285,7 @@ TEST(BusyBoardsSweep, LabelsStayOffEveryFaceNearTheirTarget) {
         Stage(f, p);
         size_t labelled = 0;
         for (int t : TargetsOf(scratch, held))
-            if (EstimateLabel(f.gm().board, held, t) != 0) ++labelled;
+            if (EstimateLabel(f.gm().Chain(), held, t) != 0) ++labelled;
         CheckLabels(f, held, std::min<size_t>(labelled, 6));
         ++boardsChecked;
     }

@@ -127,7 +127,7 @@ TEST(MatchEnd, EndedDuringAHandTheTableStaysStill) {
     }
     f.backend.TouchUp(to);
     f.RunFor(0.5);
-    EXPECT_TRUE(gm.layed_ids.empty());
+    EXPECT_TRUE(gm.Chain().layed_ids.empty());
     EXPECT_EQ(gm.players[0].idsInHand.size(), 2u);
 
     gm.ShowSettings();

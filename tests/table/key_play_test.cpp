@@ -62,7 +62,7 @@ TEST_P(KeyLay, LaysTheChosenTileOnTheMarkedTarget) {
     Press(f, {Key::Activate});
     EXPECT_TRUE(IsLaid(gm, c.tile));
     EXPECT_FALSE(InHand(gm, c.tile));
-    EXPECT_EQ(gm.dominoManagers[c.tile].connected_dominoes.count(c.target), 1u);
+    EXPECT_EQ(gm.Chain().dominoManagers[c.tile].connected_dominoes.count(c.target), 1u);
     EXPECT_EQ(gm.dominosUIRects.count(c.tile), 0u);
     EXPECT_EQ(CountSounds(f, "domino"), 1);
     EXPECT_FALSE(gm.keyChosen);

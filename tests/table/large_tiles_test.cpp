@@ -290,7 +290,7 @@ TEST(LargeTilesSavedMatch, ResumesWithTheLargerHand) {
     bot.pressContinue = false;
     GameManager* gm = &t.f.gm();
     ASSERT_TRUE(PlayUntil(
-        t.f, bot, [&] { return gm->layed_ids.size() >= 5; }, 60));
+        t.f, bot, [&] { return gm->Chain().layed_ids.size() >= 5; }, 60));
     ASSERT_FALSE(gm->handEnded);
     gm->SaveGame();
     const std::string record = t.f.prefs->GetString(keys::SavedGameKey(0));

@@ -92,11 +92,11 @@ TEST(OpponentHard, SearchesWithinThePauseAndLaysALegalTile) {
     const MoveMap legal = gm.possibleMoves;
     ASSERT_GT(legal.size(), 2u);
     const double t0 = f.backend.engine().time();
-    ASSERT_TRUE(f.RunUntil([&] { return gm.layed_ids.size() > 1; }, 3));
+    ASSERT_TRUE(f.RunUntil([&] { return gm.Chain().layed_ids.size() > 1; }, 3));
     EXPECT_NEAR(f.backend.engine().time() - t0, 1.0, 3 * kFrame);
-    const int laid = gm.layed_ids.back();
+    const int laid = gm.Chain().layed_ids.back();
     EXPECT_TRUE(legal.contains(laid));
-    EXPECT_EQ(gm.dominoManagers[laid].first_connected_id, TileId(2, 4));
+    EXPECT_EQ(gm.Chain().dominoManagers[laid].first_connected_id, TileId(2, 4));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_P(OpponentTurn, PausesDrawsAndPassesOnTime) {
         const double now = f.backend.engine().time() - t0;
         if (gm.players[1].idsInHand.size() > held) drawsAt.push_back(now);
         held = gm.players[1].idsInHand.size();
-        if (laysAt < 0 && gm.layed_ids.size() > 1) laysAt = now;
+        if (laysAt < 0 && gm.Chain().layed_ids.size() > 1) laysAt = now;
         if (bannerAt < 0 && !f.observer.messages.empty()) bannerAt = now;
         if (gm.playerTurn != 1 && laysAt < 0) passesAt = now;
     }

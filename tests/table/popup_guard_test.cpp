@@ -38,17 +38,17 @@ TEST(PopupGuard, DragDuringScorePopupLaysNothing) {
         return gm.playerTurn == 0 && !gm.possibleMoves.empty() && !gm.onBoneYard && !gm.handEnded;
     }));
     GameManager& gm = f.gm();
-    const size_t laidBefore = gm.layed_ids.size();
+    const size_t laidBefore = gm.Chain().layed_ids.size();
 
     gm.allFivesPopupRunning = true;
     int held = DragFirstPlayable(f);
     EXPECT_TRUE(InHand(gm, held));
-    EXPECT_EQ(gm.layed_ids.size(), laidBefore);
+    EXPECT_EQ(gm.Chain().layed_ids.size(), laidBefore);
 
     gm.allFivesPopupRunning = false;
     int laid = DragFirstPlayable(f);
     EXPECT_FALSE(InHand(gm, laid));
-    EXPECT_EQ(gm.layed_ids.size(), laidBefore + 1);
+    EXPECT_EQ(gm.Chain().layed_ids.size(), laidBefore + 1);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_P(DamagedRecord, FreshMatchAndTheStoredTextUntouched) {
     EXPECT_EQ(gm.players[0].idsInHand.size(), 7u);
     EXPECT_EQ(gm.players[1].idsInHand.size(), 7u);
     EXPECT_EQ(gm.boneyardDominoes.size(), 14u);
-    EXPECT_TRUE(gm.layed_ids.empty());
+    EXPECT_TRUE(gm.Chain().layed_ids.empty());
     EXPECT_EQ(gm.layout().handCount->text, "1");
     EXPECT_EQ(gm.layout().yourPointsCount->text, "0");
     EXPECT_EQ(f.prefs->GetString("savedgame_0"), c.record);
@@ -68,7 +68,7 @@ TEST_P(DamagedRecord, FreshMatchAndTheStoredTextUntouched) {
     base::SeededRandom botRandom(3);
     TableBot bot(botRandom, BotPolicy::First);
     EXPECT_TRUE(PlayUntil(
-        f, bot, [&] { return !f.gm().layed_ids.empty(); }, 5));
+        f, bot, [&] { return !f.gm().Chain().layed_ids.empty(); }, 5));
     EXPECT_EQ(f.prefs->GetString("savedgame_0"), c.record);
 }
 

@@ -36,8 +36,8 @@ struct HandState {
 HandState Take(TableFixture& f) {
     GameManager& gm = f.gm();
     HandState s;
-    for (int id : gm.layed_ids) {
-        const DominoManager& dm = gm.dominoManagers[id];
+    for (int id : gm.Chain().layed_ids) {
+        const DominoManager& dm = gm.Chain().dominoManagers[id];
         const TilePlace& at = gm.boardPlaces[id];
         const plat::Transform* trans = gm.tileObjects[id].trans;
         std::vector<int> orders;
@@ -46,7 +46,7 @@ HandState Take(TableFixture& f) {
                           dm.connected_dominoes, dm.isSpinner, at.bottom_pos, at.top_pos,
                           trans->activeInHierarchy(), orders});
     }
-    s.spinnerPosed = gm.board.spinnerPosed;
+    s.spinnerPosed = gm.Chain().spinnerPosed;
     for (const PlayerManager& p : gm.players) s.hands.push_back(p.idsInHand);
     s.yard = {gm.boneyardDominoes.begin(), gm.boneyardDominoes.end()};
     s.you = f.data.yourPoints;
@@ -96,8 +96,8 @@ TEST_P(SaveRoundTrip, ResumedHandIsTheSavedOne) {
     ASSERT_TRUE(PlayUntil(
         f, bot,
         [&] {
-            return gm->layed_ids.size() >= c.laidAtLeast && !gm->allFivesPopupRunning &&
-                   (!c.needSpinner || gm->board.spinnerPosed);
+            return gm->Chain().layed_ids.size() >= c.laidAtLeast && !gm->allFivesPopupRunning &&
+                   (!c.needSpinner || gm->Chain().spinnerPosed);
         },
         60))
         << "the hand never reached the wanted position";
@@ -179,13 +179,13 @@ TEST_P(SaveAfterHandEnded, StandsForTheNextHand) {
     EXPECT_EQ(gm.players[0].idsInHand.size(), 7u);
     EXPECT_EQ(gm.players[1].idsInHand.size(), 7u);
     EXPECT_EQ(gm.boneyardDominoes.size(), 14u);
-    EXPECT_TRUE(gm.layed_ids.empty());
+    EXPECT_TRUE(gm.Chain().layed_ids.empty());
     EXPECT_EQ(Count(f.observer.messages, Text(0)) + Count(f.observer.messages, Text(8)), 0);
     if (turn == 0) {
         EXPECT_EQ(gm.possibleMoves.size(), 7u);  // anything opens an empty board
     } else {
         f.RunFor(1.1);
-        ASSERT_EQ(gm.layed_ids.size(), 1u);
+        ASSERT_EQ(gm.Chain().layed_ids.size(), 1u);
         EXPECT_EQ(gm.players[1].idsInHand.size(), 6u);
     }
 }
@@ -310,7 +310,7 @@ TEST_P(SaveDuringPopup, ResumesAsThePopupWouldHaveGoneOn) {
     f.observer = RecordingObserver{};
     ResumeWith(f, record);
     GameManager& resumed = f.gm();
-    EXPECT_EQ(resumed.layed_ids, std::vector<int>{TileId(0, 5)});
+    EXPECT_EQ(resumed.Chain().layed_ids, std::vector<int>{TileId(0, 5)});
     EXPECT_EQ(resumed.players[1].idsInHand, theirs);
     EXPECT_EQ(resumed.playerTurn, c.storedTurn);
     if (c.opponentBefore + 5 >= 150) {
@@ -409,7 +409,7 @@ AfterThePass Seen(TableFixture& f) {
     a.handEnds = f.observer.handEnds;
     a.turn = gm.playerTurn;
     a.handEnded = gm.handEnded;
-    a.laid = gm.layed_ids;
+    a.laid = gm.Chain().layed_ids;
     for (const PlayerManager& p : gm.players) {
         a.hands.push_back(p.idsInHand);
         a.passed.push_back(p.hasPassed);
@@ -496,7 +496,7 @@ TEST(SaveDuringPassFlags, AnEarlierPassDoesNotCostTheNextTurn) {
     TableBot bot(botRandom, BotPolicy::First);
     ASSERT_TRUE(PlayUntil(
         f, bot, [&] { return gm->playerTurn == 1; }, 10));
-    ASSERT_EQ(gm->layed_ids.size(), 2u);
+    ASSERT_EQ(gm->Chain().layed_ids.size(), 2u);
     const std::string record = f.prefs->GetString("savedgame_1");
     ASSERT_FALSE(f.observer.saves.empty());
     EXPECT_EQ(f.observer.saves.back(), record);
@@ -508,7 +508,7 @@ TEST(SaveDuringPassFlags, AnEarlierPassDoesNotCostTheNextTurn) {
     EXPECT_EQ(gm->playerTurn, 1);
     f.RunFor(1.2);
     EXPECT_EQ(std::count(f.observer.passes.begin(), f.observer.passes.end(), 1), 0);
-    EXPECT_EQ(gm->layed_ids.size(), 3u);
+    EXPECT_EQ(gm->Chain().layed_ids.size(), 3u);
     EXPECT_EQ(gm->players[1].idsInHand, std::vector<int>{TileId(3, 3)});
 }
 

@@ -102,7 +102,7 @@ TEST_P(SaveWrittenOut, AfterEachOfThePlayersTurnsAndAtEveryHandEnd) {
             SCOPED_TRACE("after the player's turn, hand " + std::to_string(f.data.handCount));
             const auto record = StoredRecord(f, mode);
             ASSERT_TRUE(record.has_value()) << (f.memory->text ? *f.memory->text : "no store");
-            EXPECT_EQ(LaidIds(*record), gm.layed_ids);
+            EXPECT_EQ(LaidIds(*record), gm.Chain().layed_ids);
             ASSERT_EQ((*record)["players"].size(), gm.players.size()) << base::Compact(*record);
             for (size_t seat = 0; seat < gm.players.size(); ++seat)
                 EXPECT_EQ(Ints((*record)["players"][seat]["ids"]), gm.players[seat].idsInHand)

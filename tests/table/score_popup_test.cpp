@@ -60,7 +60,7 @@ TEST_P(ScorePopup, BannerThenTheTurnOrTheMatchEnd) {
     while (f.backend.engine().time() - t0 < 5 && passedAt < 0) {
         f.Step();
         const double now = f.backend.engine().time();
-        if (laid < 0 && !gm.layed_ids.empty()) laid = now;
+        if (laid < 0 && !gm.Chain().layed_ids.empty()) laid = now;
         if (bannerAt < 0 && !f.observer.messages.empty()) {
             bannerAt = now;
             bannerText = ui.textHelpText->text;

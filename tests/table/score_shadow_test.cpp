@@ -48,7 +48,7 @@ TEST(ScoreShadow, DrawnUnderEveryTile) {
             if (name.rfind("domino_", 0) == 0) tiles.push_back(i);
         }
         ASSERT_EQ(shadows.size(), c.shadows);
-        ASSERT_EQ(tiles.size(), 4 * gm.layed_ids.size());  // body, two faces, groove
+        ASSERT_EQ(tiles.size(), 4 * gm.Chain().layed_ids.size());  // body, two faces, groove
         for (size_t s : shadows) {
             // Each shadow hangs under the tile it marks.
             EXPECT_EQ(drawn[s].transform->parent()->name.rfind("domino_", 0), 0u);

@@ -126,7 +126,7 @@ TEST_P(LeavingForTheMenu, KeepsTheTableAsThePlayerLeftIt) {
     for (; f.backend.engine().scenes().currentIndex() == 2 && frame < 120; ++frame) {
         const GameManager& gm = f.gm();
         if (!movedAt &&
-            (LaidEntries(gm.board) != saved->laid || HandsOf(gm.players) != *saved->hands))
+            (LaidEntries(gm.Chain()) != saved->laid || HandsOf(gm.players) != *saved->hands))
             movedAt = frame;
         f.Step();
     }
@@ -178,7 +178,7 @@ TEST_F(SettingsPanel, TouchPlayStopsOnceLeaving) {
     f.backend.TouchUp(to);
     f.Step();
     ASSERT_EQ(f.backend.engine().scenes().currentIndex(), 2);
-    EXPECT_EQ(gm().layed_ids.size(), 1u);
+    EXPECT_EQ(gm().Chain().layed_ids.size(), 1u);
     EXPECT_EQ(gm().players[0].idsInHand.size(), 2u);
     EXPECT_EQ(SoundCount(f, "domino"), 0);
     f.RunFor(0.5);

@@ -57,7 +57,7 @@ TEST_P(DropLine, OnlyAReleaseAboveTheLineLays) {
         // Its widget is gone (removed at the end of the release frame).
         EXPECT_EQ(gm.dominosUIRects.count(tile), 0u);
         EXPECT_EQ(gm.layout().mainPlayerHandParent->Find("tile_" + std::to_string(tile)), nullptr);
-        EXPECT_EQ(gm.dominoManagers[tile].connected_dominoes.count(TileId(2, 4)), 1u);
+        EXPECT_EQ(gm.Chain().dominoManagers[tile].connected_dominoes.count(TileId(2, 4)), 1u);
         EXPECT_EQ(gm.playerTurn, 1);
         // The row closed up: the one tile left sits in the middle.
         EXPECT_FLOAT_EQ(gm.dominosUIRects.at(TileId(1, 1))->anchoredPosition.x, 0.0f);
@@ -67,7 +67,7 @@ TEST_P(DropLine, OnlyAReleaseAboveTheLineLays) {
         EXPECT_FLOAT_EQ(w->localRotation, 90.0f);
         EXPECT_EQ(w->localScale, (plat::Vec3{1, 1, 1}));
         EXPECT_EQ(gm.playerTurn, 0);
-        EXPECT_EQ(gm.layed_ids.size(), 1u);
+        EXPECT_EQ(gm.Chain().layed_ids.size(), 1u);
         EXPECT_TRUE(gm.possibleMoves.contains(tile));
     }
 }
@@ -116,8 +116,8 @@ TEST_P(NearestTarget, IsMarkedAndTakesTheTile) {
     FingerUp(f, to);
 
     EXPECT_TRUE(IsLaid(gm, tile));
-    EXPECT_EQ(gm.dominoManagers[tile].connected_dominoes.count(targets[want]), 1u);
-    EXPECT_EQ(gm.dominoManagers[tile].connected_dominoes.count(targets[1 - want]), 0u);
+    EXPECT_EQ(gm.Chain().dominoManagers[tile].connected_dominoes.count(targets[want]), 1u);
+    EXPECT_EQ(gm.Chain().dominoManagers[tile].connected_dominoes.count(targets[1 - want]), 0u);
     EXPECT_EQ(wanted.dominoBody->color, plat::kWhite);
     EXPECT_EQ(other.dominoBody->color, plat::kWhite);
 }
@@ -147,7 +147,7 @@ TEST(NearestTargetTie, EqualDistancesKeepTheEarlierTarget) {
     f.Step();
     EXPECT_EQ(gm.currentClosestMove, 0);
     FingerUp(f, to);
-    EXPECT_EQ(gm.dominoManagers[tile].connected_dominoes.count(TileId(2, 4)), 1u);
+    EXPECT_EQ(gm.Chain().dominoManagers[tile].connected_dominoes.count(TileId(2, 4)), 1u);
 }
 
 // --- Picking up ---
@@ -238,7 +238,7 @@ TEST_P(EmptyBoardTap, StartsTheChainExceptInAllFives) {
     GameManager& gm = f.gm();
     f.backend.Tap(PixelOfHandTile(f, TileId(1, 2)), f.dt);
     const bool lays = mode != AllFives;
-    EXPECT_EQ(gm.layed_ids, lays ? std::vector<int>{TileId(1, 2)} : std::vector<int>{});
+    EXPECT_EQ(gm.Chain().layed_ids, lays ? std::vector<int>{TileId(1, 2)} : std::vector<int>{});
     EXPECT_EQ(gm.playerTurn, lays ? 1 : 0);
 }
 

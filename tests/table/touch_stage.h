@@ -150,7 +150,8 @@ inline bool InHand(const GameManager& gm, int tile) {
 }
 
 inline bool IsLaid(const GameManager& gm, int tile) {
-    return std::find(gm.layed_ids.begin(), gm.layed_ids.end(), tile) != gm.layed_ids.end();
+    return std::find(gm.Chain().layed_ids.begin(), gm.Chain().layed_ids.end(), tile) !=
+           gm.Chain().layed_ids.end();
 }
 
 inline int CountMessages(const TableFixture& f, const std::string& text) {

@@ -53,7 +53,7 @@ TEST_P(LaterHand, OpensWithTheNextSeat) {
     } else {
         // The opponent on turn lays after its pause.
         f.RunFor(1.1);
-        EXPECT_EQ(gm.layed_ids.size(), 1u);
+        EXPECT_EQ(gm.Chain().layed_ids.size(), 1u);
     }
 }
 

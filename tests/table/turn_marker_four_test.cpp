@@ -47,7 +47,7 @@ void Deal(TableFixture& f) {
         [&] {
             const GameManager& gm = f.gm();
             return !gm.players.empty() && gm.players.back().dominoes_in_hand > 0 &&
-                   !gm.layed_ids.empty();
+                   !gm.Chain().layed_ids.empty();
         },
         20));
 }
