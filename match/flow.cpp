@@ -656,6 +656,16 @@ std::optional<State> BuildState(const HandSetup& in, std::string* error) {
 Events SettleHand(State& s) {
     Events events;
     if (s.phase != Phase::Playing) return events;
+    if (s.pos.scores[0] >= s.pos.target || s.pos.scores[1] >= s.pos.target) {
+        // A count reached the target: the match ended with it, in the middle of the hand.
+        s.phase = Phase::MatchEnded;
+        s.pos.status = kernel::Status::MatchEnded;
+        Event m;
+        m.kind = EventKind::MatchEnded;
+        m.side = static_cast<int8_t>(s.pos.scores[0] >= s.pos.target ? 0 : 1);
+        AddEvent(events, m);
+        return events;
+    }
     const unsigned passed = s.pos.passed;
     if (s.pos.hands[U(s.pos.turn)] == 0 || ((passed >> U(s.pos.turn)) & 1u) != 0)
         EndTurn(s, events);

@@ -247,11 +247,11 @@ struct HandSetup {
 };
 std::optional<State> BuildState(const HandSetup& setup, std::string* error = nullptr);
 
-// A hand rebuilt between a step and its presentation (a saved match written while the last
-// tile's count or a pass's pause was shown) is one step further: the seat on turn holds no
-// tile (the hand is over), or its pass is under way (its flag is set: the turn goes on, or the
-// hand ends when every seat has passed). Finishes that step and returns its events; none
-// otherwise.
+// A hand rebuilt between a step and its presentation (a saved match written while a count or a
+// pass's pause was shown) is one step further: a side stands at the target (the count ended
+// the match), the seat on turn holds no tile (the hand is over), or its pass is under way (its
+// flag is set: the turn goes on, or the hand ends when every seat has passed). Finishes that
+// step and returns its events; none otherwise.
 Events SettleHand(State& state);
 
 // The text form of a state: one line, "key=value" fields, that FromText reads back into an equal

@@ -152,6 +152,42 @@ TEST(FlowStep, APassOfEverySeatBlocksTheHandAndAwardsIt) {
     EXPECT_EQ(s.Score(1), 3);
 }
 
+// A hand rebuilt from a record written while a step was still shown finishes that step.
+TEST(FlowSettle, ARebuiltHandFinishesTheStepUnderWay) {
+    struct Case {
+        const char* name;
+        std::string from, to;
+        EventKind first;  // the first event of the settling, or Laid for none
+        Phase phase;
+        int turn;
+    };
+    const Case cases[] = {
+        {"nothing under way", "", "", EventKind::Laid, Phase::Playing, 0},
+        {"a count reached the target", "scores=0,0", "scores=100,40", EventKind::MatchEnded,
+         Phase::MatchEnded, 0},
+        {"the seat on turn passed", "passed=0", "passed=1", EventKind::Laid, Phase::Playing, 1},
+        {"every seat passed", "passed=0", "passed=3", EventKind::HandEnded, Phase::HandEnded, 0},
+        {"the seat on turn went out", "hands=1.7/18", "hands=-/18.1.7", EventKind::HandEnded,
+         Phase::HandEnded, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = kDrawBase;
+        if (!c.from.empty()) text.replace(text.find(c.from), c.from.size(), c.to);
+        State s = Parse(text);
+        const flow::Events events = flow::SettleHand(s);
+        EXPECT_EQ(s.phase, c.phase);
+        EXPECT_EQ(s.Turn(), c.turn);
+        if (c.first == EventKind::Laid) {
+            EXPECT_TRUE(events.empty());  // nothing ended (a pass under way hands the turn on)
+        } else {
+            ASSERT_FALSE(events.empty());
+            EXPECT_EQ(events[0].kind, c.first);
+        }
+        EXPECT_TRUE(flow::SettleHand(s).empty()) << "settled once only";
+    }
+}
+
 // ---- Whole matches against the table's own board functions ----
 
 // The table's records of the same hand, moved by the functions the table has always called.

@@ -314,8 +314,10 @@ TEST_P(SaveDuringPopup, ResumesAsThePopupWouldHaveGoneOn) {
     EXPECT_EQ(resumed.players[1].idsInHand, theirs);
     EXPECT_EQ(resumed.playerTurn, c.storedTurn);
     if (c.opponentBefore + 5 >= 150) {
-        // The pop-up would have closed the match: so does the resumed table.
+        // The pop-up would have closed the match: so does the resumed table, and so do the
+        // rules it goes on with.
         EXPECT_TRUE(resumed.gameEnded);
+        EXPECT_EQ(resumed.RuleState().phase, flow::Phase::MatchEnded);
         EXPECT_EQ(f.observer.matchEnds, 1);
         EXPECT_TRUE(resumed.layout().endOfGameContainer->activeSelf());
         EXPECT_TRUE(resumed.layout().endOfGameTitleLoseImage->activeSelf());
