@@ -391,7 +391,10 @@ void FlowFollower::OnResume() {
         if (!pendingHandEnd_ && (a.Score(0) != b.Score(0) || a.Score(1) != b.Score(1)))
             d += "; the scores " + std::to_string(a.Score(0)) + "-" + std::to_string(a.Score(1)) +
                  " became " + std::to_string(b.Score(0)) + "-" + std::to_string(b.Score(1));
-        if (a.phase == flow::Phase::Playing && a.Turn() != b.Turn()) {
+        // A saved match of an ended hand deals the next hand as it resumes, opened by the
+        // record's stored seat without the opening choice: that seat is the opener.
+        const bool freshResumedHand = openerPending_ && a.LaidCount() == 0;
+        if (a.phase == flow::Phase::Playing && a.Turn() != b.Turn() && !freshResumedHand) {
             d += "; the turn of seat " + std::to_string(a.Turn()) + " became seat " +
                  std::to_string(b.Turn()) + "'s";
             if (passer && *passer == b.Turn())
